@@ -1,0 +1,60 @@
+#pragma once
+// The drawing: the points table and the lines table of sections 9 and 10 of the job file.
+
+#include <array>
+#include <vector>
+
+#include "jobs/field.h"
+#include "jobs/folders.h"
+#include "text/result.h"
+
+namespace zenko::drawing {
+
+using jobs::Field;
+
+// Room for the points a solution can make; the editor shares the same limit.
+inline constexpr int kMaxPoints = 2000;
+inline constexpr int kMaxLines = 2000;
+
+struct PointRecord {
+  Field X, Y, Z, reserved4, STATUS, LABELPOS, reserved7, reserved8;
+  bool live() const { return STATUS.num() == 1; }
+};
+
+struct LineRecord {
+  Field START, END, COLOUR, STATUS, reserved5, reserved6;
+  bool live() const { return STATUS.num() == 1; }
+};
+
+// Records are numbered from 1: rec[k] is point k; rec[0] exists and is never used.
+struct PointsTable {
+  int N = 0;
+  std::vector<PointRecord> rec = std::vector<PointRecord>(1);
+  PointRecord& operator[](int k) { return rec[static_cast<size_t>(k)]; }
+  const PointRecord& operator[](int k) const { return rec[static_cast<size_t>(k)]; }
+  // Appends point N + 1 and returns it.
+  PointRecord& append();
+  // "NO" in reserved field 8 of record 1: the job file could not be opened.
+  bool missing() const;
+};
+
+struct LinesTable {
+  int M = 0;
+  std::vector<LineRecord> rec = std::vector<LineRecord>(1);
+  LineRecord& operator[](int k) { return rec[static_cast<size_t>(k)]; }
+  const LineRecord& operator[](int k) const { return rec[static_cast<size_t>(k)]; }
+  LineRecord& append();
+  bool missing() const;
+};
+
+// A job file that cannot be opened gives empty tables with the "NO" signal; a damaged or
+// over-capacity file is an error.
+Result<PointsTable> READPOINTS(const jobs::JobRef& job);
+Result<LinesTable> READLINES(const jobs::JobRef& job);
+// Both tables at once, from one read of the file.
+Status readDrawing(const jobs::JobRef& job, PointsTable& points, LinesTable& lines);
+
+// Rewrites sections 9 and 10 together; refuses tables over capacity.
+Status WRITEDRAWING(const jobs::JobRef& job, const PointsTable& points, const LinesTable& lines);
+
+}  // namespace zenko::drawing

@@ -1,0 +1,34 @@
+#pragma once
+// The job catalogue LISTFILES: one job name a line, newest first, "EOF" last.
+
+#include <string>
+#include <vector>
+
+#include "text/result.h"
+
+namespace zenko::jobs {
+
+inline constexpr int kMaxListed = 500;      // names read by the listing and by create
+inline constexpr int kMaxCopyLines = 300;   // lines read by copy and join, "EOF" included
+inline constexpr int kMaxDeleteLines = 200; // lines read by delete, "EOF" included
+
+// Names up to "EOF" (at most 500). A catalogue holding more names is refused.
+Result<std::vector<std::string>> readCatalogueNames(const std::string& root);
+
+// One row of the job manager's list: name padded to 25, description padded to 85, owners.
+std::string listRow(const std::string& name, const std::string& description,
+                    const std::string& owners);
+// The rows of every catalogued job whose file can be read.
+Result<std::vector<std::string>> listJobs(const std::string& root);
+// The job name of a clicked row: its first 20 characters less trailing blanks.
+std::string selectRow(const std::string& row);
+
+// Create: the new name, then the names read (up to "EOF"), then "EOF".
+Status addToCatalogueNew(const std::string& root, const std::string& name,
+                         const std::vector<std::string>& names);
+// Copy and join: the new name, then every line read but the closing "EOF", then "EOF".
+Status addToCatalogueCopy(const std::string& root, const std::string& name);
+// Delete: every line equal to the name is dropped.
+Status removeFromCatalogue(const std::string& root, const std::string& name);
+
+}  // namespace zenko::jobs

@@ -1,0 +1,82 @@
+#pragma once
+// The job file: preamble, ten sections between their markers, "EOF".
+// A job file is read whole, checked, and rewritten one section at a time; everything
+// outside the rewritten section is copied byte for byte.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jobs/field.h"
+#include "jobs/folders.h"
+#include "text/result.h"
+
+namespace zenko::jobs {
+
+enum class Section {
+  Site,           // 1 <<ΘΕΣΗ ΣΤΟΙΧΕΙΑ
+  General,        // 2 <<ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ
+  Visible,        // 3 <<VISIBLE ΔΕΔΟΜΕΝΩΝ
+  PointCoords,    // 4 <<ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ
+  StationCoords,  // 5 <<ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΤΑΣΕΩΝ
+  TraverseObs,    // 6 <<ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ
+  Branch,         // 7 <<ΣΤΑΣΕΙΣ ΣΕ ΔΙΑΚΛΑΔΩΣΗ
+  StationPoints,  // 8 <<ΔΕΔΟΜΕΝΑ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ
+  Points,         // 9 <<ΣΗΜΕΙΑ
+  Lines,          // 10 <<ΓΡΑΜΜΕΣ
+};
+inline constexpr int kSectionCount = 10;
+
+std::string_view sectionName(Section s);  // e.g. "ΘΕΣΗ ΣΤΟΙΧΕΙΑ"
+std::string startMarker(Section s);       // "<<" + name
+std::string endMarker(Section s);         // ">>" + name
+
+inline constexpr const char* kHeaderText = "ZENKO ΕΚΔΟΣΗ 4 2007";
+inline constexpr const char* kMakerText = "ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO";
+
+// Capacities of the section rewrite: fields kept before and after the rewritten part.
+inline constexpr size_t kMaxHeadFields = 50000;
+inline constexpr size_t kMaxTailFields = 50000;
+
+// A job file as it is on disk, with the positions of its markers.
+class JobFileImage {
+ public:
+  static Result<JobFileImage> load(const JobRef& job);
+
+  // The body of one section, decoded.
+  std::vector<Field> body(Section s) const;
+  size_t bodySize(Section s) const;
+
+  // Rewrites [from's start marker .. to's end marker] as: from's start marker, `bodyLines`
+  // (already encoded, each line ended by CR LF), then whatever `trailer` holds; the tail after
+  // to's end marker up to the first "EOF" is kept byte for byte, and `extraEof` adds one more
+  // "EOF" after it. Atomic.
+  Status rewrite(Section from, Section to, std::string_view encodedMiddle, bool extraEof) const;
+
+ private:
+  JobRef job_;
+  std::string bytes_;
+  std::vector<size_t> lineStart_;  // byte offset of each line; one extra entry at the end
+  std::array<size_t, 2 * kSectionCount> marker_{};  // line index of each marker in order
+  size_t eofLine_ = 0;                              // first "EOF" after the last marker
+
+  std::string_view line(size_t i) const;
+  Status fail(const std::string& what) const;
+};
+
+// Encodes fields as job file lines (Windows-1253, CR LF) appended to out.
+Status appendFields(std::string& out, const std::vector<Field>& fields);
+Status appendField(std::string& out, const Field& f);
+
+// Rewrites one section with a new body (the writers of sections 1 to 8).
+Status rewriteSection(const JobRef& job, Section s, const std::vector<Field>& body);
+// Reads one section body.
+Result<std::vector<Field>> readSection(const JobRef& job, Section s);
+
+// Messages.
+std::string msgJobMissing(const JobRef& job);
+std::string msgJobDamaged(const JobRef& job, const std::string& detail);
+std::string msgJobTooLarge(const JobRef& job);
+
+}  // namespace zenko::jobs

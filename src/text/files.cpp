@@ -1,0 +1,135 @@
+#include "text/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace zenko::text {
+
+std::function<bool(const std::string& path)> gFailWriteForTesting;
+
+namespace {
+
+Error writeError(const std::string& path) {
+  return Error{"ΑΠΟΤΥΧΙΑ ΕΓΓΡΑΦΗΣ ΤΟΥ ΑΡΧΕΙΟΥ " + path};
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool fileExists(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+Result<std::string> readFileBytes(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Error{"ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ " + path};
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Error{"ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ " + path};
+  }
+  std::string out;
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  for (;;) {
+    if (got == out.size()) out.resize(out.size() + 4096);
+    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return Error{"ΑΠΟΤΥΧΙΑ ΑΝΑΓΝΩΣΗΣ ΤΟΥ ΑΡΧΕΙΟΥ " + path};
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(got);
+  return out;
+}
+
+Status writeFileAtomic(const std::string& path, std::string_view bytes) {
+  // mkstemp picks a name no other file has, so the temporary never clobbers a job.
+  std::string tmp = path + ".zk-XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return writeError(path);
+  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok && gFailWriteForTesting && gFailWriteForTesting(path)) ok = false;
+  if (ok) {
+    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    struct stat st{};
+    mode_t mode = 0666 & ~[] {
+      mode_t m = ::umask(0);
+      ::umask(m);
+      return m;
+    }();
+    if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    ::chmod(tmp.c_str(), mode);
+    ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return writeError(path);
+  }
+  return {};
+}
+
+Status copyFileAtomic(const std::string& from, const std::string& to) {
+  auto bytes = readFileBytes(from);
+  if (!bytes) return bytes.error();
+  return writeFileAtomic(to, *bytes);
+}
+
+Status removeFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return Error{"ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ ΤΟΥ ΑΡΧΕΙΟΥ " + path};
+  return {};
+}
+
+std::vector<std::string_view> splitLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t nl = bytes.find('\n', start);
+    size_t end = nl == std::string_view::npos ? bytes.size() : nl;
+    size_t len = end - start;
+    if (len > 0 && bytes[start + len - 1] == '\r') --len;
+    lines.push_back(bytes.substr(start, len));
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+std::string joinCrLf(const std::vector<std::string>& lines) {
+  size_t n = 0;
+  for (const auto& l : lines) n += l.size() + 2;
+  std::string out;
+  out.reserve(n);
+  for (const auto& l : lines) {
+    out += l;
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace zenko::text

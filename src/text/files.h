@@ -1,0 +1,37 @@
+#pragma once
+// Whole-file reads and atomic rewrites: the new file is written beside the old one,
+// flushed to disk and renamed over it, so a crash or a full disk leaves the old file whole.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/result.h"
+
+namespace zenko::text {
+
+bool fileExists(const std::string& path);
+
+// nullopt-like: an error when the file cannot be opened or read.
+Result<std::string> readFileBytes(const std::string& path);
+
+// Writes bytes to path atomically. On failure the old file (if any) is unchanged.
+Status writeFileAtomic(const std::string& path, std::string_view bytes);
+
+// Byte-for-byte copy onto a path that must not exist yet; atomic like writeFileAtomic.
+Status copyFileAtomic(const std::string& from, const std::string& to);
+
+Status removeFile(const std::string& path);
+
+// Splits on LF, dropping a CR before it; a last line without a line end counts.
+std::vector<std::string_view> splitLines(std::string_view bytes);
+
+// Joins lines, each followed by CR LF.
+std::string joinCrLf(const std::vector<std::string>& lines);
+
+// Tests set this to make the next atomic writes fail after the temporary file is written
+// (before the rename), as a full disk would.
+extern std::function<bool(const std::string& path)> gFailWriteForTesting;
+
+}  // namespace zenko::text

@@ -1,0 +1,34 @@
+#pragma once
+// The program-wide rules for reading and writing numbers.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zenko::text {
+
+// Leading blanks skipped, the longest leading decimal number taken (sign, digits, one
+// point, exponent), blanks inside it skipped, the rest ignored; no number reads 0.
+// nullopt: a conversion error (the value is too large for a double).
+std::optional<double> readNumber(std::string_view s);
+
+// readNumber with a conversion error taken as 0, for callers that have no error path.
+double numberOr0(std::string_view s);
+
+// Sign-reserving conversion: blank or minus, no zero before the point below 1, no trailing
+// zeros, at most 15 significant digits, E+XX / E-XX outside the plain range.
+std::string formatSigned(double v);
+
+// The shortest plain form that reads back to the same double (job file numbers).
+std::string formatShortest(double v);
+
+// Int(0.5 + v * 10^d) / 10^d.
+double roundTo(double v, int decimals);
+
+// Nearest whole number, halves to the even one (point numbers typed in the editor).
+double roundHalfEven(double v);
+
+// Only the last comma becomes a point: a decimal comma may be typed.
+std::string decimalComma(std::string_view s);
+
+}  // namespace zenko::text
