@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "text/codec.h"
+#include "text/embedded.h"
 #include "text/files.h"
 
 namespace zenko::jobs {
@@ -93,6 +94,11 @@ Status initWorkspace(const std::string& root) {
   }
   if (!text::fileExists(cataloguePath(root))) {
     auto st = text::writeFileAtomic(cataloguePath(root), "");
+    if (!st) return st;
+  }
+  // The DXF template is delivered inside the program; an existing one is kept.
+  if (auto tpl = embedded("ABMHTRA.DXF"); tpl && !text::fileExists(templatePath(root))) {
+    auto st = text::writeFileAtomic(templatePath(root), *tpl);
     if (!st) return st;
   }
   return {};
