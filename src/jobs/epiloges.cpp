@@ -1,0 +1,126 @@
+#include "jobs/epiloges.h"
+
+#include "jobs/folders.h"
+#include "jobs/screen_texts.h"
+#include "jobs/sections.h"
+
+namespace zenko::jobs {
+
+using platform::ControlKind;
+
+EPILOGES::EPILOGES(platform::Desktop& d)
+    : Form(d, "EPILOGES"),
+      Label5(*this, "Label5", ControlKind::Label),
+      Label4(*this, "Label4", ControlKind::Label),
+      Label1(*this, "Label1", ControlKind::Label),
+      Label2(*this, "Label2", ControlKind::Label),
+      Text1(*this, "Text1", ControlKind::TextBox),
+      Label3(*this, "Label3", ControlKind::Label),
+      Text2(*this, "Text2", ControlKind::TextBox),
+      Command1(*this, "Command1", ControlKind::Button),
+      Command5(*this, "Command5", ControlKind::Button),
+      Command2(*this, "Command2", ControlKind::Button),
+      Command3(*this, "Command3", ControlKind::Button),
+      Command4(*this, "Command4", ControlKind::Button),
+      Label6(*this, "Label6", ControlKind::Label) {
+  caption = "ΠΙΝΑΚΑΣ ΕΠΙΛΟΓΩΝ ΕΡΓΑΣΙΑΣ";
+  width = 9600;
+  height = 6300;
+
+  Label5.caption = "ΟΝΟΜΑ ΑΡΧΕΙΟΥ : ";
+  Label5.setGeometry(360, 300, 2200, 360);
+  Label5.font = {"Arial", 10, true};
+  Label4.setGeometry(2560, 300, 4000, 360);
+  Label4.font = {"Arial", 10, true};
+  Label1.setGeometry(360, 780, 8880, 360);
+  Label1.font = {"Arial", 10, true};
+  Label1.foreColour = 0x0000C0;  // dark red
+  Label2.caption = "ΠΕΡΙΓΡΑΦΗ ΕΡΓΑΣΙΑΣ - ΘΕΣΗ :";
+  Label2.setGeometry(360, 1320, 8880, 330);
+  Text1.maxLength = 60;
+  Text1.setGeometry(360, 1650, 8880, 420);
+  Label3.caption = "ΙΔΙΟΚΤΗΤΕΣ :";
+  Label3.setGeometry(360, 2220, 8880, 330);
+  Text2.maxLength = 40;
+  Text2.setGeometry(360, 2550, 6000, 420);
+
+  Command1.caption = "ΔΕΔΟΜΕΝΑ";
+  Command1.setGeometry(360, 3240, 4320, 560);
+  Command5.caption = "ΕΠΙΛΥΣΗ";
+  Command5.setGeometry(4920, 3240, 4320, 560);
+  Command2.caption = "ΕΠΕΞΕΡΓΑΣΙΑ ΣΧΕΔΙΟΥ";
+  Command2.setGeometry(360, 3920, 4320, 560);
+  Command3.caption = "ΑΡΧΕΙΟ  .DXF";
+  Command3.setGeometry(4920, 3920, 4320, 560);
+  Command4.caption = "ΕΞΟΔΟΣ";
+  Command4.setGeometry(2640, 4720, 4320, 560);
+  Label6.caption = kMakerLine;
+  Label6.setGeometry(0, 5640, 9600, 300);
+  Label6.font = {"Arial", 8, false};
+  Label6.alignment = 2;
+}
+
+void EPILOGES::activate() {
+  auto& d = desktop();
+  d.hide("ANOIGMA");
+  d.setEnabled("FONTO", false);
+  d.setEnabled("EPILOGES", true);
+  Label4.caption = d.state.jobName;
+  Label1.caption = d.state.jobKindNotice;
+  auto site = READSITE(JobRef{d.state.root, d.state.jobName});
+  if (!site) {
+    d.message(site.message());
+    Text1.text.clear();
+    Text2.text.clear();
+    return;
+  }
+  Text1.text = site->description;
+  Text2.text = site->owners;
+}
+
+bool EPILOGES::saveSite() {
+  auto& d = desktop();
+  auto st = WRITESITE(JobRef{d.state.root, d.state.jobName}, SiteData{Text1.text, Text2.text});
+  if (!st) d.message(st.message());
+  return st.ok();
+}
+
+void EPILOGES::leaveFor(const char* screen) {
+  // Screens of the job are shown only where the program has them.
+  if (!desktop().hasScreen(screen)) return;
+  desktop().hide("EPILOGES");
+  desktop().show(screen);
+}
+
+bool EPILOGES::exitToManager() {
+  if (!saveSite()) return false;  // the typed texts stay on screen rather than being lost
+  desktop().hide("EPILOGES");
+  desktop().show("ANOIGMA");
+  return true;
+}
+
+void EPILOGES::click(platform::Control& c) {
+  auto& d = desktop();
+  if (&c == &Command1) {
+    if (!saveSite()) return;
+    if (!d.hasScreen("GENIKADEDOMENA")) return;
+    d.show("FONTO");
+    d.show("GENIKADEDOMENA");
+  } else if (&c == &Command5) {
+    leaveFor("EPILYSH");
+  } else if (&c == &Command2) {
+    leaveFor("SXEDIOOUONHS");
+  } else if (&c == &Command3) {
+    if (!d.hasScreen("PARAGVGHDXF")) return;
+    if (auto* target = d.screen("PARAGVGHDXF").control("Label2"))
+      target->caption = std::string("...") + kSep + "ZENKO" + kSep + "QKFILE" + kSep +
+                        d.state.jobName + ".DXF";
+    leaveFor("PARAGVGHDXF");
+  } else if (&c == &Command4) {
+    exitToManager();
+  }
+}
+
+bool EPILOGES::closeBox() { return exitToManager(); }
+
+}  // namespace zenko::jobs

@@ -1,0 +1,25 @@
+#pragma once
+// The job options screen: the hub of a job.
+
+#include "platform/desktop.h"
+
+namespace zenko::jobs {
+
+class EPILOGES : public platform::Form {
+ public:
+  explicit EPILOGES(platform::Desktop& d);
+
+  platform::Control Label5, Label4, Label1, Label2, Text1, Label3, Text2, Command1, Command5,
+      Command2, Command3, Command4, Label6;
+
+  void activate() override;
+  void click(platform::Control& c) override;
+  bool closeBox() override;
+
+ private:
+  bool saveSite();
+  void leaveFor(const char* screen);
+  bool exitToManager();
+};
+
+}  // namespace zenko::jobs

@@ -1,0 +1,104 @@
+#pragma once
+// What the window system does for the screens: show and hide, enable, activation, focus,
+// message boxes, ending the program. Screens talk to each other only through it.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/form.h"
+#include "text/result.h"
+
+namespace zenko::platform {
+
+// Message boxes with one OK button: the Qt adapter shows a modal box, tests record the text.
+class MessagePort {
+ public:
+  virtual ~MessagePort() = default;
+  virtual void showMessage(const std::string& text) = 0;
+};
+
+class RecordingPort : public MessagePort {
+ public:
+  void showMessage(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+// State that lives while the program runs and is never saved.
+struct GlobalState {
+  std::string root;           // root folder, ends with a separator
+  std::string rootOverride;   // zenko-cli --root: used instead of the working directory
+  std::string jobName;        // current job
+  std::string returnFlag;     // "ARXEIO" or empty
+  std::string jobKindNotice;  // shown on the options screen
+};
+
+class Desktop {
+ public:
+  using Factory = std::function<std::unique_ptr<Form>(Desktop&)>;
+
+  explicit Desktop(MessagePort& port) : port_(&port) {}
+  ~Desktop();
+
+  void registerScreen(const std::string& name, Factory factory);
+  bool hasScreen(const std::string& name) const { return factories_.count(name) > 0; }
+  // The screen's model, made on first use (and afresh after its close box).
+  Form& screen(const std::string& name);
+  template <class T>
+  T& screen(const std::string& name) {
+    return dynamic_cast<T&>(screen(name));
+  }
+  std::vector<std::string> screenNames() const;
+
+  // Make visible and active; the activation handler runs when it becomes the active screen.
+  void show(const std::string& name);
+  void hide(const std::string& name);
+  void setEnabled(const std::string& name, bool enabled);
+  bool isShown(const std::string& name) const;
+  bool isEnabled(const std::string& name) const;
+  Form* active() const;
+  std::vector<Form*> shownScreens() const;  // back to front
+
+  // Moves the focus; the control that had it gets its loss-of-focus event.
+  void setFocus(Control& c);
+  Control* focus() const;
+
+  void message(const std::string& text) { port_->showMessage(text); }
+  void end() { ended_ = true; }
+  bool ended() const { return ended_; }
+
+  GlobalState state;
+
+  // User input, as the window system delivers it. Refused (with a reason) when the screen is
+  // not the active one, or the control is unknown, hidden or disabled.
+  Status click(const std::string& screen, const std::string& control);
+  Status type(const std::string& screen, const std::string& control, const std::string& text);
+  Status enter(const std::string& screen, const std::string& control);
+  Status leave(const std::string& screen, const std::string& control);
+  Status key(const std::string& screen, Key k);
+  Status select(const std::string& screen, const std::string& control, int row);  // 0-based
+  Status close(const std::string& screen);
+  Status mouse(const std::string& screen, MouseAction a, int x, int y);
+
+  // Runs after every user event (the Qt adapter mirrors the models here).
+  std::function<void()> afterEvent;
+
+ private:
+  Result<Form*> inputScreen(const std::string& screen);
+  Result<Control*> inputControl(const std::string& screen, const std::string& control);
+  void settle();
+  void focusFirstIfLost(Form& f);  // after an event: activate the new top screen, drop closed screens
+
+  MessagePort* port_;
+  std::map<std::string, Factory> factories_;
+  std::map<std::string, std::unique_ptr<Form>> forms_;
+  std::vector<Form*> stack_;  // shown screens, the active one last
+  std::map<const Form*, bool> disabled_;
+  Form* activated_ = nullptr;  // the screen whose activation ran last
+  std::vector<std::unique_ptr<Form>> closed_;
+  bool ended_ = false;
+};
+
+}  // namespace zenko::platform

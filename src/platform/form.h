@@ -1,0 +1,61 @@
+#pragma once
+// A screen model: its controls and its event handlers. No window system here.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/control.h"
+
+namespace zenko::platform {
+
+class Desktop;
+
+enum class Key { Esc, Enter };
+enum class MouseAction { Down, Move, Up };
+
+class Form {
+ public:
+  Form(Desktop& desktop, std::string name);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const std::string& name() const { return name_; }
+  Desktop& desktop() const { return *desktop_; }
+
+  std::string caption;
+  bool maximised = false;
+  bool centred = true;
+  int width = 6000, height = 4000;  // client area in twips
+  int backColour = -1;              // 24-bit colour, -1 = default
+
+  const std::vector<Control*>& controls() const { return controls_; }
+  // By full name: "Text1" or "Text1(12)"; nullptr when there is none.
+  Control* control(std::string_view fullName) const;
+  Control* focus() const { return focus_; }
+
+  // Event handlers; the Desktop calls them.
+  virtual void activate() {}
+  virtual void click(Control&) {}
+  virtual void enterKey(Control&) {}
+  virtual void lostFocus(Control&) {}
+  virtual void keyPress(Key) {}
+  virtual void selectRow(Control& /*list*/, int /*row*/) {}
+  // The window's close box; afterwards the Desktop hides the screen and forgets its state.
+  // Returning false keeps the screen open (its work could not be saved).
+  virtual bool closeBox() { return true; }
+  virtual void mouse(MouseAction, int /*x*/, int /*y*/) {}
+
+ private:
+  friend class Control;
+  friend class Desktop;
+  void registerControl(Control& c) { controls_.push_back(&c); }
+
+  Desktop* desktop_;
+  std::string name_;
+  std::vector<Control*> controls_;
+  Control* focus_ = nullptr;
+};
+
+}  // namespace zenko::platform
