@@ -238,6 +238,14 @@ Status Desktop::close(const std::string& screen) {
   return {};
 }
 
+Status Desktop::focusControl(const std::string& screen, const std::string& control) {
+  auto c = inputControl(screen, control);
+  if (!c) return c.error();
+  setFocus(**c);
+  settle();
+  return {};
+}
+
 Status Desktop::mouse(const std::string& screen, MouseAction a, int x, int y) {
   auto f = inputScreen(screen);
   if (!f) return f.error();

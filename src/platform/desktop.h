@@ -80,6 +80,8 @@ class Desktop {
   Status key(const std::string& screen, Key k);
   Status select(const std::string& screen, const std::string& control, int row);  // 0-based
   Status close(const std::string& screen);
+  // The user puts the focus into a control (a click or Tab in a window).
+  Status focusControl(const std::string& screen, const std::string& control);
   Status mouse(const std::string& screen, MouseAction a, int x, int y);
 
   // Runs after every user event (the Qt adapter mirrors the models here).

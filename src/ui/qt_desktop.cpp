@@ -1,0 +1,133 @@
+#include "ui/qt_desktop.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/screen_window.h"
+
+namespace zenko::ui {
+
+QFont fontFor(const platform::Font& f) {
+  static const std::map<std::string, QString> kFaces = {
+      {"Courier New", "Liberation Mono"},
+      {"Times New Roman", "Liberation Serif"},
+      {"Arial", "Liberation Sans"},
+      {"Tahoma", "DejaVu Sans"},
+      {"MS Sans Serif", "Liberation Sans"},
+  };
+  QString face = "Liberation Sans";
+  if (auto it = kFaces.find(f.name); it != kFaces.end()) face = it->second;
+  QFont font(face);
+  if (f.name == "Courier New") {
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+  }
+  font.setPointSizeF(f.size > 0 ? f.size : 9.75);
+  font.setBold(f.bold);
+  return font;
+}
+
+QtDesktop::QtDesktop() : desktop_(*this) {
+  desktop_.afterEvent = [this] {
+    if (!inEvent_) mirror();
+  };
+  qApp->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, &QtDesktop::focusChanged);
+}
+
+QtDesktop::~QtDesktop() {
+  qApp->removeEventFilter(this);
+  windows_.clear();
+}
+
+void QtDesktop::showMessage(const std::string& text) {
+  mirror();  // let the user see the screen the message is about
+  QWidget* parent = nullptr;
+  if (auto* a = desktop_.active()) parent = window(a->name());
+  QMessageBox box(QMessageBox::NoIcon, "ZENKO", QString::fromStdString(text), QMessageBox::Ok,
+                  parent);
+  box.setFont(fontFor({"Arial", 10, true}));
+  box.exec();
+}
+
+ScreenWindow* QtDesktop::window(const std::string& screen) const {
+  auto it = windows_.find(screen);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+void QtDesktop::mirror() {
+  if (mirroring_) return;
+  mirroring_ = true;
+  platform::Form* active = desktop_.active();
+  auto shown = desktop_.shownScreens();
+  for (const auto& name : desktop_.screenNames()) {
+    bool isShown = desktop_.isShown(name);
+    auto it = windows_.find(name);
+    if (!isShown && it == windows_.end()) continue;
+    platform::Form& form = desktop_.screen(name);
+    // A screen closed by its close box comes back as a new model: build its window anew.
+    if (it != windows_.end() && &it->second->form() != &form) {
+      it->second->hide();
+      windows_.erase(it);
+      it = windows_.end();
+    }
+    if (it == windows_.end()) it = windows_.emplace(name, std::make_unique<ScreenWindow>(*this, form)).first;
+    it->second->mirror(isShown, &form == active && desktop_.isEnabled(name));
+  }
+  // Stacking order follows the models: the active screen on top.
+  for (platform::Form* f : shown)
+    if (auto* w = window(f->name())) w->raise();
+  if (active)
+    if (auto* w = window(active->name())) w->activateWindow();
+  mirroring_ = false;
+  if (desktop_.ended()) qApp->quit();
+}
+
+void QtDesktop::userEvent(const std::function<Status()>& event) {
+  if (mirroring_ || desktop_.ended()) return;
+  inEvent_ = true;
+  Status st = event();
+  inEvent_ = false;
+  mirror();
+  if (!st && getenv("ZENKO_TRACE")) fprintf(stderr, "refused: %s\n", st.message().c_str());
+}
+
+bool QtDesktop::eventFilter(QObject* obj, QEvent* e) {
+  // The screens behind the active one take no input.
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel: {
+      auto* w = qobject_cast<QWidget*>(obj);
+      if (!w) break;
+      auto* top = qobject_cast<ScreenWindow*>(w->window());
+      if (!top) break;
+      platform::Form* active = desktop_.active();
+      if (!active || &top->form() != active || !desktop_.isEnabled(active->name())) return true;
+      break;
+    }
+    default:
+      break;
+  }
+  return QObject::eventFilter(obj, e);
+}
+
+void QtDesktop::focusChanged(QWidget*, QWidget* now) {
+  if (mirroring_ || !now) return;
+  auto* top = qobject_cast<ScreenWindow*>(now->window());
+  if (!top) return;
+  const platform::Control* c = top->controlFor(now);
+  if (!c || desktop_.focus() == c) return;
+  std::string screen = top->form().name(), name = c->fullName();
+  userEvent([&] { return desktop_.focusControl(screen, name); });
+}
+
+}  // namespace zenko::ui

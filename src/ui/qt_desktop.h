@@ -1,0 +1,50 @@
+#pragma once
+// The Qt adapter: a window per screen model, user events forwarded to the Desktop,
+// message boxes shown modally. It decides nothing itself.
+
+#include <QObject>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/desktop.h"
+
+class QFont;
+
+namespace zenko::ui {
+
+class ScreenWindow;
+
+class QtDesktop : public QObject, public platform::MessagePort {
+  Q_OBJECT
+ public:
+  QtDesktop();
+  ~QtDesktop() override;
+
+  platform::Desktop& desktop() { return desktop_; }
+  void showMessage(const std::string& text) override;
+
+  // Copies every model into its window; quits the application when the program has ended.
+  void mirror();
+  ScreenWindow* window(const std::string& screen) const;
+
+  // Forwarders used by the windows; each runs one user event and then mirrors.
+  void userEvent(const std::function<Status()>& event);
+  bool mirroring() const { return mirroring_; }
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override;
+
+ private:
+  void focusChanged(QWidget* old, QWidget* now);
+
+  platform::Desktop desktop_;
+  std::map<std::string, std::unique_ptr<ScreenWindow>> windows_;
+  bool mirroring_ = false;
+  bool inEvent_ = false;
+};
+
+// The installed face for a font the screens name (metric-compatible where one exists).
+QFont fontFor(const platform::Font& f);
+
+}  // namespace zenko::ui

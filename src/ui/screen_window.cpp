@@ -1,0 +1,269 @@
+#include "ui/screen_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "ui/qt_desktop.h"
+
+namespace zenko::ui {
+
+using platform::Control;
+using platform::ControlKind;
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+int px(int twips) { return twips / kTwipsPerPixel; }
+
+QColor colour(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+ScreenWindow::ScreenWindow(QtDesktop& adapter, platform::Form& form)
+    : QWidget(nullptr), adapter_(&adapter), form_(&form) {
+  setObjectName(qs(form.name()));
+  build();
+}
+
+void ScreenWindow::build() {
+  setWindowTitle(qs(form_->caption));
+  if (form_->backColour >= 0) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour(form_->backColour));
+    setPalette(pal);
+    setAutoFillBackground(true);
+  }
+  // Frames first, so the controls inside them have their parent ready.
+  for (Control* c : form_->controls())
+    if (c->kind() == ControlKind::Frame) widgets_[c] = makeWidget(*c, this);
+  for (Control* c : form_->controls()) {
+    if (c->kind() == ControlKind::Frame) continue;
+    QWidget* parent = this;
+    if (c->container) parent = widgets_.at(c->container);
+    widgets_[c] = makeWidget(*c, parent);
+  }
+  installEventFilter(this);
+  for (auto& [c, w] : widgets_) w->installEventFilter(this);
+}
+
+QWidget* ScreenWindow::makeWidget(Control& c, QWidget* parent) {
+  QWidget* w = nullptr;
+  std::string screen = form_->name(), name = c.fullName();
+  auto& d = adapter_->desktop();
+  switch (c.kind()) {
+    case ControlKind::Label:
+    case ControlKind::Picture: {
+      auto* l = new QLabel(parent);
+      l->setTextFormat(Qt::PlainText);
+      w = l;
+      break;
+    }
+    case ControlKind::TextBox: {
+      auto* e = new QLineEdit(parent);
+      connect(e, &QLineEdit::textEdited, this, [this, &d, screen, name](const QString& t) {
+        adapter_->userEvent([&] { return d.type(screen, name, t.toStdString()); });
+      });
+      w = e;
+      break;
+    }
+    case ControlKind::Button: {
+      auto* b = new QPushButton(parent);
+      b->setAutoDefault(false);
+      connect(b, &QPushButton::clicked, this, [this, &d, screen, name] {
+        adapter_->userEvent([&] { return d.click(screen, name); });
+      });
+      w = b;
+      break;
+    }
+    case ControlKind::OptionButton: {
+      auto* r = new QRadioButton(parent);
+      r->setAutoExclusive(false);  // the model keeps the group
+      connect(r, &QRadioButton::clicked, this, [this, &d, screen, name] {
+        adapter_->userEvent([&] { return d.click(screen, name); });
+      });
+      w = r;
+      break;
+    }
+    case ControlKind::CheckBox: {
+      auto* b = new QCheckBox(parent);
+      connect(b, &QCheckBox::clicked, this, [this, &d, screen, name] {
+        adapter_->userEvent([&] { return d.click(screen, name); });
+      });
+      w = b;
+      break;
+    }
+    case ControlKind::Frame:
+      w = new QGroupBox(parent);
+      break;
+    case ControlKind::ListBox: {
+      auto* l = new QListWidget(parent);
+      l->setSelectionMode(QAbstractItemView::SingleSelection);
+      l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      connect(l, &QListWidget::itemClicked, this, [this, &d, l, screen, name](QListWidgetItem* it) {
+        int row = l->row(it);
+        adapter_->userEvent([&] { return d.select(screen, name, row); });
+      });
+      w = l;
+      break;
+    }
+  }
+  w->setObjectName(qs(name));
+  w->setFont(fontFor(c.font));
+  if (c.left >= 0) w->setGeometry(px(c.left), px(c.top), px(c.width), px(c.height));
+  return w;
+}
+
+QWidget* ScreenWindow::widgetFor(const Control* c) const {
+  auto it = widgets_.find(c);
+  return it == widgets_.end() ? nullptr : it->second;
+}
+
+const Control* ScreenWindow::controlFor(const QWidget* w) const {
+  for (const auto& [c, widget] : widgets_)
+    if (widget == w) return c;
+  return nullptr;
+}
+
+QLabel* ScreenWindow::pictureFor(const Control* c) const {
+  return qobject_cast<QLabel*>(widgetFor(c));
+}
+
+void ScreenWindow::mirrorControl(Control& c, QWidget* w) {
+  w->setVisible(c.visible);
+  w->setEnabled(c.enabled);
+  if (c.left >= 0) {
+    QRect r(px(c.left), px(c.top), px(c.width), px(c.height));
+    if (w->geometry() != r) w->setGeometry(r);
+  }
+  if (c.foreColour >= 0 || c.backColour >= 0) {
+    QPalette pal = w->palette();
+    if (c.foreColour >= 0) {
+      pal.setColor(QPalette::WindowText, colour(c.foreColour));
+      pal.setColor(QPalette::Text, colour(c.foreColour));
+    }
+    if (c.backColour >= 0) {
+      pal.setColor(QPalette::Window, colour(c.backColour));
+      pal.setColor(QPalette::Base, colour(c.backColour));
+      w->setAutoFillBackground(true);
+    }
+    w->setPalette(pal);
+  }
+  switch (c.kind()) {
+    case ControlKind::Label: {
+      auto* l = static_cast<QLabel*>(w);
+      if (l->text() != qs(c.caption)) l->setText(qs(c.caption));
+      Qt::Alignment h = c.alignment == 2 ? Qt::AlignHCenter : c.alignment == 1 ? Qt::AlignRight : Qt::AlignLeft;
+      l->setAlignment(h | Qt::AlignVCenter);
+      break;
+    }
+    case ControlKind::Picture:
+      break;
+    case ControlKind::TextBox: {
+      auto* e = static_cast<QLineEdit*>(w);
+      e->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
+      if (e->text() != qs(c.text)) e->setText(qs(c.text));
+      break;
+    }
+    case ControlKind::Button:
+      static_cast<QPushButton*>(w)->setText(qs(c.caption));
+      break;
+    case ControlKind::OptionButton: {
+      auto* r = static_cast<QRadioButton*>(w);
+      r->setText(qs(c.caption));
+      r->setChecked(c.value != 0);
+      break;
+    }
+    case ControlKind::CheckBox: {
+      auto* b = static_cast<QCheckBox*>(w);
+      b->setText(qs(c.caption));
+      b->setChecked(c.value != 0);
+      break;
+    }
+    case ControlKind::Frame:
+      static_cast<QGroupBox*>(w)->setTitle(qs(c.caption));
+      break;
+    case ControlKind::ListBox: {
+      auto* l = static_cast<QListWidget*>(w);
+      bool same = l->count() == static_cast<int>(c.items.size());
+      for (int i = 0; same && i < l->count(); ++i)
+        same = l->item(i)->text() == qs(c.items[static_cast<size_t>(i)]);
+      if (!same) {
+        l->clear();
+        for (const auto& row : c.items) l->addItem(qs(row));
+      }
+      if (l->currentRow() != c.listIndex) l->setCurrentRow(c.listIndex);
+      break;
+    }
+  }
+}
+
+void ScreenWindow::mirror(bool shown, bool active) {
+  if (windowTitle() != qs(form_->caption)) setWindowTitle(qs(form_->caption));
+  for (auto& [c, w] : widgets_) mirrorControl(*const_cast<Control*>(c), w);
+  if (!shown) {
+    if (isVisible()) hide();
+    return;
+  }
+  if (!placed_) {
+    placed_ = true;
+    if (form_->maximised) {
+      // Without a window manager "maximised" means nothing: take the whole screen ourselves.
+      setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+      showMaximized();
+    } else {
+      resize(px(form_->width), px(form_->height));
+      QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+      move(avail.center() - rect().center());
+      show();
+    }
+  } else if (!isVisible()) {
+    form_->maximised ? showMaximized() : show();
+  }
+  if (active) {
+    if (const Control* fc = form_->focus())
+      if (QWidget* w = widgetFor(fc); w && w->isVisible() && !w->hasFocus()) w->setFocus();
+  }
+}
+
+void ScreenWindow::closeEvent(QCloseEvent* e) {
+  e->ignore();  // the model decides whether and how the screen goes
+  if (adapter_->mirroring()) return;
+  std::string screen = form_->name();
+  auto& d = adapter_->desktop();
+  adapter_->userEvent([&] { return d.close(screen); });
+}
+
+bool ScreenWindow::eventFilter(QObject* obj, QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(obj, e);
+  auto* k = static_cast<QKeyEvent*>(e);
+  auto& d = adapter_->desktop();
+  std::string screen = form_->name();
+  if (k->key() == Qt::Key_Escape) {
+    adapter_->userEvent([&] { return d.key(screen, platform::Key::Esc); });
+    return true;
+  }
+  if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+    const Control* c = controlFor(qobject_cast<QWidget*>(obj));
+    if (c && c->kind() == ControlKind::TextBox) {
+      std::string name = c->fullName();
+      adapter_->userEvent([&] { return d.enter(screen, name); });
+    } else {
+      adapter_->userEvent([&] { return d.key(screen, platform::Key::Enter); });
+    }
+    return true;
+  }
+  return QWidget::eventFilter(obj, e);
+}
+
+}  // namespace zenko::ui

@@ -1,0 +1,43 @@
+#pragma once
+// One top-level window showing one screen model: built once, then mirrored after every event.
+
+#include <QWidget>
+#include <map>
+
+#include "platform/form.h"
+
+class QLabel;
+
+namespace zenko::ui {
+
+class QtDesktop;
+
+class ScreenWindow : public QWidget {
+  Q_OBJECT
+ public:
+  ScreenWindow(QtDesktop& adapter, platform::Form& form);
+
+  platform::Form& form() const { return *form_; }
+  // Copies the model's state into the widgets.
+  void mirror(bool shown, bool active);
+  QWidget* widgetFor(const platform::Control* c) const;
+  const platform::Control* controlFor(const QWidget* w) const;
+  // The drawing surface (a Picture control showing an image), when the screen has one.
+  QLabel* pictureFor(const platform::Control* c) const;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* obj, QEvent* e) override;
+
+ private:
+  void build();
+  QWidget* makeWidget(platform::Control& c, QWidget* parent);
+  void mirrorControl(platform::Control& c, QWidget* w);
+
+  QtDesktop* adapter_;
+  platform::Form* form_;
+  std::map<const platform::Control*, QWidget*> widgets_;
+  bool placed_ = false;
+};
+
+}  // namespace zenko::ui
