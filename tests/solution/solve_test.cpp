@@ -1,0 +1,467 @@
+// The solve procedure on jobs written to a temporary root.
+#include "solution/solve.h"
+
+#include <gtest/gtest.h>
+
+#include "drawing/drawing_tables.h"
+#include "synthetic.h"
+
+namespace zenko::solution {
+namespace {
+
+using namespace testing;
+using drawing::PointsTable;
+
+void expectDrawing(const PointsTable& t, const Expected& e, double tol) {
+  ASSERT_EQ(t.N, static_cast<int>(e.points.size()));
+  for (int k = 1; k <= t.N; ++k) {
+    SCOPED_TRACE(::testing::Message() << "point " << k);
+    const auto& p = t[k];
+    const auto& x = e.points[static_cast<size_t>(k - 1)];
+    ASSERT_TRUE(p.X.isNumber());
+    EXPECT_NEAR(p.X.num(), x.x, tol);
+    EXPECT_NEAR(p.Y.num(), x.y, tol);
+    switch (x.zKind) {
+      case Expected::Pt::Z::Value:
+        ASSERT_TRUE(p.Z.isNumber());
+        EXPECT_NEAR(p.Z.num(), x.z, 1e-9);
+        break;
+      case Expected::Pt::Z::None:
+        EXPECT_TRUE(p.Z.isText("OXI"));
+        break;
+      case Expected::Pt::Z::Empty:
+        EXPECT_TRUE(p.Z.isEmpty());
+        break;
+    }
+    EXPECT_EQ(p.STATUS.str(), "1");
+    EXPECT_EQ(p.LABELPOS.str(), "1");
+    EXPECT_TRUE(p.reserved4.isEmpty());
+    EXPECT_TRUE(p.reserved7.isEmpty());
+    EXPECT_TRUE(p.reserved8.isEmpty());
+  }
+}
+
+std::vector<int> repeat(int n, int count) { return std::vector<int>(static_cast<size_t>(count), n); }
+
+TEST(SolveSynthetic, EveryKindGivesTheTrueCoordinatesBack) {
+  const Scenario cases[] = {
+      {"free open, branches, points", 9, 5, true, false, 2, {3, 0, 2, 1, 0, 2, 1}},
+      {"free open, 100 stations", 9, 100, true, false, 0, {}, 0, 0, 2},
+      {"numbering 5,0,3,0,2,1", 9, 4, true, false, 2, {5, 0, 3, 0, 2, 1}, 0, 0, 3},
+      {"tied with orientation, 100", 11, 100, true, true, 3, {2, 2, 0, 1}, 0, 0, 4},
+      {"tied with orientation, plan only", 11, 6, false, false, 2, {1, 1, 1, 1, 1, 1, 1, 1}},
+      {"tied with orientation, height rule", 11, 6, true, false, 1, {0, 2}, 0, 0, 5},
+      {"tied at start", 17, 8, true, true, 1, {1, 0, 0, 0, 0, 0, 0, 2, 3}},
+      {"tied at start, plan only", 17, 8, false, false, 0, {2}, 0, 0, 6},
+      {"no orientation, 100", 10, 100, true, true, 2, {0, 0, 4}, 0, 0, 7},
+      {"no orientation, height rule", 10, 7, true, false, 0, {1, 1}, 0, 0, 8},
+      {"stations i and j", 12, 9, true, true, 2, {1, 0, 1, 0, 0, 0, 0, 0, 2, 1}, 3, 7},
+      {"stations i and j, plan only", 12, 9, false, false, 1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+       3, 7, 9},
+      {"stations i and j, height rule", 12, 9, true, false, 0, {0, 0, 0, 0, 0, 0, 0, 0, 3}, 2,
+       5, 10},
+      {"stations i and j, 100", 12, 100, true, true, 0, {}, 20, 80, 11},
+      {"stations 1 and S", 12, 6, true, true, 0, {1}, 1, 6, 12},
+      {"closed free, 100", 13, 100, true, false, 0, {}, 0, 0, 13},
+      {"closed free, plan only", 13, 6, false, false, 2, {1, 0, 0, 0, 0, 0, 1, 1}, 0, 0, 14},
+      {"closed tied, 100", 14, 100, true, true, 1, {1}, 0, 0, 15},
+      {"closed tied, height rule", 14, 5, true, false, 0, {0, 1}, 0, 0, 16},
+      {"largest job", 11, 100, true, true, 100, repeat(18, 100), 0, 0, 17},
+  };
+  for (const auto& sc : cases) {
+    SCOPED_TRACE(sc.name);
+    TempJob tj;
+    auto syn = makeSynthetic(sc);
+    writeJob(tj.job(), syn.data);
+    auto r = solveProcedure(tj.job());
+    EXPECT_TRUE(r.messages.empty());
+    ASSERT_TRUE(r.written);
+    EXPECT_EQ(r.N, static_cast<int>(syn.expected.points.size()));
+    EXPECT_NEAR(r.errors.FB, 0, 1e-8);
+    EXPECT_NEAR(r.errors.FX, 0, 1e-5);
+    EXPECT_NEAR(r.errors.FY, 0, 1e-5);
+    EXPECT_NEAR(r.errors.FZ, 0, 1e-9);
+    expectDrawing(readPoints(tj.job()), syn.expected, 1e-5);
+    auto lines = drawing::READLINES(tj.job());
+    ASSERT_TRUE(lines.ok());
+    EXPECT_EQ(lines->M, 0);
+  }
+}
+
+TEST(SolveSynthetic, NumberingOfStationsBranchesAndPoints) {
+  // 4 stations, 2 branch vertices, 5, 0, 3, 0, 2, 1 points on vertices 1 to 6.
+  TempJob tj;
+  auto syn = makeSynthetic({"numbering", 9, 4, true, false, 2, {5, 0, 3, 0, 2, 1}, 0, 0, 3});
+  writeJob(tj.job(), syn.data);
+  auto r = solveProcedure(tj.job());
+  ASSERT_TRUE(r.written);
+  EXPECT_EQ(r.N, 17);
+  auto t = readPoints(tj.job());
+  ASSERT_EQ(t.N, 17);
+  // Points 15 and 16 are those of branch vertex 5, 17 that of branch vertex 6.
+  const auto& e = syn.expected.points;
+  EXPECT_NEAR(t[15].X.num(), e[14].x, 1e-6);
+  EXPECT_NEAR(t[17].Y.num(), e[16].y, 1e-6);
+  EXPECT_NEAR(std::hypot(t[5].X.num() - t[2].X.num(), t[5].Y.num() - t[2].Y.num()),
+              syn.data.branch[0][5].num(), 1e-6);
+}
+
+TEST(SolveSynthetic, ClosedTraverseKeepsOnlyItsStations) {
+  TempJob tj;
+  auto syn = makeSynthetic({"closed 5", 13, 5, true, false});
+  writeJob(tj.job(), syn.data);
+  auto r = solveProcedure(tj.job());
+  ASSERT_TRUE(r.written);
+  EXPECT_EQ(r.N, 5);
+  EXPECT_EQ(readPoints(tj.job()).N, 5);
+}
+
+TEST(SolveSynthetic, KindTwelveFromOneToSIsKindTen) {
+  TempJob a("A"), b("B");
+  auto syn = makeSynthetic({"ten", 10, 8, true, true, 0, {}, 0, 0, 21});
+  writeJob(a.job(), syn.data);
+  syn.data.set({0, 5, 7, 12, 16});
+  syn.data.field(15, 1);
+  syn.data.field(16, 8);
+  for (int f = 0; f < 6; ++f) syn.data.general.texts[17 + f] = syn.data.general.texts[5 + f];
+  writeJob(b.job(), syn.data);
+  ASSERT_TRUE(solveProcedure(a.job()).written);
+  ASSERT_TRUE(solveProcedure(b.job()).written);
+  auto pa = readPoints(a.job()), pb = readPoints(b.job());
+  ASSERT_EQ(pa.N, pb.N);
+  for (int k = 1; k <= pa.N; ++k) {
+    EXPECT_EQ(pa[k].X.num(), pb[k].X.num());
+    EXPECT_EQ(pa[k].Y.num(), pb[k].Y.num());
+    EXPECT_EQ(pa[k].Z.num(), pb[k].Z.num());
+  }
+}
+
+TEST(SolveSynthetic, MisclosuresAreReportedKnownMinusComputed) {
+  // A tied traverse with one fault at a time: the angle at the end 0.003 too small gives
+  // FB = +0.003; the last leg 0.05 m too long and its height difference 0.02 too small give
+  // 0.05 m along that leg and FZ = +0.02, and the adjusted end meets the known station.
+  for (bool angular : {true, false}) {
+    SCOPED_TRACE(angular ? "angle" : "leg");
+    TempJob tj;
+    auto syn = makeSynthetic({"tied", 11, 6, true, true, 0, {}, 0, 0, 30});
+    if (angular) {
+      syn.data.field(14, text::numberOr0(syn.data.general.texts[14]) - 0.003);
+    } else {
+      auto& last = syn.data.traverse.back();
+      last[3] = num(last[3].num() + 0.05);
+      last[4] = num(last[4].num() - 0.02);
+    }
+    writeJob(tj.job(), syn.data);
+    auto r = solveProcedure(tj.job());
+    ASSERT_TRUE(r.written);
+    auto t = readPoints(tj.job());
+    if (angular) {
+      EXPECT_NEAR(r.errors.FB, 0.003, 1e-8);
+      EXPECT_NEAR(r.errors.FZ, 0, 1e-9);
+      continue;
+    }
+    EXPECT_NEAR(r.errors.FB, 0, 1e-8);
+    EXPECT_NEAR(std::hypot(r.errors.FX, r.errors.FY), 0.05, 1e-5);
+    EXPECT_NEAR(r.errors.FZ, 0.02, 1e-9);
+    EXPECT_NEAR(t[6].X.num(), text::numberOr0(syn.data.general.texts[8]), 1e-9);
+    EXPECT_NEAR(t[6].Y.num(), text::numberOr0(syn.data.general.texts[9]), 1e-9);
+    EXPECT_NEAR(t[6].Z.num(), text::numberOr0(syn.data.general.texts[10]), 1e-9);
+  }
+}
+
+TEST(SolveSingleStation, FirstPointDefinesTheXAxis) {
+  TempJob tj;
+  JobData d;
+  d.set({0, 4, 6, 9, 15});
+  d.general.texts[1] = "1";
+  jobs::StationBlock b;
+  b.header = {Field::text(""), Field::text(""), Field::text(""), Field::text("3")};
+  b.points = {{num(50), num(10), Field::text(""), Field::text("")},
+              {num(150), num(20), Field::text(""), Field::text("")},
+              {num(250), num(30), Field::text(""), Field::text("")}};
+  d.blocks[1] = b;
+  writeJob(tj.job(), d);
+  auto r = solveProcedure(tj.job());
+  ASSERT_TRUE(r.written);
+  EXPECT_TRUE(r.messages.empty());
+  auto t = readPoints(tj.job());
+  ASSERT_EQ(t.N, 4);
+  const double xy[][2] = {{0, 0}, {10, 0}, {0, -20}, {-30, 0}};
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_NEAR(t[k].X.num(), xy[k - 1][0], 1e-7) << k;
+    EXPECT_NEAR(t[k].Y.num(), xy[k - 1][1], 1e-7) << k;
+  }
+  // Plan only: the station keeps height 0, its points have none.
+  EXPECT_TRUE(t[1].Z.isNumber());
+  EXPECT_EQ(t[1].Z.num(), 0);
+  EXPECT_TRUE(t[2].Z.isText("OXI"));
+}
+
+TEST(SolveSingleStation, HeightsFromTheStation) {
+  TempJob tj;
+  JobData d;
+  d.set({0, 5, 6, 9, 15});
+  d.general.texts[1] = "1";
+  jobs::StationBlock b;
+  b.header = {Field::text(""), Field::text(""), num(1.5), num(2)};
+  b.points = {{num(0), num(10), num(2.25), num(1.75)}, {num(100), num(5), num(-1), num(0)}};
+  d.blocks[1] = b;
+  writeJob(tj.job(), d);
+  ASSERT_TRUE(solveProcedure(tj.job()).written);
+  auto t = readPoints(tj.job());
+  ASSERT_EQ(t.N, 3);
+  EXPECT_NEAR(t[2].Z.num(), 2.0, 1e-12);  // 0 + 2.25 + 1.5 - 1.75
+  EXPECT_NEAR(t[3].Z.num(), 0.5, 1e-12);
+  EXPECT_NEAR(t[3].X.num(), 0, 1e-7);  // 100 grads on from the first point: -Y
+  EXPECT_NEAR(t[3].Y.num(), -5, 1e-7);
+}
+
+TEST(SolveCoordinates, PointsAreCopiedWithTheirHeights) {
+  struct Case {
+    const char* what;
+    bool heights;
+    const char* z;
+    enum { Number, None } kind;
+    double value;
+  } cases[] = {
+      {"height", true, " 12.5", Case::Number, 12.5},
+      {"no height in a job with heights", true, "OXI", Case::None, 0},
+      {"empty height counts 0", true, "", Case::Number, 0},
+      {"decimal text", true, "7.25abc", Case::Number, 7.25},
+      {"plan only", false, " 12.5", Case::None, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempJob tj;
+    JobData d;
+    d.set({1, c.heights ? 5 : 4});
+    d.general.texts[0] = "2";
+    d.pointCoords = {{Field::text(" 100.5"), Field::text("-20"), Field::text(c.z)},
+                     {Field::text("1e3"), Field::text(""), Field::text(c.z)}};
+    writeJob(tj.job(), d);
+    auto r = solveProcedure(tj.job());
+    ASSERT_TRUE(r.written);
+    EXPECT_EQ(r.N, 2);
+    EXPECT_EQ(r.errors.FB, 0);
+    auto t = readPoints(tj.job());
+    ASSERT_EQ(t.N, 2);
+    EXPECT_EQ(t[1].X.num(), 100.5);
+    EXPECT_EQ(t[1].Y.num(), -20);
+    EXPECT_EQ(t[2].X.num(), 1000);
+    EXPECT_EQ(t[2].Y.num(), 0);
+    if (c.kind == Case::None) {
+      EXPECT_TRUE(t[1].Z.isText("OXI"));
+    } else {
+      ASSERT_TRUE(t[1].Z.isNumber());
+      EXPECT_EQ(t[1].Z.num(), c.value);
+    }
+  }
+}
+
+TEST(SolveCoordinates, FortyKeyboardPoints) {
+  TempJob tj;
+  JobData d;
+  d.set({1, 5});
+  d.general.texts[0] = "40";
+  for (int k = 1; k <= 40; ++k) d.pointCoords.push_back({num(k * 1.5), num(-k), num(k + 0.25)});
+  writeJob(tj.job(), d);
+  // Lines drawn before are cleared.
+  auto t0 = readPoints(tj.job());
+  drawing::LinesTable l0;
+  l0.append().START = num(1);
+  ASSERT_TRUE(drawing::WRITEDRAWING(tj.job(), t0, l0).ok());
+  auto r = solveProcedure(tj.job());
+  ASSERT_TRUE(r.written);
+  EXPECT_EQ(r.N, 40);
+  auto t = readPoints(tj.job());
+  ASSERT_EQ(t.N, 40);
+  for (int k = 1; k <= 40; ++k) {
+    EXPECT_EQ(t[k].X.num(), k * 1.5);
+    EXPECT_EQ(t[k].Y.num(), -k);
+    EXPECT_EQ(t[k].Z.num(), k + 0.25);
+    EXPECT_TRUE(t[k].live());
+  }
+  EXPECT_EQ(drawing::READLINES(tj.job())->M, 0);
+}
+
+TEST(SolveVertexCoordinates, VerticesFromTheirRecords) {
+  for (bool heights : {true, false}) {
+    SCOPED_TRACE(heights);
+    TempJob tj;
+    JobData d;
+    d.set({0, heights ? 5 : 4, 8, 9, 15});
+    d.general.texts[1] = "2";
+    d.general.texts[2] = "5";  // branch vertices belong to a traverse by observations only
+    d.stationCoords = {{num(100), num(200), num(50)}, {num(100), num(300), num(60)}};
+    jobs::StationBlock b;
+    // From vertex 2 oriented on vertex 1 (due south), reading 0 there; a point at 100 grads
+    // on is due west.
+    b.header = {num(1), num(0), num(1.5), num(1)};
+    b.points = {{num(100), num(10), num(-2), num(1.5)}};
+    d.blocks[2] = b;
+    writeJob(tj.job(), d);
+    auto r = solveProcedure(tj.job());
+    ASSERT_TRUE(r.written);
+    auto t = readPoints(tj.job());
+    ASSERT_EQ(t.N, 3);
+    EXPECT_NEAR(t[3].X.num(), 90, 1e-7);
+    EXPECT_NEAR(t[3].Y.num(), 300, 1e-7);
+    if (heights) {
+      EXPECT_EQ(t[2].Z.num(), 60);
+      EXPECT_NEAR(t[3].Z.num(), 58, 1e-12);
+    } else {
+      EXPECT_TRUE(t[2].Z.isText("OXI"));
+      EXPECT_TRUE(t[3].Z.isText("OXI"));
+    }
+  }
+}
+
+TEST(SolveOrientation, EmptyOrientationVertexMeansTheOrigin) {
+  // Free traverse (0,0) -> (10,0). Branch vertex from station 2 oriented on nothing (the
+  // origin), reading 0 there and 0 to the new vertex at 5 m: halfway back. Station 2's block
+  // oriented on nothing too: its point at 10 m, reading 0, lands on the origin.
+  TempJob tj;
+  JobData d;
+  d.set({0, 4, 7, 9, 15});
+  d.general.texts[1] = "2";
+  d.general.texts[2] = "1";
+  d.traverse = {{Field::text(""), Field::text(""), Field::text(""), num(10), Field::text(""),
+                 Field::text("")}};
+  d.branch = {{num(2), Field::text(""), Field::text(""), Field::text(""), Field::text(""), num(5),
+               Field::text(""), Field::text("")}};
+  jobs::StationBlock b;
+  b.header = {Field::text(""), Field::text(""), Field::text(""), num(1)};
+  b.points = {{num(0), num(10), Field::text(""), Field::text("")}};
+  d.blocks[2] = b;
+  writeJob(tj.job(), d);
+  auto r = solveProcedure(tj.job());
+  ASSERT_TRUE(r.written);
+  auto t = readPoints(tj.job());
+  ASSERT_EQ(t.N, 4);
+  EXPECT_NEAR(t[3].X.num(), 5, 1e-7);
+  EXPECT_NEAR(t[3].Y.num(), 0, 1e-7);
+  EXPECT_NEAR(t[4].X.num(), 0, 1e-7);
+  EXPECT_NEAR(t[4].Y.num(), 0, 1e-7);
+}
+
+TEST(SolveFailedTraverse, MessageThenTheDrawingWithWhatWasComputed) {
+  // Kind 11 with no distances: station 1 is placed, the rest stay at 0, the points of
+  // station 1 are still computed, and no errors reach the report.
+  TempJob tj;
+  auto syn = makeSynthetic({"tied", 11, 4, true, true, 0, {2, 1}, 0, 0, 40});
+  for (auto& row : syn.data.traverse) row[3] = Field::text("");
+  writeJob(tj.job(), syn.data);
+  auto r = solveProcedure(tj.job());
+  ASSERT_EQ(r.messages, std::vector<std::string>{"ΛΑΘΟΣ ΔΕΔΟΜΕΝΑ ΟΔΕΥΣΗΣ"});
+  ASSERT_TRUE(r.written);
+  EXPECT_EQ(r.errors.FB, 0);
+  EXPECT_EQ(r.errors.FX, 0);
+  EXPECT_EQ(r.errors.FZ, 0);
+  EXPECT_EQ(r.N, 7);
+  auto t = readPoints(tj.job());
+  ASSERT_EQ(t.N, 7);
+  const auto& e = syn.expected.points;
+  EXPECT_NEAR(t[1].X.num(), e[0].x, 1e-9);
+  EXPECT_NEAR(t[1].Y.num(), e[0].y, 1e-9);
+  EXPECT_TRUE(t[1].Z.isEmpty());  // heights come after the coordinates
+  for (int k = 2; k <= 4; ++k) {
+    EXPECT_EQ(t[k].X.num(), 0);
+    EXPECT_EQ(t[k].Y.num(), 0);
+  }
+  // Station 1's first point is still measured from it.
+  EXPECT_NEAR(std::hypot(t[5].X.num() - t[1].X.num(), t[5].Y.num() - t[1].Y.num()),
+              syn.data.blocks[1].points[0][1].num(), 1e-7);
+}
+
+TEST(SolveFailures, NoResultsLeaveTheDrawingAsItWas) {
+  auto base = [] { return makeSynthetic({"base", 9, 4, true, false, 2, {1, 1}, 0, 0, 50}).data; };
+  struct Case {
+    const char* what;
+    void (*change)(JobData&);
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"vertex beyond 200", [](JobData& d) { d.field(2, 197); }, {kMsgNoResults}},
+      {"branch from a vertex not yet computed",
+       [](JobData& d) { d.branch[0][0] = num(6); }, {kMsgNoResults}},
+      {"branch oriented on a later vertex", [](JobData& d) { d.branch[1][2] = num(6); },
+       {kMsgNoResults}},
+      {"branch from no vertex", [](JobData& d) { d.branch[0][0] = Field::text(""); },
+       {kMsgNoResults}},
+      {"branch record missing", [](JobData& d) { d.branch.pop_back(); }, {kMsgNoResults}},
+      {"fractional vertex number", [](JobData& d) { d.branch[0][2] = num(1.5); },
+       {kMsgNoResults}},
+      {"station block oriented beyond the vertices",
+       [](JobData& d) { d.blocks[1].header[0] = num(7); }, {kMsgNoResults}},
+      {"fractional station count", [](JobData& d) { d.field(1, 3.5); }, {kMsgNoResults}},
+      {"negative branch count", [](JobData& d) { d.field(2, -1); }, {kMsgNoResults}},
+      {"failed traverse, then no results",
+       [](JobData& d) {
+         for (auto& row : d.traverse) row[3] = Field::text("");
+         d.branch[0][0] = num(9);
+       },
+       {kMsgTraverse, kMsgNoResults}},
+      {"more than 2000 drawing points",
+       [](JobData& d) {
+         d.set({1, 5});
+         d.field(0, 2001);
+       },
+       {kMsgNoResults}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempJob tj;
+    JobData d = base();
+    c.change(d);
+    writeJob(tj.job(), d);
+    const std::string before = fileBytes(tj.job());
+    auto r = solveProcedure(tj.job());
+    EXPECT_EQ(r.messages, c.messages);
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.errors.FB, 0);
+    EXPECT_EQ(r.errors.FX, 0);
+    EXPECT_EQ(fileBytes(tj.job()), before);
+  }
+}
+
+TEST(SolveFailures, TacheometricPointsOverTheDrawingCapacity) {
+  // 100 stations, 100 branch vertices and 19 points on each of stations 1 to 100: 2100.
+  TempJob tj;
+  auto syn = makeSynthetic({"over", 9, 100, false, false, 100, repeat(19, 100), 0, 0, 51});
+  writeJob(tj.job(), syn.data);
+  const std::string before = fileBytes(tj.job());
+  auto r = solveProcedure(tj.job());
+  EXPECT_EQ(r.messages, std::vector<std::string>{kMsgNoResults});
+  EXPECT_FALSE(r.written);
+  EXPECT_EQ(fileBytes(tj.job()), before);
+}
+
+TEST(SolveFailures, MissingJobFile) {
+  TempJob tj;
+  auto r = solveProcedure(jobs::JobRef{tj.root(), "NOSUCHJOB"});
+  EXPECT_EQ(r.messages, std::vector<std::string>{kMsgNoResults});
+  EXPECT_FALSE(r.written);
+  EXPECT_FALSE(text::fileExists(jobs::JobRef{tj.root(), "NOSUCHJOB"}.path()));
+}
+
+TEST(SolveAgain, SameDrawingAndTheLinesAreGone) {
+  TempJob tj;
+  auto syn = makeSynthetic({"again", 13, 6, true, false, 1, {2, 0, 1}, 0, 0, 60});
+  writeJob(tj.job(), syn.data);
+  ASSERT_TRUE(solveProcedure(tj.job()).written);
+  const std::string first = fileBytes(tj.job());
+  // The editor draws a line and deletes a point.
+  auto t = readPoints(tj.job());
+  t[2].STATUS = num(0);
+  drawing::LinesTable l;
+  auto& line = l.append();
+  line.START = num(1);
+  line.END = num(2);
+  line.STATUS = num(1);
+  ASSERT_TRUE(drawing::WRITEDRAWING(tj.job(), t, l).ok());
+  ASSERT_NE(fileBytes(tj.job()), first);
+  ASSERT_TRUE(solveProcedure(tj.job()).written);
+  EXPECT_EQ(fileBytes(tj.job()), first);
+}
+
+}  // namespace
+}  // namespace zenko::solution
