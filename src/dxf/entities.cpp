@@ -1,0 +1,220 @@
+#include "dxf/entities.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "text/codec.h"
+#include "text/number.h"
+
+namespace zenko::dxf {
+namespace {
+
+constexpr std::string_view kEol = "\r\n";
+
+void put(DxfOut& out, std::string_view ascii) {
+  out.bytes.append(ascii);
+  out.bytes.append(kEol);
+}
+
+void putHandle(DxfOut& out, int n) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  unsigned v = static_cast<unsigned>(n + 1000);
+  char h[4] = {kHex[(v >> 12) & 15], kHex[(v >> 8) & 15], kHex[(v >> 4) & 15], kHex[v & 15]};
+  out.bytes.append(h, 4);
+  out.bytes.append(kEol);
+}
+
+// The groups every entity starts with, up to its layer.
+void head(DxfOut& out, std::string_view type, int n, std::string_view layer) {
+  out.bytes.append("0\r\n");
+  put(out, type);
+  out.bytes.append("5\r\n");
+  putHandle(out, n);
+  out.bytes.append("330\r\n5E\r\n100\r\nAcDbEntity\r\n8\r\n");
+  out.line(layer);
+}
+
+void group(DxfOut& out, std::string_view code, std::string_view value) {
+  put(out, code);
+  put(out, value);
+}
+
+}  // namespace
+
+void DxfOut::line(std::string_view utf8) {
+  size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {
+      bytes += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    auto c = text::nextCodePoint(utf8, i);
+    auto enc = c ? text::unicodeToCp1253(*c) : std::nullopt;
+    if (!enc) {
+      unencodable = true;
+      if (!c) ++i;
+      continue;
+    }
+    bytes += static_cast<char>(*enc);
+  }
+  bytes.append(kEol);
+}
+
+Str::Str(double v) {
+  if (v == 0 || !std::isfinite(v)) {
+    buf_[0] = ' ';
+    buf_[1] = '0';
+    len_ = 2;
+    return;
+  }
+  // Fifteen significant digits, correctly rounded, as printf's %.14e gives them.
+  char sci[40];
+  auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, 14);
+  char digits[16];
+  int nd = 0;
+  const char* p = sci;
+  for (; p < r.ptr && *p != 'e'; ++p)
+    if (*p != '.') digits[nd++] = *p;
+  int exp = 0;
+  std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exp);
+  while (nd > 1 && digits[nd - 1] == '0') --nd;
+
+  char* o = buf_;
+  *o++ = v < 0 ? '-' : ' ';
+  if (exp < -4 || exp >= 15) {
+    *o++ = digits[0];
+    if (nd > 1) {
+      *o++ = '.';
+      for (int i = 1; i < nd; ++i) *o++ = digits[i];
+    }
+    *o++ = 'E';
+    *o++ = exp < 0 ? '-' : '+';
+    int e = std::abs(exp);
+    if (e >= 100) *o++ = static_cast<char>('0' + e / 100);
+    *o++ = static_cast<char>('0' + e / 10 % 10);
+    *o++ = static_cast<char>('0' + e % 10);
+  } else if (exp < 0) {
+    *o++ = '.';
+    for (int i = 0; i < -exp - 1; ++i) *o++ = '0';
+    for (int i = 0; i < nd; ++i) *o++ = digits[i];
+  } else {
+    int intLen = exp + 1;
+    for (int i = 0; i < intLen; ++i) *o++ = i < nd ? digits[i] : '0';
+    if (nd > intLen) {
+      *o++ = '.';
+      for (int i = intLen; i < nd; ++i) *o++ = digits[i];
+    }
+  }
+  len_ = static_cast<std::uint8_t>(o - buf_);
+}
+
+std::string DXFHANDLE(int n) {
+  DxfOut out;
+  putHandle(out, n);
+  return out.bytes.substr(0, 4);
+}
+
+void LINEDXF(DxfOut& out, std::string_view x1, std::string_view y1, std::string_view x2,
+             std::string_view y2, int n, std::string_view layer) {
+  head(out, "LINE", n, layer);
+  out.bytes.append("100\r\nAcDbLine\r\n");
+  group(out, "10", x1);
+  group(out, "20", y1);
+  out.bytes.append("30\r\n0.0\r\n");
+  group(out, "11", x2);
+  group(out, "21", y2);
+  out.bytes.append("31\r\n0.0\r\n");
+}
+
+void PPOINT(DxfOut& out, std::string_view x, std::string_view y, std::string_view, int n) {
+  head(out, "POINT", n, kLayerPoints);
+  out.bytes.append("100\r\nAcDbPoint\r\n");
+  group(out, "10", x);
+  group(out, "20", y);
+  out.bytes.append("30\r\n0.0\r\n");
+}
+
+void CCIRCLE(DxfOut& out, std::string_view x, std::string_view y, std::string_view radius, int n) {
+  head(out, "CIRCLE", n, kLayerCircles);
+  out.bytes.append("100\r\nAcDbCircle\r\n");
+  group(out, "10", x);
+  group(out, "20", y);
+  out.bytes.append("30\r\n0.0\r\n");
+  group(out, "40", radius);
+}
+
+void TEXTDXF(DxfOut& out, std::string_view text, std::string_view x, std::string_view y,
+             std::string_view height, std::string_view layer, int n, std::string_view style,
+             std::string_view angle, std::string_view attachment) {
+  double w = text::numberOr0(height) * static_cast<double>(text::codePointCount(text));
+  double rad = text::numberOr0(angle) * 3.14159 / 180;
+  head(out, "MTEXT", n, layer);
+  out.bytes.append("100\r\nAcDbMText\r\n");
+  group(out, "10", x);
+  group(out, "20", y);
+  group(out, "40", height);
+  group(out, "41", Str(w));
+  group(out, "71", attachment);
+  out.bytes.append("1\r\n");
+  out.line(text);
+  out.bytes.append("7\r\n");
+  out.line(style);
+  group(out, "11", Str(std::cos(rad)));
+  group(out, "21", Str(std::sin(rad)));
+  out.bytes.append("31\r\n0.0\r\n");
+}
+
+std::string MODUL(double value, int mode, int signFlag, int width, int decimals) {
+  double p = std::pow(10.0, decimals);
+  double rounded = std::floor(p * (value + 5 / std::pow(10.0, decimals + 1))) / p;
+  std::string s(Str(rounded).view());
+  auto dot = s.find('.');
+  if (dot != std::string::npos && s.size() > dot + 1 + static_cast<size_t>(decimals))
+    s.resize(dot + 1 + static_cast<size_t>(decimals));
+  char sign = s[0];
+  s.erase(0, 1);
+  if (mode == 2) {
+    if (s.find('.') == std::string::npos) s += '.';
+    if (s[0] == '.') s.insert(0, 1, '0');
+    if (signFlag == 2) s.insert(0, 1, sign);
+    size_t after = s.size() - s.find('.') - 1;
+    if (after < static_cast<size_t>(decimals)) s.append(static_cast<size_t>(decimals) - after, '0');
+  }
+  size_t before = s.find('.');
+  if (before == std::string::npos) before = s.size();
+  if (before < static_cast<size_t>(width)) s.insert(0, static_cast<size_t>(width) - before, ' ');
+  return s;
+}
+
+int lineEnd(const jobs::Field& end, int N) {
+  double v = end.num();
+  if (v < 1 || v > N || v != std::floor(v)) return 0;
+  return static_cast<int>(v);
+}
+
+Extents MXMN(const drawing::PointsTable& points, const drawing::LinesTable& lines) {
+  Extents e;
+  auto widen = [&e](double x, double y) {
+    e.xmin = std::min(e.xmin, x);
+    e.xmax = std::max(e.xmax, x);
+    e.ymin = std::min(e.ymin, y);
+    e.ymax = std::max(e.ymax, y);
+  };
+  for (int i = 1; i <= points.N; ++i) {
+    if (!isLive(points[i].STATUS)) continue;
+    widen(points[i].X.num(), points[i].Y.num());
+    ++e.live;
+  }
+  for (int i = 1; i <= lines.M; ++i) {
+    if (!isLive(lines[i].STATUS)) continue;
+    int s = lineEnd(lines[i].START, points.N), t = lineEnd(lines[i].END, points.N);
+    if (s == 0 || t == 0) continue;
+    widen(points[s].X.num(), points[s].Y.num());
+    widen(points[t].X.num(), points[t].Y.num());
+  }
+  return e;
+}
+
+}  // namespace zenko::dxf

@@ -1,0 +1,68 @@
+#pragma once
+// The DXF entity writer: LINE, POINT, CIRCLE and MTEXT with their handles, the label number
+// form MODUL and the extents MXMN. The writers append to a buffer; the export writes it out.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "drawing/drawing_tables.h"
+
+namespace zenko::dxf {
+
+// Layers the writers name themselves.
+inline constexpr std::string_view kLayerPoints = "ΣΗΜΕΙΑ";
+inline constexpr std::string_view kLayerCircles = "ΚΥΚΛΟΙ";
+
+// Handles are four hex digits from 03E9: counters past this would repeat them.
+inline constexpr int kMaxEntities = 64535;
+
+// The file under construction: Windows-1253 bytes, each line ended by CR LF.
+struct DxfOut {
+  std::string bytes;
+  bool unencodable = false;  // a text held a character Windows-1253 cannot hold
+
+  void line(std::string_view utf8);
+};
+
+// The sign-reserving conversion (Str) into a small buffer, the same text as
+// text::formatSigned; the export formats tens of thousands of numbers.
+class Str {
+ public:
+  explicit Str(double v);
+  std::string_view view() const { return {buf_, len_}; }
+  operator std::string_view() const { return view(); }
+
+ private:
+  char buf_[32];
+  std::uint8_t len_ = 0;
+};
+
+std::string DXFHANDLE(int n);
+
+void LINEDXF(DxfOut& out, std::string_view x1, std::string_view y1, std::string_view x2,
+             std::string_view y2, int n, std::string_view layer);
+void PPOINT(DxfOut& out, std::string_view x, std::string_view y, std::string_view height, int n);
+void CCIRCLE(DxfOut& out, std::string_view x, std::string_view y, std::string_view radius, int n);
+void TEXTDXF(DxfOut& out, std::string_view text, std::string_view x, std::string_view y,
+             std::string_view height, std::string_view layer, int n, std::string_view style,
+             std::string_view angle, std::string_view attachment);
+
+// mode 1 integer form, 2 decimal form; signFlag 2 keeps the sign character, 1 drops it.
+std::string MODUL(double value, int mode, int signFlag, int width, int decimals);
+
+struct Extents {
+  double xmin = 9000000, xmax = -9000000, ymin = 9000000, ymax = -9000000;
+  int live = 0;  // live points
+};
+
+// A stored status counts as live unless it is 0.
+inline bool isLive(const jobs::Field& status) { return status.num() != 0; }
+
+// The point a line end names, or 0 when it names no point of the table.
+int lineEnd(const jobs::Field& end, int N);
+
+// Lines whose ends name no point are left out; the export refuses them beforehand.
+Extents MXMN(const drawing::PointsTable& points, const drawing::LinesTable& lines);
+
+}  // namespace zenko::dxf

@@ -1,0 +1,189 @@
+// The entity writer: handles, layouts, MODUL, MXMN and the fast Str conversion.
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "dxf/entities.h"
+#include "dxf_fixture.h"
+
+namespace zenko::dxf {
+namespace {
+
+using testing::entities;
+using testing::L;
+using testing::P;
+
+TEST(DxfHandle, FourUpperCaseHexDigitsOfNPlus1000) {
+  struct Case {
+    int n;
+    const char* handle;
+  } cases[] = {
+      {1, "03E9"}, {10, "03F2"}, {3096, "1000"}, {6, "03EE"},
+      {64535, "FFFF"},  // the last unique one
+      {64536, "0000"},  // beyond it only the four low digits are kept
+  };
+  for (const auto& c : cases) EXPECT_EQ(DXFHANDLE(c.n), c.handle) << c.n;
+}
+
+TEST(Str, SameTextAsTheFoundationConversion) {
+  const double fixed[] = {0,       1,        -1,       0.5,     -0.25,    0.54,    1.08,
+                          100,     90,       12.35,    1e15,    1e14,     123456789012345.0,
+                          1e-4,    1.5e-5,   -2.5e-7,  1e300,   -1e-300,  0.1 + 0.2,
+                          4.0 / 3, 1000005,  99.995,   1e21,    5e-324,   1.7976931348623157e308,
+                          1000000000000005.0,  0.000123456789012345};
+  for (double v : fixed) EXPECT_EQ(Str(v).view(), text::formatSigned(v)) << v;
+  std::mt19937_64 rng(12345);
+  std::uniform_real_distribution<double> mant(-10, 10);
+  std::uniform_int_distribution<int> exp10(-8, 17);
+  std::uniform_int_distribution<uint64_t> bits;
+  for (int i = 0; i < 200000; ++i) {
+    double v = mant(rng) * std::pow(10.0, exp10(rng));
+    if (i % 4 == 0) v = std::round(v * 1000) / 1000;  // survey values with millimetres
+    if (i % 16 == 1) {
+      uint64_t b = bits(rng);
+      std::memcpy(&v, &b, sizeof v);
+      if (!std::isfinite(v)) continue;
+    }
+    ASSERT_EQ(Str(v).view(), text::formatSigned(v)) << v;
+  }
+}
+
+std::vector<std::string> linesOf(const std::string& bytes) { return testing::dxfLines(bytes); }
+
+TEST(EntityLayouts, PointCircleLineExactly) {
+  DxfOut out;
+  PPOINT(out, Str(103.5), Str(-0.25), "OXI", 1);
+  EXPECT_EQ(linesOf(out.bytes),
+            (std::vector<std::string>{"0", "POINT", "5", "03E9", "330", "5E", "100", "AcDbEntity", "8",
+                                      "ΣΗΜΕΙΑ", "100", "AcDbPoint", "10", " 103.5", "20", "-.25", "30",
+                                      "0.0"}));
+  out.bytes.clear();
+  CCIRCLE(out, Str(1), Str(2), Str(0.4 / 3), 2);
+  EXPECT_EQ(linesOf(out.bytes),
+            (std::vector<std::string>{"0", "CIRCLE", "5", "03EA", "330", "5E", "100", "AcDbEntity", "8",
+                                      "ΚΥΚΛΟΙ", "100", "AcDbCircle", "10", " 1", "20", " 2", "30", "0.0",
+                                      "40", " .133333333333333"}));
+  out.bytes.clear();
+  LINEDXF(out, Str(0), Str(-1), Str(2.5), Str(3), 16, "ΓΡΑΜΜΕΣ ΜΠΛΕ");
+  EXPECT_EQ(linesOf(out.bytes),
+            (std::vector<std::string>{"0", "LINE", "5", "03F8", "330", "5E", "100", "AcDbEntity", "8",
+                                      "ΓΡΑΜΜΕΣ ΜΠΛΕ", "100", "AcDbLine", "10", " 0", "20", "-1", "30",
+                                      "0.0", "11", " 2.5", "21", " 3", "31", "0.0"}));
+}
+
+TEST(EntityLayouts, BytesAreWindows1253WithCrLf) {
+  DxfOut out;
+  PPOINT(out, " 1", " 2", "", 1);
+  // "ΣΗΜΕΙΑ" in Windows-1253, on its own line.
+  EXPECT_NE(out.bytes.find("8\r\n\xD3\xC7\xCC\xC5\xC9\xC1\r\n"), std::string::npos);
+  EXPECT_EQ(out.bytes.find('\n'), out.bytes.find("\r\n") + 1);
+  for (size_t i = 0; i < out.bytes.size(); ++i)
+    ASSERT_TRUE(out.bytes[i] != '\n' || out.bytes[i - 1] == '\r') << i;
+  EXPECT_FALSE(out.unencodable);
+  out.line("ZENKO \xE2\x82\xBD");  // a rouble sign has no place in Windows-1253
+  EXPECT_TRUE(out.unencodable);
+}
+
+TEST(EntityLayouts, MtextWidthDirectionAndNoZ) {
+  struct Case {
+    std::string text, height, angle;
+    const char *width, *cx, *cy;
+  } cases[] = {
+      {"12", " .54", "0", " 1.08", " 1", " 0"},
+      {"(+5.50)", " .297", "0", " 2.079", " 1", " 0"},
+      // The program's own factor 3.14159 / 180, not pi.
+      {"40.00", " .44", " 90", " 2.2", " 1.32679489667753E-06", " .99999999999912"},
+      {"ΑΒ", " 1", "0", " 2", " 1", " 0"},  // characters, not bytes
+  };
+  for (const auto& c : cases) {
+    DxfOut out;
+    TEXTDXF(out, c.text, " 10", "-20", c.height, "ΑΡΙΘΜΟΙ", 3, "ΑΡΙΘΜΟΙ", c.angle, "4");
+    auto e = entities("0\r\nSECTION\r\n2\r\nENTITIES\r\n" + out.bytes + "0\r\nENDSEC\r\n");
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].type, "MTEXT");
+    EXPECT_EQ(e[0].codes(), (std::vector<std::string>{"5", "330", "100", "8", "100", "10", "20", "40",
+                                                      "41", "71", "1", "7", "11", "21", "31"}));
+    EXPECT_EQ(e[0].value("5"), "03EB");
+    EXPECT_EQ(e[0].value("41"), c.width) << c.text;
+    EXPECT_EQ(e[0].value("11"), c.cx) << c.angle;
+    EXPECT_EQ(e[0].value("21"), c.cy) << c.angle;
+    EXPECT_EQ(e[0].value("1"), c.text);
+    EXPECT_EQ(e[0].value("40"), c.height);
+    EXPECT_EQ(e[0].value("10"), " 10");
+    EXPECT_EQ(e[0].value("20"), "-20");
+    EXPECT_EQ(e[0].value("71"), "4");
+    EXPECT_EQ(e[0].value("31"), "0.0");
+  }
+}
+
+TEST(Modul, ExamplesAndEdges) {
+  struct Case {
+    double value;
+    int mode, sign, width, decimals;
+    const char* text;
+  } cases[] = {
+      {12, 1, 1, 0, 0, "12"},
+      {7, 1, 1, 3, 0, "  7"},
+      {5.678, 2, 2, 2, 2, " 5.68"},
+      {0.5, 2, 1, 0, 2, "0.50"},
+      {-3.25, 2, 2, 7, 3, "     -3.250"},
+      {9.999, 2, 1, 0, 2, "10.00"},     // the rounding carries into a new digit
+      {9.999, 2, 2, 2, 2, " 10.00"},    // a part wider than asked stays whole
+      {0, 2, 2, 2, 2, " 0.00"},
+      {-1.2, 2, 2, 2, 2, "-1.20"},
+      {-0.004, 2, 2, 2, 2, " 0.00"},    // rounds to zero: no minus sign
+      {-0.006, 2, 2, 2, 2, "-0.01"},
+      {2.345, 2, 1, 0, 2, "2.35"},      // halves upwards
+      {-2.3451, 2, 2, 0, 2, "-2.35"},
+      {1234567.8904, 2, 2, 7, 3, " 1234567.890"},
+      {110, 2, 2, 7, 3, "    110.000"},
+      {1000, 1, 1, 3, 0, "1000"},
+      {55, 2, 1, 0, 2, "55.00"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MODUL(c.value, c.mode, c.sign, c.width, c.decimals), c.text)
+        << c.value << " mode " << c.mode << " width " << c.width;
+}
+
+TEST(Mxmn, LivePointsAndBothEndsOfLiveLines) {
+  auto pts = testing::pointsTable({
+      {103, 205, "1"},
+      {158, 210, "OXI"},
+      {500, -40, "2", 0},  // deleted, but a live line ends on it
+      {-900, 900, "", 0},  // deleted and only on a deleted line
+  });
+  auto lines = testing::linesTable({{1, 3, "192"}, {2, 4, "0", 0}});
+  Extents e = MXMN(pts, lines);
+  EXPECT_EQ(e.xmin, 103);
+  EXPECT_EQ(e.xmax, 500);
+  EXPECT_EQ(e.ymin, -40);
+  EXPECT_EQ(e.ymax, 210);
+  EXPECT_EQ(e.live, 2);
+}
+
+TEST(Mxmn, NothingLiveKeepsTheStartValues) {
+  auto pts = testing::pointsTable({{1, 2, "", 0}});
+  auto lines = testing::linesTable({{1, 1, "", 0}});
+  for (const auto& [p, l] : {std::pair{pts, lines}, std::pair{drawing::PointsTable(), drawing::LinesTable()}}) {
+    Extents e = MXMN(p, l);
+    EXPECT_EQ(e.xmin, 9000000);
+    EXPECT_EQ(e.ymin, 9000000);
+    EXPECT_EQ(e.xmax, -9000000);
+    EXPECT_EQ(e.ymax, -9000000);
+    EXPECT_EQ(e.live, 0);
+  }
+}
+
+TEST(Mxmn, LineEndsThatNameNoPointAreSkipped) {
+  auto pts = testing::pointsTable({{1, 2, ""}});
+  auto lines = testing::linesTable({{1, 7, "0"}, {0, 1, "0"}});
+  Extents e = MXMN(pts, lines);
+  EXPECT_EQ(e.xmin, 1);
+  EXPECT_EQ(e.xmax, 1);
+  EXPECT_EQ(lineEnd(jobs::Field::number(1.5), 3), 0);
+  EXPECT_EQ(lineEnd(jobs::Field::number(3), 3), 3);
+  EXPECT_EQ(lineEnd(jobs::Field::number(4), 3), 0);
+}
+
+}  // namespace
+}  // namespace zenko::dxf
