@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QValidator>
 
 #include "ui/qt_desktop.h"
 
@@ -27,6 +28,19 @@ int px(int twips) { return twips / kTwipsPerPixel; }
 QColor colour(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// Refuses, as it is typed, what the field would not keep: characters a job file cannot hold.
+class FieldValidator : public QValidator {
+ public:
+  FieldValidator(const Control& c, QObject* parent) : QValidator(parent), control_(&c) {}
+  State validate(QString& input, int&) const override {
+    std::string typed = input.toStdString();
+    return platform::acceptTyped(*control_, typed) == typed ? Acceptable : Invalid;
+  }
+
+ private:
+  const Control* control_;
+};
 
 }  // namespace
 
@@ -71,6 +85,7 @@ QWidget* ScreenWindow::makeWidget(Control& c, QWidget* parent) {
     }
     case ControlKind::TextBox: {
       auto* e = new QLineEdit(parent);
+      e->setValidator(new FieldValidator(c, e));
       connect(e, &QLineEdit::textEdited, this, [this, &d, screen, name](const QString& t) {
         adapter_->userEvent([&] { return d.type(screen, name, t.toStdString()); });
       });
