@@ -159,7 +159,12 @@ Status Desktop::enter(const std::string& screen, const std::string& control) {
   auto c = inputControl(screen, control);
   if (!c) return c.error();
   setFocus(**c);
-  (*c)->owner().enterKey(**c);
+  // Enter on a button presses it, as key() does for the focused button.
+  if ((*c)->kind() == ControlKind::Button) {
+    (*c)->owner().click(**c);
+  } else {
+    (*c)->owner().enterKey(**c);
+  }
   settle();
   return {};
 }
