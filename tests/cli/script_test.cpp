@@ -1,0 +1,278 @@
+// zenko-cli script: the scenario files under scenarios/ (events, then what `dump` and `state`
+// print), and the driver's errors. Each run gets a root made by `zenko-cli init`.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "jobs/sections.h"
+#include "text/codec.h"
+
+namespace zenko {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void spit(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += text::encodeCp1253(l).value() + "\r\n";
+  return out;
+}
+
+std::string quote(const std::string& s) { return "'" + s + "'"; }
+
+struct CliRun {
+  int rc = -1;
+  std::string out, err;
+};
+
+// A job file with bytes beyond the site data that any re-encoding would disturb.
+std::string richJob(const std::string& name, const std::string& desc, const std::string& owners) {
+  std::vector<std::string> lines = {"\"ZENKO ΕΚΔΟΣΗ 4 2007\"",
+                                    "\"ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO\"",
+                                    "\"" + name + "\"",
+                                    "\"<<ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",
+                                    "\"" + desc + "\"",
+                                    "\"" + owners + "\"",
+                                    "\">>ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",
+                                    "\"<<ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\""};
+  for (int i = 0; i < 18; ++i) lines.push_back(i % 4 ? "#FALSE#" : "#TRUE#");
+  for (int i = 0; i < 3; ++i) lines.push_back("");
+  for (int i = 0; i < 23; ++i) lines.push_back(i == 5 ? "\"2.50\"" : "\"\"");
+  lines.push_back("\">>ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\"");
+  lines.push_back("\"<<VISIBLE ΔΕΔΟΜΕΝΩΝ\"");
+  for (int i = 0; i < 71; ++i) lines.push_back(i < 4 ? "#TRUE#" : "#FALSE#");
+  lines.push_back("\">>VISIBLE ΔΕΔΟΜΕΝΩΝ\"");
+  lines.push_back("\"<<ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ\"");
+  for (const char* f : {"\"1000.10\"", "0500.0", "\"OXI\""}) lines.push_back(f);
+  lines.push_back("\">>ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ\"");
+  for (const char* s : {"ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΤΑΣΕΩΝ", "ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ",
+                        "ΣΤΑΣΕΙΣ ΣΕ ΔΙΑΚΛΑΔΩΣΗ", "ΔΕΔΟΜΕΝΑ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ"}) {
+    lines.push_back("\"<<" + std::string(s) + "\"");
+    lines.push_back("\">>" + std::string(s) + "\"");
+  }
+  lines.insert(lines.end(), {"\"<<ΣΗΜΕΙΑ\"", "1", "1", "1000.1", "500", "\"OXI\"", "", "1", "3",
+                             "", "", "\">>ΣΗΜΕΙΑ\"", "\"<<ΓΡΑΜΜΕΣ\"", "0", "\">>ΓΡΑΜΜΕΣ\"",
+                             "\"EOF\""});
+  return crlf(lines);
+}
+
+const char* const kAgrosDesc = "ΟΙΚΟΠΕΔΟ ΣΤΗ ΛΑΚΚΑ";
+const char* const kAgrosOwners = "ΠΑΠΑΔΟΠΟΥΛΟΣ Γ.";
+
+class Script : public ::testing::Test {
+ public:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "zenko-script-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    base_ = tmpl;
+    CliRun init = cli({"init"});
+    ASSERT_EQ(init.rc, 0) << init.err;
+    jobs_ = base_ / "ZENKO" / "QKFILE";
+    catalogue_ = base_ / "ZENKO" / "QKJUST" / "LISTFILES";
+    ASSERT_TRUE(fs::is_directory(jobs_));
+    ASSERT_EQ(slurp(catalogue_), "");
+  }
+  void TearDown() override { fs::remove_all(base_); }
+
+  // Runs zenko-cli on this root; `input` goes to its standard input.
+  CliRun cli(const std::vector<std::string>& args, const std::string& input = "") {
+    std::string cmd = quote(ZENKO_CLI) + " --root " + quote(base_.string());
+    for (const auto& a : args) cmd += " " + quote(a);
+    fs::path in = base_.string() + ".in", out = base_.string() + ".out",
+             err = base_.string() + ".err";
+    spit(in, input);
+    cmd += " <" + quote(in) + " >" + quote(out) + " 2>" + quote(err);
+    int status = std::system(cmd.c_str());
+    CliRun r;
+    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    for (const auto& p : {in, out, err}) fs::remove(p);
+    return r;
+  }
+  CliRun script(const std::string& text) { return cli({"script", "-"}, text); }
+
+  // Two jobs, a catalogue line without its file, and one name catalogued twice.
+  void setUpJobs() {
+    spit(jobs_ / "ΑΓΡΟΣ", richJob("ΑΓΡΟΣ", kAgrosDesc, kAgrosOwners));
+    spit(jobs_ / "ΔΑΣΟΣ", richJob("ΔΑΣΟΣ", "ΔΑΣΙΚΗ ΕΚΤΑΣΗ", "ΔΗΜΟΣ"));
+    spit(catalogue_, crlf({"ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
+  }
+
+  std::vector<std::pair<std::string, std::string>> snapshot() const {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& e : fs::recursive_directory_iterator(base_))
+      files.emplace_back(e.path().string(), e.is_regular_file() ? slurp(e.path()) : "<dir>");
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  fs::path base_, jobs_, catalogue_;
+};
+
+struct Scenario {
+  const char* name;
+  // What the scenario must have done to the files; `before` is the snapshot taken before it.
+  std::function<void(Script&, const std::vector<std::pair<std::string, std::string>>& before)>
+      check;
+};
+
+class Scenarios : public Script {};
+
+TEST_F(Scenarios, PrintWhatTheirExpectedFilesSayAndChangeTheFilesAsTheyShould) {
+  const fs::path dir = fs::path(ZENKO_SOURCE_DIR) / "tests" / "cli" / "scenarios";
+  const Scenario kScenarios[] = {
+      {"open_edit_exit",
+       [](Script& s, const auto&) {
+         // Exactly section 1 is rewritten; every other byte stays.
+         EXPECT_EQ(slurp(s.jobs_ / "ΑΓΡΟΣ"),
+                   richJob("ΑΓΡΟΣ", "ΟΙΚΟΠΕΔΟ ΣΤΗ ΒΡΥΣΗ, ΤΜΗΜΑ Β", "ΙΩΑΝΝΟΥ Κ."));
+         EXPECT_EQ(slurp(s.catalogue_), crlf({"ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
+       }},
+      {"copy_existing",
+       [](Script& s, const auto& before) { EXPECT_EQ(s.snapshot(), before); }},
+      {"copy_new",
+       [](Script& s, const auto&) {
+         EXPECT_EQ(slurp(s.jobs_ / "ΑΓΡΟΣ 2"), richJob("ΑΓΡΟΣ", kAgrosDesc, kAgrosOwners));
+         EXPECT_EQ(slurp(s.jobs_ / "ΑΓΡΟΣ"), richJob("ΑΓΡΟΣ", kAgrosDesc, kAgrosOwners));
+         EXPECT_EQ(slurp(s.catalogue_),
+                   crlf({"ΑΓΡΟΣ 2", "ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
+       }},
+      {"delete_confirmed",
+       [](Script& s, const auto&) {
+         EXPECT_FALSE(fs::exists(s.jobs_ / "ΔΑΣΟΣ"));
+         EXPECT_EQ(slurp(s.jobs_ / "ΑΓΡΟΣ"), richJob("ΑΓΡΟΣ", kAgrosDesc, kAgrosOwners));
+         EXPECT_EQ(slurp(s.catalogue_), crlf({"ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "EOF"}));
+       }},
+      {"delete_declined",
+       [](Script& s, const auto& before) { EXPECT_EQ(s.snapshot(), before); }},
+      {"new_job",
+       [](Script& s, const auto&) {
+         auto site = jobs::READSITE(jobs::JobRef{s.base_.string() + "/", "ΟΡΙΟΘΕΤΗΣΗ 7"});
+         ASSERT_TRUE(site.ok()) << site.message();
+         EXPECT_EQ(site->description, "");
+         EXPECT_EQ(site->owners, "ΔΗΜΟΣ");
+         EXPECT_EQ(slurp(s.catalogue_),
+                   crlf({"ΟΡΙΟΘΕΤΗΣΗ 7", "ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
+       }},
+  };
+  for (const auto& sc : kScenarios) {
+    SCOPED_TRACE(sc.name);
+    fs::remove_all(base_ / "ZENKO" / "QKFILE");
+    fs::create_directories(jobs_);
+    setUpJobs();
+    auto before = snapshot();
+    const fs::path file = dir / (std::string(sc.name) + ".txt");
+    ASSERT_TRUE(fs::exists(file)) << file;
+    CliRun r = cli({"script", file.string()});
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string want = slurp(dir / (std::string(sc.name) + ".expected"));
+    EXPECT_FALSE(want.empty());
+    if (r.out != want) {
+      // Left for a side-by-side look at what changed.
+      fs::path actual = fs::temp_directory_path() / (std::string(sc.name) + ".actual");
+      spit(actual, r.out);
+      ADD_FAILURE() << "output differs from " << sc.name << ".expected; it is in " << actual;
+    }
+    sc.check(*this, before);
+  }
+}
+
+// ---- errors ----
+
+struct Failing {
+  const char* what;
+  const char* script;
+  int line;
+  const char* why;     // part of the error message
+  const char* output;  // what was printed before the error
+};
+
+TEST_F(Script, AnEventThatCannotBeDeliveredStopsTheScriptWithItsLineNumber) {
+  const Failing kCases[] = {
+      {"unknown control", "show ANOIGMA\nclick ANOIGMA.BUTTONXYZ\nstate\n", 2,
+       "unknown control ANOIGMA.BUTTONXYZ", ""},
+      {"hidden control", "show ANOIGMA\n# the name box is hidden on the title page\n\n"
+                         "type ANOIGMA.Text1 ΑΓΡΟΣ\n",
+       4, "hidden", ""},
+      {"hidden screen",
+       "show ANOIGMA\nclick ANOIGMA.BUTTONNEA\ntype ANOIGMA.Text1 ΑΓΡΟΣ\n"
+       "click ANOIGMA.BUTTONOK\nclick ANOIGMA.BUTTONNEA\n",
+       5, "takes no input", ""},
+      {"disabled screen behind",
+       "show ANOIGMA\nclick ANOIGMA.BUTTONNEA\ntype ANOIGMA.Text1 ΑΓΡΟΣ\n"
+       "click ANOIGMA.BUTTONOK\nstate\nkey FONTO esc\n",
+       6, "takes no input", "shown: FONTO EPILOGES\nactive: EPILOGES\nfocus: EPILOGES.Text1\n"},
+      {"screen behind a dialog",
+       "show ANOIGMA\nclick ANOIGMA.BUTTONARXEIOY\ntype ANOIGMA.Text1 ΑΓΡΟΣ\n"
+       "click ANOIGMA.BUTTONDIAGRAFH\nclose ANOIGMA\n",
+       5, "takes no input", ""},
+      {"unknown screen", "show NOSUCH\n", 1, "unknown screen NOSUCH", ""},
+      {"no such row", "show ANOIGMA\nclick ANOIGMA.BUTTONARXEIOY\nselect ANOIGMA.List1 1\n", 3,
+       "no row 1", ""},
+      {"unknown event", "show ANOIGMA\njump ANOIGMA\n", 2, "cannot read", ""},
+      {"unknown key", "show ANOIGMA\nkey ANOIGMA f1\n", 2, "unknown key", ""},
+      {"after the end", "show ANOIGMA\nclick ANOIGMA.BUTTONAKYRO\nstate\nshow ANOIGMA\n", 4,
+       "ended", "shown: ANOIGMA\nactive: ANOIGMA\nfocus: ANOIGMA.BUTTONAKYRO\nended\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(jobs_);
+    fs::create_directories(jobs_);
+    spit(catalogue_, crlf({"EOF"}));
+    CliRun r = script(c.script);
+    EXPECT_EQ(r.rc, 1);
+    std::string prefix = "line " + std::to_string(c.line) + ": ";
+    EXPECT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, c.output);
+  }
+}
+
+TEST_F(Script, UsageAndScriptFileErrors) {
+  CliRun r = cli({"script"});
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_NE(r.err.find("usage: zenko-cli script"), std::string::npos) << r.err;
+  r = cli({"script", (base_ / "missing.txt").string()});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_NE(r.err.find("missing.txt"), std::string::npos) << r.err;
+  // Comments, blank lines and CR LF line ends are all fine.
+  r = script("# nothing but a start\r\n\r\nshow ANOIGMA\r\n   # indented comment\r\nstate\r\n");
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out, "shown: ANOIGMA\nactive: ANOIGMA\nfocus: ANOIGMA.BUTTONNEA\n");
+}
+
+TEST_F(Script, TypedTextIsTheRestOfTheLineAsTheFieldTakesIt) {
+  spit(catalogue_, crlf({"EOF"}));
+  CliRun r = script(
+      "show ANOIGMA\nclick ANOIGMA.BUTTONNEA\n"
+      "type ANOIGMA.Text1 ΕΝΑ  ΔΥΟ \"ΤΡΙΑ\" ΤΕΣΣΕΡΑ ΠΕΝΤΕ ΕΞΙ\n"
+      "click ANOIGMA.BUTTONOK\nclose EPILOGES\nclick ANOIGMA.BUTTONARXEIOY\n"
+      "select ANOIGMA.List1 1\ntype ANOIGMA.Text1\nclick ANOIGMA.BUTTONOK\nstate\n");
+  EXPECT_EQ(r.rc, 0) << r.err;
+  // Inner blanks kept, the quotes refused, cut at 20 characters; an empty type empties.
+  EXPECT_TRUE(fs::exists(jobs_ / "ΕΝΑ  ΔΥΟ ΤΡΙΑ ΤΕΣΣΕΡ"));
+  EXPECT_EQ(r.out, "shown: FONTO ANOIGMA\nactive: ANOIGMA\nfocus: ANOIGMA.BUTTONOK\n");
+}
+
+}  // namespace
+}  // namespace zenko
