@@ -42,24 +42,32 @@ void group(DxfOut& out, std::string_view code, std::string_view value) {
 }  // namespace
 
 void DxfOut::line(std::string_view utf8) {
-  size_t i = 0;
-  while (i < utf8.size()) {
-    unsigned char b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {
-      bytes += static_cast<char>(b);
-      ++i;
-      continue;
+  size_t ascii = 0;
+  while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+  if (ascii == utf8.size()) {
+    put(*this, utf8);
+    return;
+  }
+  for (const auto& e : cache_) {
+    if (e.data == utf8.data() && e.size == utf8.size()) {
+      put(*this, e.bytes);
+      return;
     }
+  }
+  std::string enc;
+  for (size_t i = 0; i < utf8.size();) {
     auto c = text::nextCodePoint(utf8, i);
-    auto enc = c ? text::unicodeToCp1253(*c) : std::nullopt;
-    if (!enc) {
+    auto b = c ? text::unicodeToCp1253(*c) : std::nullopt;
+    if (!b) {
       unencodable = true;
       if (!c) ++i;
       continue;
     }
-    bytes += static_cast<char>(*enc);
+    enc += static_cast<char>(*b);
   }
-  bytes.append(kEol);
+  put(*this, enc);
+  cache_[cacheNext_] = {utf8.data(), utf8.size(), std::move(enc)};
+  cacheNext_ = (cacheNext_ + 1) % cache_.size();
 }
 
 Str::Str(double v) {
@@ -110,6 +118,17 @@ Str::Str(double v) {
   len_ = static_cast<std::uint8_t>(o - buf_);
 }
 
+double fieldNumber(const jobs::Field& f) {
+  if (f.isNumber()) {
+    // The common case, digits as the job file writes them; anything else takes the full rule.
+    const std::string& t = f.raw();
+    double v;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(v)) return v;
+  }
+  return f.num();
+}
+
 std::string DXFHANDLE(int n) {
   DxfOut out;
   putHandle(out, n);
@@ -145,11 +164,25 @@ void CCIRCLE(DxfOut& out, std::string_view x, std::string_view y, std::string_vi
   group(out, "40", radius);
 }
 
+namespace {
+
+// Numbers the caller formatted with Str: a blank or minus, then plain or E digits.
+double readBack(std::string_view s) {
+  std::string_view digits = s;
+  if (!digits.empty() && digits[0] == ' ') digits.remove_prefix(1);
+  double v;
+  auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (r.ec == std::errc() && r.ptr == digits.data() + digits.size() && std::isfinite(v)) return v;
+  return text::numberOr0(s);
+}
+
+}  // namespace
+
 void TEXTDXF(DxfOut& out, std::string_view text, std::string_view x, std::string_view y,
              std::string_view height, std::string_view layer, int n, std::string_view style,
              std::string_view angle, std::string_view attachment) {
-  double w = text::numberOr0(height) * static_cast<double>(text::codePointCount(text));
-  double rad = text::numberOr0(angle) * 3.14159 / 180;
+  double w = readBack(height) * static_cast<double>(text::codePointCount(text));
+  double rad = readBack(angle) * 3.14159 / 180;
   head(out, "MTEXT", n, layer);
   out.bytes.append("100\r\nAcDbMText\r\n");
   group(out, "10", x);
@@ -167,8 +200,10 @@ void TEXTDXF(DxfOut& out, std::string_view text, std::string_view x, std::string
 }
 
 std::string MODUL(double value, int mode, int signFlag, int width, int decimals) {
-  double p = std::pow(10.0, decimals);
-  double rounded = std::floor(p * (value + 5 / std::pow(10.0, decimals + 1))) / p;
+  static constexpr double kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  auto pow10 = [](int k) { return k >= 0 && k <= 6 ? kPow10[k] : std::pow(10.0, k); };
+  double p = pow10(decimals);
+  double rounded = std::floor(p * (value + 5 / pow10(decimals + 1))) / p;
   std::string s(Str(rounded).view());
   auto dot = s.find('.');
   if (dot != std::string::npos && s.size() > dot + 1 + static_cast<size_t>(decimals))
@@ -189,7 +224,7 @@ std::string MODUL(double value, int mode, int signFlag, int width, int decimals)
 }
 
 int lineEnd(const jobs::Field& end, int N) {
-  double v = end.num();
+  double v = fieldNumber(end);
   if (v < 1 || v > N || v != std::floor(v)) return 0;
   return static_cast<int>(v);
 }
@@ -204,15 +239,15 @@ Extents MXMN(const drawing::PointsTable& points, const drawing::LinesTable& line
   };
   for (int i = 1; i <= points.N; ++i) {
     if (!isLive(points[i].STATUS)) continue;
-    widen(points[i].X.num(), points[i].Y.num());
+    widen(fieldNumber(points[i].X), fieldNumber(points[i].Y));
     ++e.live;
   }
   for (int i = 1; i <= lines.M; ++i) {
     if (!isLive(lines[i].STATUS)) continue;
     int s = lineEnd(lines[i].START, points.N), t = lineEnd(lines[i].END, points.N);
     if (s == 0 || t == 0) continue;
-    widen(points[s].X.num(), points[s].Y.num());
-    widen(points[t].X.num(), points[t].Y.num());
+    widen(fieldNumber(points[s].X), fieldNumber(points[s].Y));
+    widen(fieldNumber(points[t].X), fieldNumber(points[t].Y));
   }
   return e;
 }

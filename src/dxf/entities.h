@@ -2,6 +2,7 @@
 // The DXF entity writer: LINE, POINT, CIRCLE and MTEXT with their handles, the label number
 // form MODUL and the extents MXMN. The writers append to a buffer; the export writes it out.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,16 @@ struct DxfOut {
   bool unencodable = false;  // a text held a character Windows-1253 cannot hold
 
   void line(std::string_view utf8);
+
+ private:
+  // Layer and style names come back with every entity: their encodings are kept, by address.
+  struct Encoded {
+    const char* data = nullptr;
+    size_t size = 0;
+    std::string bytes;
+  };
+  std::array<Encoded, 16> cache_;
+  size_t cacheNext_ = 0;
 };
 
 // The sign-reserving conversion (Str) into a small buffer, the same text as
@@ -56,8 +67,11 @@ struct Extents {
   int live = 0;  // live points
 };
 
+// The number a field holds, by the program-wide rule; plain numbers are read without it.
+double fieldNumber(const jobs::Field& f);
+
 // A stored status counts as live unless it is 0.
-inline bool isLive(const jobs::Field& status) { return status.num() != 0; }
+inline bool isLive(const jobs::Field& status) { return fieldNumber(status) != 0; }
 
 // The point a line end names, or 0 when it names no point of the table.
 int lineEnd(const jobs::Field& end, int N);

@@ -145,6 +145,17 @@ TEST(Modul, ExamplesAndEdges) {
         << c.value << " mode " << c.mode << " width " << c.width;
 }
 
+TEST(FieldNumber, AgreesWithTheProgramWideRule) {
+  const char* raws[] = {"1", "-2.5", "1.", ".5", "-0", "1E+05", "1e-3", "+5", " 7", "1 000", "12abc",
+                        "inf", "nan", "1E999", "-1e-400", "", ".", "0x10", "4206188.600"};
+  for (const char* raw : raws) {
+    auto f = jobs::Field::numberText(raw);
+    EXPECT_EQ(fieldNumber(f), f.num()) << "'" << raw << "'";
+  }
+  for (const auto& f : {jobs::Field::text("OXI"), jobs::Field::text("12"), jobs::Field::empty(), jobs::Field::flag(true)})
+    EXPECT_EQ(fieldNumber(f), f.num()) << f.str();
+}
+
 TEST(Mxmn, LivePointsAndBothEndsOfLiveLines) {
   auto pts = testing::pointsTable({
       {103, 205, "1"},
