@@ -57,12 +57,13 @@ bool finiteHeight(const Height& h) { return h.kind != Height::Kind::Value || std
 // holds is wrong data, not a point.
 [[nodiscard]] bool addPoint(PointsTable& t, double x, double y, const Height& z) {
   if (!std::isfinite(x) || !std::isfinite(y) || !finiteHeight(z)) return false;
+  static const Field kOne = Field::number(1);
   auto& p = t.append();
   p.X = Field::number(x);
   p.Y = Field::number(y);
   p.Z = heightField(z);
-  p.STATUS = Field::number(1);
-  p.LABELPOS = Field::number(1);
+  p.STATUS = kOne;  // live
+  p.LABELPOS = kOne;
   return true;
 }
 
@@ -86,6 +87,7 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
     if (!n) return noResults;
     auto recs = jobs::READPOINTCOORDS(job);
     if (!recs) return recs.error();
+    out.rec.reserve(static_cast<size_t>(*n) + 1);
     for (int k = 1; k <= *n; ++k) {
       const auto& rec = recordOrEmpty(*recs, k);
       if (!addPoint(out, rec[0].num(), rec[1].num(), recordHeight(rec[2], heights)))
@@ -145,16 +147,20 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
     }
   }
 
-  for (int k = 1; k <= V; ++k)
-    if (!addPoint(out, v.X[k], v.Y[k], v.Z[k])) return noResults;
-
   auto blocks = jobs::readStationBlocks(job);
   if (!blocks) return blocks.error();
+  size_t total = static_cast<size_t>(V);
+  for (const auto& [s, block] : *blocks)
+    if (s >= 1 && s <= V) total += block.points.size();
+  if (total > static_cast<size_t>(drawing::kMaxPoints)) return noResults;
+  out.rec.reserve(total + 1);
+
+  for (int k = 1; k <= V; ++k)
+    if (!addPoint(out, v.X[k], v.Y[k], v.Z[k])) return noResults;
   for (const auto& [s, block] : *blocks) {
     if (s < 1 || s > V) continue;
     const auto& pts = block.points;
     if (pts.empty()) continue;
-    if (out.N + static_cast<int>(pts.size()) > drawing::kMaxPoints) return noResults;
     double ox = 0, oy = 0, ao = 0;
     if (V == 1) {
       // One station: the first point defines the +X axis of a system centred on it.
@@ -185,7 +191,6 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
 SolveResult solveProcedure(const jobs::JobRef& job) {
   SolveResult r;
   PointsTable points;
-  points.rec.reserve(drawing::kMaxPoints + 1);
   auto st = buildPoints(job, points, r);
   if (st) st = drawing::WRITEDRAWING(job, points, drawing::LinesTable());
   if (!st) {

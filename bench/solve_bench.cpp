@@ -1,0 +1,82 @@
+// The solve procedure on the largest job: 100 traverse stations, 100 branch vertices and
+// 18 tacheometric points on each of stations 1 to 100, 2000 drawing points in all.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "jobs/sections.h"
+#include "solution/solve.h"
+#include "text/number.h"
+
+namespace {
+
+using namespace zenko;
+using jobs::Field;
+
+Field num(double v) { return Field::text(text::formatShortest(v)); }
+
+// A tied traverse (kind 11) meandering east; readings need not close, only be plausible.
+bool writeLargestJob(const jobs::JobRef& job) {
+  if (!jobs::initWorkspace(job.root) || !jobs::NEWJOBFILE(job)) return false;
+  jobs::GeneralData g;
+  for (int o : {0, 5, 7, 11, 16}) g.options[static_cast<size_t>(o)] = true;
+  const char* texts[] = {"",    "100",  "100",  "-100", "0",    "0",    "0",     "50",
+                         "5000", "30",   "52",   "5100", "30",   "200.", "199.9", "",
+                         "",    "",     "",     "",     "",     "",     ""};
+  for (size_t i = 0; i < g.texts.size(); ++i) g.texts[i] = texts[i];
+  if (!jobs::WRITEGENERAL(job, g)) return false;
+
+  std::vector<jobs::TraverseRecord> obs;
+  for (int k = 1; k <= 99; ++k)
+    obs.push_back({num(1.55), num(k * 3.1), num(k * 3.1 + 200 + 10 * std::sin(k)),
+                   num(50 + (k % 7)), num(0.1 * std::cos(k)), num(1.6)});
+  if (!jobs::WRITETRAVERSEOBS(job, obs)) return false;
+
+  std::vector<jobs::BranchRecord> branch;
+  for (int b = 1; b <= 100; ++b) {
+    int st = b == 1 ? 50 : 100 + b - 1;
+    branch.push_back({num(st), num(1.5), num(st - 1), num(12.5), num(b * 3.7), num(40),
+                      num(0.3), num(1.7)});
+  }
+  if (!jobs::WRITEBRANCH(job, branch)) return false;
+
+  for (int s = 1; s <= 100; ++s) {
+    jobs::StationBlock blk;
+    blk.header = {num(s == 1 ? 2 : s - 1), num(33.3), num(1.52), num(18)};
+    for (int p = 1; p <= 18; ++p)
+      blk.points.push_back({num(p * 21.7), num(5 + p * 2.5), num(-0.4 + p * 0.05), num(1.8)});
+    if (!jobs::WRITESTATIONPOINTS(job, 100, s, blk)) return false;
+  }
+  return true;
+}
+
+void BM_SolveLargestJob(benchmark::State& state) {
+  // Memory-backed when available, so the timing is the program's and not the disk's sync.
+  namespace fs = std::filesystem;
+  fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  std::string tmpl = (base / "zenko-bench-XXXXXX").string();
+  std::string root = std::string(mkdtemp(tmpl.data())) + "/";
+  jobs::JobRef job{root, "LARGEST"};
+  if (!writeLargestJob(job)) {
+    state.SkipWithError("could not write the job");
+    return;
+  }
+  for (auto _ : state) {
+    auto r = solution::solveProcedure(job);
+    if (!r.written || r.N != 2000 || !r.messages.empty()) {
+      state.SkipWithError("solve failed");
+      break;
+    }
+    benchmark::DoNotOptimize(r);
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+BENCHMARK(BM_SolveLargestJob)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
