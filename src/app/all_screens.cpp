@@ -5,6 +5,8 @@
 #include "jobs/fonto.h"
 #include "jobs/formsaveas.h"
 #include "jobs/naioxi.h"
+#include "solution/epilysh.h"
+#include "solution/sfalmata_kleisimatos.h"
 
 namespace zenko::app {
 
@@ -21,6 +23,8 @@ void registerAllScreens(platform::Desktop& d) {
   add<jobs::EPILOGES>(d, "EPILOGES");
   add<jobs::NAIOXI>(d, "NAIOXI");
   add<jobs::FORMSAVEAS>(d, "FORMSAVEAS");
+  add<solution::EPILYSH>(d, "EPILYSH");
+  add<solution::SFALMATAKLEISIMATOS>(d, "SFALMATAKLEISIMATOS");
 }
 
 }  // namespace zenko::app

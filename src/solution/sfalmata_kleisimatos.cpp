@@ -1,0 +1,77 @@
+#include "solution/sfalmata_kleisimatos.h"
+
+#include "solution/closure_report.h"
+
+namespace zenko::solution {
+
+using platform::ControlKind;
+
+SFALMATAKLEISIMATOS::SFALMATAKLEISIMATOS(platform::Desktop& d)
+    : Form(d, "SFALMATAKLEISIMATOS"),
+      Label5(*this, "Label5", ControlKind::Label),
+      Label1(*this, "Label1", ControlKind::Label),
+      Label9(*this, "Label9", ControlKind::Label),
+      Label6(*this, "Label6", ControlKind::Label),
+      Label2(*this, "Label2", ControlKind::Label),
+      Label10(*this, "Label10", ControlKind::Label),
+      Label7(*this, "Label7", ControlKind::Label),
+      Label3(*this, "Label3", ControlKind::Label),
+      Label11(*this, "Label11", ControlKind::Label),
+      Label8(*this, "Label8", ControlKind::Label),
+      Label4(*this, "Label4", ControlKind::Label),
+      Label12(*this, "Label12", ControlKind::Label),
+      Command1(*this, "Command1", ControlKind::Button) {
+  caption = "ΣΦΑΛΜΑΤΑ ΚΛΕΙΣΙΜΑΤΟΣ ΠΟΛΥΓΩΝΙΚΗΣ ΟΔΕΥΣΗΣ";
+  width = 8400;
+  height = 4200;
+  // FΒ ends in a Greek capital Beta; X, Y and Z are Latin.
+  Label5.caption = "ΓΩΝΙΩΔΕΣ  ΣΦΑΛΜΑ  ΚΛΕΙΣΙΜΑΤΟΣ   FΒ :";
+  Label6.caption = "ΓΡΑΜΜΙΚΟ  ΣΦΑΛΜΑ ΚΛΕΙΣΙΜΑΤΟΣ   FX :";
+  Label7.caption = "ΓΡΑΜΜΙΚΟ  ΣΦΑΛΜΑ ΚΛΕΙΣΙΜΑΤΟΣ   FY :";
+  Label8.caption = "ΣΦΑΛΜΑ ΚΛΕΙΣΙΜΑΤΟΣ ΥΨΟΜΕΤΡΩΝ  FZ :";
+  Label9.caption = "gon";
+  Label10.caption = "m";
+  Label11.caption = "m";
+  Label12.caption = "m";
+  platform::Control* rows[4][3] = {{&Label5, &Label1, &Label9},
+                                   {&Label6, &Label2, &Label10},
+                                   {&Label7, &Label3, &Label11},
+                                   {&Label8, &Label4, &Label12}};
+  for (int r = 0; r < 4; ++r) {
+    int top = 360 + 540 * r;
+    rows[r][0]->setGeometry(360, top, 4680, 360);
+    rows[r][0]->font = {"Arial", 10, true};
+    rows[r][1]->setGeometry(5160, top, 1920, 360);
+    rows[r][1]->font = {"Courier New", 10, true};
+    rows[r][1]->alignment = 1;
+    rows[r][2]->setGeometry(7200, top, 840, 360);
+  }
+  Command1.caption = "OK  ΣΥΝΕΧΕΙΑ";
+  Command1.setGeometry(2760, 2760, 2880, 600);
+}
+
+void SFALMATAKLEISIMATOS::activate() {
+  auto r = roundErrors(errors);
+  // A decimal point, as everywhere the program writes numbers.
+  Label1.caption = formatRounded(r.FB, 4);
+  Label2.caption = formatRounded(r.FX, 3);
+  Label3.caption = formatRounded(r.FY, 3);
+  Label4.caption = formatRounded(r.FZ, 3);
+  if (reportSkipped(r)) backToOptions();
+}
+
+void SFALMATAKLEISIMATOS::backToOptions() {
+  desktop().hide("SFALMATAKLEISIMATOS");
+  desktop().show("EPILOGES");
+}
+
+void SFALMATAKLEISIMATOS::click(platform::Control& c) {
+  if (&c == &Command1) backToOptions();
+}
+
+bool SFALMATAKLEISIMATOS::closeBox() {
+  desktop().show("EPILOGES");
+  return true;
+}
+
+}  // namespace zenko::solution

@@ -1,0 +1,27 @@
+#pragma once
+// The closure error report: the four errors of the last solve, or nothing when all round to 0.
+
+#include "platform/desktop.h"
+#include "solution/traverse.h"
+
+namespace zenko::solution {
+
+class SFALMATAKLEISIMATOS : public platform::Form {
+ public:
+  explicit SFALMATAKLEISIMATOS(platform::Desktop& d);
+
+  platform::Control Label5, Label1, Label9, Label6, Label2, Label10, Label7, Label3, Label11,
+      Label8, Label4, Label12, Command1;
+
+  // Handed over by the solve procedure; all 0 unless a traverse routine finished.
+  ClosureErrors errors;
+
+  void activate() override;
+  void click(platform::Control& c) override;
+  bool closeBox() override;
+
+ private:
+  void backToOptions();
+};
+
+}  // namespace zenko::solution
