@@ -1,5 +1,6 @@
 #include "app/all_screens.h"
 
+#include "dxf/paragvghdxf.h"
 #include "jobs/anoigma.h"
 #include "jobs/epiloges.h"
 #include "jobs/fonto.h"
@@ -25,6 +26,7 @@ void registerAllScreens(platform::Desktop& d) {
   add<jobs::FORMSAVEAS>(d, "FORMSAVEAS");
   add<solution::EPILYSH>(d, "EPILYSH");
   add<solution::SFALMATAKLEISIMATOS>(d, "SFALMATAKLEISIMATOS");
+  add<dxf::PARAGVGHDXF>(d, "PARAGVGHDXF");
 }
 
 }  // namespace zenko::app
