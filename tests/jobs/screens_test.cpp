@@ -15,6 +15,8 @@
 #include "app/all_screens.h"
 #include "jobs/anoigma.h"
 #include "jobs/catalogue.h"
+#include "jobs/epiloges.h"
+#include "jobs/fonto.h"
 #include "jobs/folders.h"
 #include "jobs/sections.h"
 #include "platform/desktop.h"
@@ -84,10 +86,11 @@ class Screens : public ::testing::Test {
     base_ = tmpl;
     root_ = tmpl + "/";
     OK(initWorkspace(root_));
-    app::registerAllScreens(d);
+    registerScreens();
     d.state.rootOverride = root_;
   }
   void TearDown() override { fs::remove_all(base_); }
+  virtual void registerScreens() { app::registerAllScreens(d); }
 
   void registerStand(const std::string& name) {
     d.registerScreen(name, [name](platform::Desktop& desk) {
@@ -441,7 +444,18 @@ struct Onward {
 const Onward kOnwards[] = {
     {"Command5", "EPILYSH"}, {"Command2", "SXEDIOOUONHS"}, {"Command3", "PARAGVGHDXF"}};
 
-TEST_F(Screens, OnwardButtonsDoNothingWhileTheirScreenIsMissing) {
+// The job screens alone, as before the later subsystems plug theirs in.
+class JobScreensOnly : public Screens {
+ protected:
+  void registerScreens() override {
+    d.registerScreen("ANOIGMA", [](platform::Desktop& k) { return std::make_unique<ANOIGMA>(k); });
+    d.registerScreen("FONTO", [](platform::Desktop& k) { return std::make_unique<FONTO>(k); });
+    d.registerScreen("EPILOGES",
+                     [](platform::Desktop& k) { return std::make_unique<EPILOGES>(k); });
+  }
+};
+
+TEST_F(JobScreensOnly, OnwardButtonsDoNothingWhileTheirScreenIsMissing) {
   writeJob("ΑΓΡΟΣ", "ΠΑΛΙΑ", "ΙΔΙΟΚΤΗΤΗΣ");
   writeCatalogue({"ΑΓΡΟΣ", "EOF"});
   d.show("ANOIGMA");

@@ -1,0 +1,186 @@
+// The real windows, built by the Qt adapter and clicked through as a user would: start, new
+// job, options, exit. The widgets must show what the models hold.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <string>
+
+#include "app/all_screens.h"
+#include "jobs/folders.h"
+#include "jobs/sections.h"
+#include "ui/qt_desktop.h"
+#include "ui/screen_window.h"
+
+// Failures print the text, not its UTF-16 code units.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace zenko::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+class Smoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "zenko-ui-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    base_ = tmpl;
+    root_ = tmpl + "/";
+    ASSERT_TRUE(jobs::initWorkspace(root_).ok());
+  }
+  void TearDown() override { fs::remove_all(base_); }
+
+  platform::Control& model(const std::string& screen, const std::string& control) {
+    return *adapter.desktop().screen(screen).control(control);
+  }
+  ScreenWindow* win(const std::string& screen) { return adapter.window(screen); }
+  template <class W>
+  W* widget(const std::string& screen, const std::string& control) {
+    ScreenWindow* w = win(screen);
+    if (!w) return nullptr;
+    return qobject_cast<W*>(w->widgetFor(&model(screen, control)));
+  }
+  // Shown as the user sees it: the window is up and the widget is not hidden in it.
+  bool seen(const std::string& screen, const std::string& control) {
+    QWidget* w = win(screen) ? win(screen)->widgetFor(&model(screen, control)) : nullptr;
+    return w && win(screen)->isVisible() && w->isVisibleTo(win(screen));
+  }
+  void click(const std::string& screen, const std::string& control) {
+    auto* b = widget<QPushButton>(screen, control);
+    ASSERT_NE(b, nullptr) << screen << "." << control;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  // QTest::keyClicks stops at non-ASCII text: one key event a character.
+  void typeInto(QLineEdit* e, const QString& text) {
+    for (QChar ch : text)
+      QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+
+  std::string base_, root_;
+  QtDesktop adapter;
+};
+
+TEST_F(Smoke, StartNewJobOptionsExit) {
+  auto& d = adapter.desktop();
+  d.state.rootOverride = root_;
+  app::registerAllScreens(d);
+  d.show("ANOIGMA");
+  adapter.mirror();
+
+  // Title page.
+  ASSERT_NE(win("ANOIGMA"), nullptr);
+  EXPECT_TRUE(win("ANOIGMA")->isVisible());
+  EXPECT_EQ(win("ANOIGMA")->windowTitle(), "ΠΙΝΑΚΑΣ ΔΙΑΧΕΙΡΙΣΗΣ ΑΡΧΕΙΩΝ");
+  EXPECT_EQ(widget<QLabel>("ANOIGMA", "Label4")->text(), "ZENKO");
+  EXPECT_EQ(widget<QPushButton>("ANOIGMA", "BUTTONNEA")->text(), "ΝΕΑ ΕΡΓΑΣΙΑ");
+  for (const char* c : {"Label4", "Label5", "BUTTONNEA", "BUTTONARXEIOY", "BUTTONAKYRO"})
+    EXPECT_TRUE(seen("ANOIGMA", c)) << c;
+  for (const char* c : {"Text1", "BUTTONOK", "List1", "BUTTONDIAGRAFH", "Label3"})
+    EXPECT_FALSE(seen("ANOIGMA", c)) << c;
+  EXPECT_EQ(win("EPILOGES"), nullptr);  // built when first shown
+
+  // New job: the name box appears; a Greek name typed key by key reaches the model.
+  click("ANOIGMA", "BUTTONNEA");
+  EXPECT_TRUE(seen("ANOIGMA", "Text1"));
+  EXPECT_TRUE(seen("ANOIGMA", "BUTTONOK"));
+  EXPECT_FALSE(seen("ANOIGMA", "BUTTONSAVEAS"));
+  EXPECT_EQ(d.focus(), &model("ANOIGMA", "Text1"));
+  auto* name = widget<QLineEdit>("ANOIGMA", "Text1");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->maxLength(), 20);
+  // The double quote cannot go into a job file: the model refuses it and the box follows.
+  typeInto(name, "ΑΓΡΟΣ \"1\"");
+  EXPECT_EQ(model("ANOIGMA", "Text1").text, "ΑΓΡΟΣ 1");
+  EXPECT_EQ(name->text(), "ΑΓΡΟΣ 1");
+
+  // Open: the options screen over the background, the manager hidden.
+  click("ANOIGMA", "BUTTONOK");
+  ASSERT_NE(win("EPILOGES"), nullptr);
+  ASSERT_NE(win("FONTO"), nullptr);
+  EXPECT_FALSE(win("ANOIGMA")->isVisible());
+  EXPECT_TRUE(win("FONTO")->isVisible());
+  EXPECT_TRUE(win("EPILOGES")->isVisible());
+  EXPECT_EQ(win("EPILOGES")->windowTitle(), "ΠΙΝΑΚΑΣ ΕΠΙΛΟΓΩΝ ΕΡΓΑΣΙΑΣ");
+  EXPECT_EQ(widget<QLabel>("EPILOGES", "Label4")->text(), "ΑΓΡΟΣ 1");
+  EXPECT_EQ(widget<QLabel>("EPILOGES", "Label1")->text(), "ΠΡΟΚΕΙΤΑΙ ΓΙΑ ΝΕΟ ΕΡΓΟ");
+  EXPECT_EQ(widget<QPushButton>("EPILOGES", "Command3")->text(), "ΑΡΧΕΙΟ  .DXF");
+  EXPECT_EQ(widget<QLineEdit>("EPILOGES", "Text1")->text(), "");
+  EXPECT_EQ(widget<QLineEdit>("EPILOGES", "Text1")->maxLength(), 60);
+
+  auto* desc = widget<QLineEdit>("EPILOGES", "Text1");
+  auto* owners = widget<QLineEdit>("EPILOGES", "Text2");
+  desc->setFocus();
+  typeInto(desc, "ΟΙΚΟΠΕΔΟ ΣΤΗ ΛΑΚΚΑ");
+  owners->setFocus();
+  typeInto(owners, "ΙΩΑΝΝΟΥ");
+  EXPECT_EQ(model("EPILOGES", "Text1").text, "ΟΙΚΟΠΕΔΟ ΣΤΗ ΛΑΚΚΑ");
+  EXPECT_EQ(model("EPILOGES", "Text2").text, "ΙΩΑΝΝΟΥ");
+
+  // Exit: the site data saved, the manager back on its title page.
+  click("EPILOGES", "Command4");
+  EXPECT_FALSE(win("EPILOGES")->isVisible());
+  EXPECT_TRUE(win("ANOIGMA")->isVisible());
+  EXPECT_TRUE(seen("ANOIGMA", "Label4"));
+  EXPECT_FALSE(seen("ANOIGMA", "Text1"));
+  auto site = jobs::READSITE(jobs::JobRef{root_, "ΑΓΡΟΣ 1"});
+  ASSERT_TRUE(site.ok()) << site.message();
+  EXPECT_EQ(site->description, "ΟΙΚΟΠΕΔΟ ΣΤΗ ΛΑΚΚΑ");
+  EXPECT_EQ(site->owners, "ΙΩΑΝΝΟΥ");
+
+  // The archive list shows the model's rows; clicking one fills the name box.
+  click("ANOIGMA", "BUTTONARXEIOY");
+  auto* list = widget<QListWidget>("ANOIGMA", "List1");
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(seen("ANOIGMA", "List1"));
+  EXPECT_TRUE(seen("ANOIGMA", "Label2"));
+  EXPECT_EQ(name->text(), "");  // the model emptied the name box
+  ASSERT_EQ(list->count(), 1);
+  ASSERT_EQ(model("ANOIGMA", "List1").items.size(), 1u);
+  EXPECT_EQ(list->item(0)->text(), qs(model("ANOIGMA", "List1").items[0]));
+  EXPECT_TRUE(list->item(0)->text().startsWith("ΑΓΡΟΣ 1   "));
+  EXPECT_TRUE(list->font().fixedPitch());
+  QRect row = list->visualItemRect(list->item(0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+  EXPECT_EQ(model("ANOIGMA", "Text1").text, "ΑΓΡΟΣ 1");
+  EXPECT_EQ(name->text(), "ΑΓΡΟΣ 1");
+
+  // Opened again, the options screen shows what its activation read from the file.
+  click("ANOIGMA", "BUTTONOK");
+  EXPECT_TRUE(win("EPILOGES")->isVisible());
+  EXPECT_EQ(widget<QLabel>("EPILOGES", "Label1")->text(), "ΠΡΟΚΕΙΤΑΙ ΓΙΑ ΕΡΓΟ AΡXEIOY");
+  EXPECT_EQ(desc->text(), "ΟΙΚΟΠΕΔΟ ΣΤΗ ΛΑΚΚΑ");
+  EXPECT_EQ(owners->text(), "ΙΩΑΝΝΟΥ");
+  // The manager, hidden behind it, takes no clicks.
+  QTest::mouseClick(widget<QPushButton>("ANOIGMA", "BUTTONAKYRO"), Qt::LeftButton);
+  EXPECT_FALSE(d.ended());
+  click("EPILOGES", "Command4");
+
+  // "ΤΕΛΟΣ" ends the program.
+  click("ANOIGMA", "BUTTONAKYRO");
+  EXPECT_TRUE(d.ended());
+}
+
+}  // namespace
+}  // namespace zenko::ui
+
+int main(int argc, char** argv) {
+  // Windows need no display here.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform cannot raise windows and says so on every mirror.
+  static QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
+        if (!msg.contains("does not support raise()")) previous(type, ctx, msg);
+      });
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
