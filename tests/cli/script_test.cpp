@@ -36,7 +36,9 @@ std::string crlf(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::string quote(const std::string& s) { return "'" + s + "'"; }
+std::string quote(const std::string& s) {
+  return "'" + s + "'";
+}
 
 struct CliRun {
   int rc = -1;
@@ -45,14 +47,11 @@ struct CliRun {
 
 // A job file with bytes beyond the site data that any re-encoding would disturb.
 std::string richJob(const std::string& name, const std::string& desc, const std::string& owners) {
-  std::vector<std::string> lines = {"\"ZENKO ΕΚΔΟΣΗ 4 2007\"",
-                                    "\"ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO\"",
-                                    "\"" + name + "\"",
-                                    "\"<<ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",
-                                    "\"" + desc + "\"",
-                                    "\"" + owners + "\"",
-                                    "\">>ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",
-                                    "\"<<ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\""};
+  std::vector<std::string> lines = {
+      "\"ZENKO ΕΚΔΟΣΗ 4 2007\"", "\"ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO\"",
+      "\"" + name + "\"",        "\"<<ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",
+      "\"" + desc + "\"",        "\"" + owners + "\"",
+      "\">>ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",     "\"<<ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\""};
   for (int i = 0; i < 18; ++i) lines.push_back(i % 4 ? "#FALSE#" : "#TRUE#");
   for (int i = 0; i < 3; ++i) lines.push_back("");
   for (int i = 0; i < 23; ++i) lines.push_back(i == 5 ? "\"2.50\"" : "\"\"");
@@ -68,9 +67,8 @@ std::string richJob(const std::string& name, const std::string& desc, const std:
     lines.push_back("\"<<" + std::string(s) + "\"");
     lines.push_back("\">>" + std::string(s) + "\"");
   }
-  lines.insert(lines.end(), {"\"<<ΣΗΜΕΙΑ\"", "1", "1", "1000.1", "500", "\"OXI\"", "", "1", "3",
-                             "", "", "\">>ΣΗΜΕΙΑ\"", "\"<<ΓΡΑΜΜΕΣ\"", "0", "\">>ΓΡΑΜΜΕΣ\"",
-                             "\"EOF\""});
+  lines.insert(lines.end(), {"\"<<ΣΗΜΕΙΑ\"", "1", "1", "1000.1", "500", "\"OXI\"", "", "1", "3", "",
+                             "", "\">>ΣΗΜΕΙΑ\"", "\"<<ΓΡΑΜΜΕΣ\"", "0", "\">>ΓΡΑΜΜΕΣ\"", "\"EOF\""});
   return crlf(lines);
 }
 
@@ -147,8 +145,7 @@ TEST_F(Scenarios, PrintWhatTheirExpectedFilesSayAndChangeTheFilesAsTheyShould) {
                    richJob("ΑΓΡΟΣ", "ΟΙΚΟΠΕΔΟ ΣΤΗ ΒΡΥΣΗ, ΤΜΗΜΑ Β", "ΙΩΑΝΝΟΥ Κ."));
          EXPECT_EQ(slurp(s.catalogue_), crlf({"ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
        }},
-      {"copy_existing",
-       [](Script& s, const auto& before) { EXPECT_EQ(s.snapshot(), before); }},
+      {"copy_existing", [](Script& s, const auto& before) { EXPECT_EQ(s.snapshot(), before); }},
       {"copy_new",
        [](Script& s, const auto&) {
          EXPECT_EQ(slurp(s.jobs_ / "ΑΓΡΟΣ 2"), richJob("ΑΓΡΟΣ", kAgrosDesc, kAgrosOwners));
@@ -162,8 +159,7 @@ TEST_F(Scenarios, PrintWhatTheirExpectedFilesSayAndChangeTheFilesAsTheyShould) {
          EXPECT_EQ(slurp(s.jobs_ / "ΑΓΡΟΣ"), richJob("ΑΓΡΟΣ", kAgrosDesc, kAgrosOwners));
          EXPECT_EQ(slurp(s.catalogue_), crlf({"ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "EOF"}));
        }},
-      {"delete_declined",
-       [](Script& s, const auto& before) { EXPECT_EQ(s.snapshot(), before); }},
+      {"delete_declined", [](Script& s, const auto& before) { EXPECT_EQ(s.snapshot(), before); }},
       {"new_job",
        [](Script& s, const auto&) {
          auto site = jobs::READSITE(jobs::JobRef{s.base_.string() + "/", "ΟΡΙΟΘΕΤΗΣΗ 7"});
@@ -211,8 +207,9 @@ TEST_F(Script, AnEventThatCannotBeDeliveredStopsTheScriptWithItsLineNumber) {
   const Failing kCases[] = {
       {"unknown control", "show ANOIGMA\nclick ANOIGMA.BUTTONXYZ\nstate\n", 2,
        "unknown control ANOIGMA.BUTTONXYZ", ""},
-      {"hidden control", "show ANOIGMA\n# the name box is hidden on the title page\n\n"
-                         "type ANOIGMA.Text1 ΑΓΡΟΣ\n",
+      {"hidden control",
+       "show ANOIGMA\n# the name box is hidden on the title page\n\n"
+       "type ANOIGMA.Text1 ΑΓΡΟΣ\n",
        4, "hidden", ""},
       {"hidden screen",
        "show ANOIGMA\nclick ANOIGMA.BUTTONNEA\ntype ANOIGMA.Text1 ΑΓΡΟΣ\n"

@@ -16,8 +16,8 @@
 #include "jobs/anoigma.h"
 #include "jobs/catalogue.h"
 #include "jobs/epiloges.h"
-#include "jobs/fonto.h"
 #include "jobs/folders.h"
+#include "jobs/fonto.h"
 #include "jobs/sections.h"
 #include "platform/desktop.h"
 #include "text/codec.h"
@@ -30,10 +30,10 @@ using platform::Control;
 using platform::ControlKind;
 using platform::Key;
 
-#define OK(expr)                                                         \
-  do {                                                                   \
-    auto st_ = (expr);                                                   \
-    ASSERT_TRUE(st_.ok()) << #expr << ": " << st_.message();             \
+#define OK(expr)                                             \
+  do {                                                       \
+    auto st_ = (expr);                                       \
+    ASSERT_TRUE(st_.ok()) << #expr << ": " << st_.message(); \
   } while (0)
 
 const std::string kNoticeNewText = "ΠΡΟΚΕΙΤΑΙ ΓΙΑ ΝΕΟ ΕΡΓΟ";
@@ -50,7 +50,9 @@ void spit(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-std::string cp(const std::string& utf8) { return text::encodeCp1253(utf8).value(); }
+std::string cp(const std::string& utf8) {
+  return text::encodeCp1253(utf8).value();
+}
 
 std::string crlf(const std::vector<std::string>& lines) {
   std::string out;
@@ -93,9 +95,8 @@ class Screens : public ::testing::Test {
   virtual void registerScreens() { app::registerAllScreens(d); }
 
   void registerStand(const std::string& name) {
-    d.registerScreen(name, [name](platform::Desktop& desk) {
-      return std::make_unique<Stand>(desk, name);
-    });
+    d.registerScreen(
+        name, [name](platform::Desktop& desk) { return std::make_unique<Stand>(desk, name); });
   }
 
   std::string jobPath(const std::string& name) const { return root_ + "ZENKO/QKFILE/" + name; }
@@ -158,15 +159,15 @@ class Screens : public ::testing::Test {
   platform::Desktop d{port};
 };
 
-const std::set<std::string> kStartMode = {"BUTTONNEA", "BUTTONARXEIOY", "Label4", "Label5",
+const std::set<std::string> kStartMode = {"BUTTONNEA", "BUTTONARXEIOY", "Label4",     "Label5",
                                           "Label7",    "Label6",        "BUTTONAKYRO"};
-const std::set<std::string> kNewJobMode = {"BUTTONNEA", "BUTTONARXEIOY", "Label4",   "Label5",
-                                           "Label7",    "Label6",        "Label1",   "Text1",
+const std::set<std::string> kNewJobMode = {"BUTTONNEA", "BUTTONARXEIOY", "Label4", "Label5",
+                                           "Label7",    "Label6",        "Label1", "Text1",
                                            "BUTTONOK",  "BUTTONAKYRO"};
-const std::set<std::string> kArchiveMode = {
-    "BUTTONNEA", "BUTTONARXEIOY",  "Label6",       "Label2",         "List1",      "Label1",
-    "Text1",     "BUTTONOK",       "BUTTONDIAGRAFH", "BUTTONSAVEAS", "BUTTONSYNENOSH",
-    "BUTTONAKYRO"};
+const std::set<std::string> kArchiveMode = {"BUTTONNEA",    "BUTTONARXEIOY",  "Label6",
+                                            "Label2",       "List1",          "Label1",
+                                            "Text1",        "BUTTONOK",       "BUTTONDIAGRAFH",
+                                            "BUTTONSAVEAS", "BUTTONSYNENOSH", "BUTTONAKYRO"};
 
 // ---- start, modes ----
 
@@ -192,7 +193,8 @@ TEST_F(Screens, ModesSetTheControlsAsTheirTableSays) {
   OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
   EXPECT_EQ(shownControls("ANOIGMA"), kArchiveMode);
   EXPECT_EQ(ctl("ANOIGMA", "Label2").caption,
-            " ONOMA ΑΡΧΕΙΟY             ΠΕΡΙΓΡΑΦΗ ΕΡΓΑΣΙΑΣ - ΘΕΣΗ                                         ΕΡΓΟΔΟΤΕΣ");
+            " ONOMA ΑΡΧΕΙΟY             ΠΕΡΙΓΡΑΦΗ ΕΡΓΑΣΙΑΣ - ΘΕΣΗ                                  "
+            "       ΕΡΓΟΔΟΤΕΣ");
   OK(d.select("ANOIGMA", "List1", 0));
   EXPECT_EQ(ctl("ANOIGMA", "Text1").text, "ΑΓΡΟΣ");
 
@@ -346,14 +348,11 @@ TEST_F(Screens, EmptyNameBoxButtonsDoNothing) {
 
 // A job file with bytes beyond the site data that any re-encoding would disturb.
 std::string richJob(const std::string& name, const std::string& desc, const std::string& owners) {
-  std::vector<std::string> lines = {"\"ZENKO ΕΚΔΟΣΗ 4 2007\"",
-                                    "\"ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO\"",
-                                    "\"" + name + "\"",
-                                    "\"<<ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",
-                                    "\"" + desc + "\"",
-                                    "\"" + owners + "\"",
-                                    "\">>ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",
-                                    "\"<<ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\""};
+  std::vector<std::string> lines = {
+      "\"ZENKO ΕΚΔΟΣΗ 4 2007\"", "\"ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO\"",
+      "\"" + name + "\"",        "\"<<ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",
+      "\"" + desc + "\"",        "\"" + owners + "\"",
+      "\">>ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",     "\"<<ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\""};
   for (int i = 0; i < 18; ++i) lines.push_back(i % 3 ? "#FALSE#" : "#TRUE#");
   for (int i = 0; i < 3; ++i) lines.push_back("");
   for (int i = 0; i < 23; ++i) lines.push_back(i == 2 ? "\"ΣΤΑΣΗ Σ1\"" : "\"\"");
@@ -370,9 +369,8 @@ std::string richJob(const std::string& name, const std::string& desc, const std:
     lines.push_back("\"<<" + std::string(s) + "\"");
     lines.push_back("\">>" + std::string(s) + "\"");
   }
-  lines.insert(lines.end(), {"\"<<ΣΗΜΕΙΑ\"", "1", "1", "10.25", "20.5", "\"OXI\"", "", "1",
-                             "2", "", "", "\">>ΣΗΜΕΙΑ\"", "\"<<ΓΡΑΜΜΕΣ\"", "0",
-                             "\">>ΓΡΑΜΜΕΣ\"", "\"EOF\""});
+  lines.insert(lines.end(), {"\"<<ΣΗΜΕΙΑ\"", "1", "1", "10.25", "20.5", "\"OXI\"", "", "1", "2", "",
+                             "", "\">>ΣΗΜΕΙΑ\"", "\"<<ΓΡΑΜΜΕΣ\"", "0", "\">>ΓΡΑΜΜΕΣ\"", "\"EOF\""});
   return crlf(lines);
 }
 
@@ -548,7 +546,8 @@ TEST_F(Screens, NaiDeletesTheFileAndEveryCatalogueLineOfTheName) {
   EXPECT_EQ(ctl("ANOIGMA", "Text1").text, "");
   EXPECT_TRUE(port.messages.empty());
   // Nothing is left beside the job files.
-  EXPECT_EQ(std::distance(fs::directory_iterator(root_ + "ZENKO/QKFILE"), fs::directory_iterator{}), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ + "ZENKO/QKFILE"), fs::directory_iterator{}),
+            1);
 }
 
 // ---- copy ----

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <string>
 
@@ -19,14 +20,18 @@
 #include "ui/screen_window.h"
 
 // Failures print the text, not its UTF-16 code units.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
 
 namespace zenko::ui {
 namespace {
 
 namespace fs = std::filesystem;
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 class Smoke : public ::testing::Test {
  protected:
@@ -169,6 +174,49 @@ TEST_F(Smoke, StartNewJobOptionsExit) {
   EXPECT_TRUE(d.ended());
 }
 
+// The window's close box, as the window system delivers it: the screen is closed and its
+// window comes back built anew for the fresh model.
+TEST_F(Smoke, CloseBoxClosesTheScreenAndItStartsAfresh) {
+  auto& d = adapter.desktop();
+  d.state.rootOverride = root_;
+  app::registerAllScreens(d);
+  d.show("ANOIGMA");
+  adapter.mirror();
+  click("ANOIGMA", "BUTTONNEA");
+  typeInto(widget<QLineEdit>("ANOIGMA", "Text1"), "ΛΟΦΟΣ");
+  click("ANOIGMA", "BUTTONOK");
+  ASSERT_NE(win("EPILOGES"), nullptr);
+  // A mark on this model that only a fresh model would lack (its activation leaves it).
+  model("EPILOGES", "Label6").caption = "ΣΗΜΑΔΙ";
+  auto* owners = widget<QLineEdit>("EPILOGES", "Text2");
+  owners->setFocus();
+  typeInto(owners, "ΔΗΜΟΣ");
+
+  ASSERT_NE(win("EPILOGES")->windowHandle(), nullptr);
+  win("EPILOGES")->windowHandle()->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(d.isShown("EPILOGES"));
+  EXPECT_TRUE(win("ANOIGMA")->isVisible());
+  EXPECT_TRUE(seen("ANOIGMA", "Label4"));
+  EXPECT_EQ(jobs::READSITE(jobs::JobRef{root_, "ΛΟΦΟΣ"})->owners, "ΔΗΜΟΣ");
+  if (win("EPILOGES")) EXPECT_FALSE(win("EPILOGES")->isVisible());
+
+  click("ANOIGMA", "BUTTONARXEIOY");
+  QTest::mouseClick(widget<QListWidget>("ANOIGMA", "List1")->viewport(), Qt::LeftButton,
+                    Qt::NoModifier,
+                    widget<QListWidget>("ANOIGMA", "List1")
+                        ->visualItemRect(widget<QListWidget>("ANOIGMA", "List1")->item(0))
+                        .center());
+  click("ANOIGMA", "BUTTONOK");
+  EXPECT_NE(model("EPILOGES", "Label6").caption, "ΣΗΜΑΔΙ");
+  ASSERT_NE(win("EPILOGES"), nullptr);
+  EXPECT_EQ(&win("EPILOGES")->form(), &d.screen("EPILOGES"));
+  EXPECT_TRUE(win("EPILOGES")->isVisible());
+  EXPECT_EQ(widget<QLineEdit>("EPILOGES", "Text2")->text(), "ΔΗΜΟΣ");
+  EXPECT_EQ(widget<QLabel>("EPILOGES", "Label4")->text(), "ΛΟΦΟΣ");
+  EXPECT_EQ(widget<QLabel>("EPILOGES", "Label6")->text(), qs(model("EPILOGES", "Label6").caption));
+}
+
 }  // namespace
 }  // namespace zenko::ui
 
@@ -176,8 +224,8 @@ int main(int argc, char** argv) {
   // Windows need no display here.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The offscreen platform cannot raise windows and says so on every mirror.
-  static QtMessageHandler previous = qInstallMessageHandler(
-      [](QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
+  static QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
         if (!msg.contains("does not support raise()")) previous(type, ctx, msg);
       });
   QApplication app(argc, argv);
