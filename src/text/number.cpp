@@ -1,5 +1,6 @@
 #include "text/number.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -105,10 +106,16 @@ std::string formatSigned(double v) {
 std::string formatShortest(double v) {
   if (v == 0 || !std::isfinite(v)) return "0";
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
   std::string s(buf, r.ptr);
   auto e = s.find('e');
-  if (e == std::string::npos) return s;
+  int exp = std::atoi(s.c_str() + e + 1);
+  // Plain decimals wherever Str would write them too (coordinates such as 500000 among them);
+  // plain fixed form is still the shortest that reads back the same.
+  if (exp >= -4 && exp < 15) {
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    return std::string(buf, r.ptr);
+  }
   // to_chars writes 1e+20; the job file writes the letter E, a sign and two or more digits.
   std::string mant = s.substr(0, e);
   char sign = s[e + 1];

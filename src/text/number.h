@@ -19,7 +19,8 @@ double numberOr0(std::string_view s);
 // zeros, at most 15 significant digits, E+XX / E-XX outside the plain range.
 std::string formatSigned(double v);
 
-// The shortest plain form that reads back to the same double (job file numbers).
+// The shortest form that reads back to the same double (job file numbers): plain decimals,
+// with an exponent only outside the range where Str writes none.
 std::string formatShortest(double v);
 
 // Int(0.5 + v * 10^d) / 10^d.

@@ -1,0 +1,217 @@
+#include "text/number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace zenko::text {
+namespace {
+
+struct ReadCase {
+  const char* in;
+  double want;
+};
+
+TEST(ReadNumber, TakesTheLongestLeadingNumber) {
+  const ReadCase cases[] = {
+      {"", 0},
+      {"   ", 0},
+      {"abc", 0},
+      {"OXI", 0},
+      {"#TRUE#", 0},
+      {".", 0},
+      {"-", 0},
+      {"+", 0},
+      {"12", 12},
+      {"  12.5", 12.5},
+      {"12.5abc", 12.5},
+      {"12abc", 12},
+      {"-3.25", -3.25},
+      {"+4", 4},
+      {".25", 0.25},
+      {" .25", 0.25},
+      {"-.25", -0.25},
+      {" .0001", 0.0001},
+      {"1.2.3", 1.2},
+      // The comma is not a decimal separator: it ends the number.
+      {"1,5", 1},
+      {"1,234.5", 1},
+      {"12.5", 12.5},
+      // Blanks inside the number are skipped.
+      {"1 2 3", 123},
+      {"- 5", -5},
+      {"1 . 5", 1.5},
+      {"1e3", 1000},
+      {"1E+03", 1000},
+      {"1.5E-2", 0.015},
+      {" 1E-05", 1e-5},
+      {"3E 2", 300},
+      {"1 e2", 100},
+      // An exponent without digits is not part of the number.
+      {"2e", 2},
+      {"2E+", 2},
+      {"2E-x", 2},
+      // Only decimal digits: no hexadecimal, infinity or NaN spellings.
+      {"0x1A", 0},
+      {"inf", 0},
+      {"nan", 0},
+      {"1e-400", 0},
+      {"-0", 0},
+  };
+  for (const auto& c : cases) {
+    auto v = readNumber(c.in);
+    ASSERT_TRUE(v.has_value()) << '"' << c.in << '"';
+    EXPECT_DOUBLE_EQ(*v, c.want) << '"' << c.in << '"';
+    EXPECT_DOUBLE_EQ(numberOr0(c.in), c.want) << '"' << c.in << '"';
+  }
+}
+
+TEST(ReadNumber, TooLargeForADoubleIsAConversionError) {
+  for (const char* in : {"1e400", "-1e400", "1E999999999999", "9e308"}) {
+    EXPECT_FALSE(readNumber(in).has_value()) << in;
+    EXPECT_EQ(numberOr0(in), 0.0) << in;
+  }
+  EXPECT_TRUE(readNumber("1.7e308").has_value());
+}
+
+TEST(DecimalComma, OnlyTheLastCommaBecomesAPoint) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"12,5", "12.5"}, {"1,234,5", "1,234.5"}, {",5", ".5"},     {"1.5", "1.5"},
+      {"", ""},         {"abc", "abc"},         {"a,b,", "a,b."},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(decimalComma(in), want) << in;
+  // Typed 1,234,5: the field then holds 1,234.5, which reads as 1.
+  EXPECT_EQ(numberOr0(decimalComma("1,234,5")), 1);
+  EXPECT_EQ(numberOr0(decimalComma("12,5")), 12.5);
+}
+
+struct FormatCase {
+  double v;
+  const char* want;
+};
+
+TEST(FormatSigned, BlankForTheSignNoLeadingZeroNoTrailingZeros) {
+  const FormatCase cases[] = {
+      {0, " 0"},
+      {-0.0, " 0"},
+      {1, " 1"},
+      {-1, "-1"},
+      {0.25, " .25"},
+      {-0.25, "-.25"},
+      {100, " 100"},
+      {100000, " 100000"},
+      {1234.5, " 1234.5"},
+      {-123.456, "-123.456"},
+      {3.141592654, " 3.141592654"},
+      {0.0001, " .0001"},
+      {0.00015, " .00015"},
+      {0.00001, " 1E-05"},
+      {-0.00001, "-1E-05"},
+      {0.000012345, " 1.2345E-05"},
+      {1e15, " 1E+15"},
+      {-1e15, "-1E+15"},
+      {1e100, " 1E+100"},
+      {1e-100, " 1E-100"},
+      {123456789012345, " 123456789012345"},
+      {999999999999999, " 999999999999999"},
+      // At most 15 significant digits, rounded.
+      {1234567890123456, " 1.23456789012346E+15"},
+      {999999999999999.9, " 1E+15"},
+      {0.1 + 0.2, " .3"},
+      {1.0 / 3, " .333333333333333"},
+      {2.0 / 3, " .666666666666667"},
+      {-2.0 / 3, "-.666666666666667"},
+      {12345.678901234567, " 12345.6789012346"},
+      {4500000.1, " 4500000.1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatSigned(c.v), c.want) << c.v;
+}
+
+TEST(FormatSigned, ReadsBackWithinFifteenDigits) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> mant(-10, 10);
+  std::uniform_int_distribution<int> exp(-20, 20);
+  for (int i = 0; i < 2000; ++i) {
+    double v = mant(rng) * std::pow(10.0, exp(rng));
+    std::string s = formatSigned(v);
+    ASSERT_TRUE(s[0] == ' ' || s[0] == '-') << s;
+    EXPECT_EQ(s[0] == '-', v < 0) << s;
+    EXPECT_NE(s.substr(1, 2), "0.") << s;  // never a zero before the point
+    auto back = readNumber(s);
+    ASSERT_TRUE(back.has_value()) << s;
+    EXPECT_NEAR(*back, v, std::fabs(v) * 1e-14) << s;
+  }
+}
+
+TEST(FormatShortest, PlainDecimalsReadBackExactly) {
+  const FormatCase cases[] = {
+      {0, "0"},
+      {1.5, "1.5"},
+      {-0.25, "-0.25"},
+      {12, "12"},
+      {100000, "100000"},
+      {500000, "500000"},
+      {4123456.78, "4123456.78"},
+      {0.0001, "0.0001"},
+      {0.00012, "0.00012"},
+      {123456789012345, "123456789012345"},
+      // Only where the value needs one: the letter E, a sign and two or more digits.
+      {0.00001, "1E-05"},
+      {1e-6, "1E-06"},
+      {-2.5e-7, "-2.5E-07"},
+      {1e15, "1E+15"},
+      {1e20, "1E+20"},
+      {1e300, "1E+300"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatShortest(c.v), c.want) << c.v;
+
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> mant(-10, 10);
+  std::uniform_int_distribution<int> exp(-30, 30);
+  for (int i = 0; i < 2000; ++i) {
+    double v = mant(rng) * std::pow(10.0, exp(rng));
+    std::string s = formatShortest(v);
+    EXPECT_EQ(s.find_first_of(" e"), std::string::npos) << s;
+    auto back = readNumber(s);
+    ASSERT_TRUE(back.has_value()) << s;
+    EXPECT_EQ(*back, v) << s;
+  }
+}
+
+TEST(Rounding, RoundToTakesHalvesUpwards) {
+  struct Case {
+    double v;
+    int d;
+    double want;
+  };
+  const Case cases[] = {
+      {2.5, 0, 3},
+      {-2.5, 0, -2},
+      {0.5, 0, 1},
+      {-0.5, 0, 0},
+      {2.4, 0, 2},
+      {-2.6, 0, -3},
+      {1.25, 1, 1.3},
+      {-1.25, 1, -1.2},
+      {123.4567, 3, 123.457},
+      {123.4564, 3, 123.456},
+      {1234.5, -2, 1200},
+      {7, 2, 7},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(roundTo(c.v, c.d), c.want) << c.v << " " << c.d;
+}
+
+TEST(Rounding, PointNumbersRoundHalvesToEven) {
+  const std::pair<double, double> cases[] = {
+      {0.5, 0},   {1.5, 2},   {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2},
+      {-2.5, -2}, {-3.5, -4}, {2.4, 2}, {2.6, 3}, {7, 7},    {-7.2, -7},
+  };
+  for (const auto& [v, want] : cases) EXPECT_EQ(roundHalfEven(v), want) << v;
+}
+
+}  // namespace
+}  // namespace zenko::text
