@@ -79,6 +79,10 @@ std::string selectRow(const std::string& row) {
 
 Status addToCatalogueNew(const std::string& root, const std::string& name,
                          const std::vector<std::string>& names) {
+  // One name more than the listing reads would hide every job from the job manager.
+  if (static_cast<int>(names.size()) >= kMaxListed)
+    return Error{"Ο ΚΑΤΑΛΟΓΟΣ ΤΩΝ ΕΡΓΑΣΙΩΝ ΕΧΕΙ ΗΔΗ " + std::to_string(kMaxListed) +
+                 " ΕΡΓΑΣΙΕΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"};
   std::vector<std::string> lines;
   lines.reserve(names.size() + 2);
   lines.push_back(name);

@@ -23,7 +23,8 @@ Result<std::vector<std::string>> listJobs(const std::string& root);
 // The job name of a clicked row: its first 20 characters less trailing blanks.
 std::string selectRow(const std::string& row);
 
-// Create: the new name, then the names read (up to "EOF"), then "EOF".
+// Create: the new name, then the names read (up to "EOF"), then "EOF". Refused when the
+// catalogue already holds as many names as the listing reads.
 Status addToCatalogueNew(const std::string& root, const std::string& name,
                          const std::vector<std::string>& names);
 // Copy and join: the new name, then every line read but the closing "EOF", then "EOF".

@@ -1,5 +1,9 @@
 #include "jobs/job_file.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "text/codec.h"
 #include "text/files.h"
 
@@ -70,97 +74,183 @@ Status JobFileImage::fail(const std::string& what) const {
   return Error{msgJobDamaged(job_, what)};
 }
 
-std::string_view JobFileImage::line(size_t i) const {
-  size_t b = lineStart_[i], e = lineStart_[i + 1];
-  if (e > b && bytes_[e - 1] == '\n') --e;
-  if (e > b && bytes_[e - 1] == '\r') --e;
-  return std::string_view(bytes_).substr(b, e - b);
+namespace {
+
+// The line from `begin`: its text without the line end, and where the next line begins.
+struct LineView {
+  std::string_view text;
+  size_t next;
+};
+
+LineView lineAt(std::string_view bytes, size_t begin) {
+  const void* nl = std::memchr(bytes.data() + begin, '\n', bytes.size() - begin);
+  size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - bytes.data()) : bytes.size();
+  size_t next = nl ? end + 1 : end;
+  if (end > begin && bytes[end - 1] == '\r') --end;
+  return {bytes.substr(begin, end - begin), next};
 }
+
+constexpr size_t npos = std::string_view::npos;
+
+// The first line at or after `from` (a line start) whose text field is exactly `text`.
+// The text itself is searched for: markers begin with "<<" or ">>", rare elsewhere in a job
+// file, so the lines between them are never looked at one by one.
+size_t findTextLine(std::string_view b, size_t from, std::string_view text) {
+  for (size_t pos = b.find(text, from); pos != npos; pos = b.find(text, pos + 1)) {
+    size_t nl = b.rfind('\n', pos);
+    size_t start = nl == npos ? 0 : nl + 1;
+    if (start < from) continue;
+    auto t = textOf(lineAt(b, start).text);
+    if (t && *t == text) return start;
+  }
+  return npos;
+}
+
+// How many LF bytes: eight bytes at a time, each LF byte turned into a set top bit.
+size_t countLineEnds(std::string_view b) {
+  constexpr uint64_t kLf = 0x0A0A0A0A0A0A0A0AULL, kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const char* p = b.data();
+  size_t i = 0, n = b.size(), count = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    uint64_t x = w ^ kLf;  // a zero byte where w held an LF
+    uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+    count += static_cast<size_t>(((zero >> 7) * 0x0101010101010101ULL) >> 56);
+  }
+  for (; i < n; ++i) count += p[i] == '\n';
+  return count;
+}
+
+// The first byte the code page leaves undefined, or npos. Runs of plain ASCII go eight at once.
+size_t firstUndefinedByte(std::string_view b) {
+  static const auto defined = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = text::isCp1253Defined(static_cast<unsigned char>(c));
+    return t;
+  }();
+  const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+  size_t i = 0, n = b.size();
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (!(w & 0x8080808080808080ULL)) continue;
+    for (size_t k = i; k < i + 8; ++k)
+      if (!defined[p[k]]) return k;
+  }
+  for (; i < n; ++i)
+    if (!defined[p[i]]) return i;
+  return npos;
+}
+
+}  // namespace
 
 Result<JobFileImage> JobFileImage::load(const JobRef& job) {
   JobFileImage img;
   img.job_ = job;
+  // Every reader and writer comes through here: no path is built from a name that is not
+  // a plain file name, whoever passed it in.
+  if (auto st = checkJobName(job.name); !st) return st.error();
   auto bytes = text::readFileBytes(job.path());
   if (!bytes) return Error{msgJobMissing(job)};
   img.bytes_ = std::move(*bytes);
   if (img.bytes_.size() > kMaxFileBytes) return Error{msgJobTooLarge(job)};
 
-  const std::string& b = img.bytes_;
-  img.lineStart_.reserve(b.size() / 8 + 2);
-  img.lineStart_.push_back(0);
-  for (size_t i = 0; i < b.size(); ++i) {
-    auto c = static_cast<unsigned char>(b[i]);
-    if (c == '\n') {
-      img.lineStart_.push_back(i + 1);
-    } else if (c >= 0x80 && !text::isCp1253Defined(c)) {
-      return Error{img.fail("ΠΕΡΙΕΧΕΙ ΧΑΡΑΚΤΗΡΕΣ ΕΚΤΟΣ ΤΟΥ ΕΛΛΗΝΙΚΟΥ ΚΩΔΙΚΑ (WINDOWS-1253)")
-                       .error()};
-    }
-  }
-  if (img.lineStart_.back() != b.size()) img.lineStart_.push_back(b.size());
-  size_t lines = img.lineStart_.size() - 1;
+  const std::string_view b(img.bytes_);
+  if (firstUndefinedByte(b) != npos)
+    return Error{img.fail("ΠΕΡΙΕΧΕΙ ΧΑΡΑΚΤΗΡΕΣ ΕΚΤΟΣ ΤΟΥ ΕΛΛΗΝΙΚΟΥ ΚΩΔΙΚΑ (WINDOWS-1253)")
+                     .error()};
 
   // Markers must all be there, in their fixed order, and an "EOF" after them.
   const auto& markers = encodedMarkers();
-  size_t next = 0;
-  size_t i = 0;
-  for (; i < lines && next < markers.size(); ++i) {
-    auto t = textOf(img.line(i));
-    if (t && *t == markers[next]) img.marker_[next++] = i;
+  size_t from = 0, lineNo = 0;
+  auto mark = [&](size_t start) {
+    lineNo += countLineEnds(b.substr(from, start - from));
+    Mark m{lineNo, start, lineAt(b, start).next};
+    from = m.next;
+    ++lineNo;
+    return m;
+  };
+  for (size_t next = 0; next < markers.size(); ++next) {
+    size_t start = findTextLine(b, from, markers[next]);
+    if (start == npos) {
+      std::string m = (next % 2 == 0 ? "<<" : ">>") + std::string(kNames[next / 2]);
+      return Error{img.fail("ΛΕΙΠΕΙ Η ΣΗΜΑΝΣΗ \"" + m + "\"").error()};
+    }
+    img.marker_[next] = mark(start);
   }
-  if (next < markers.size()) {
-    std::string m = (next % 2 == 0 ? "<<" : ">>") + std::string(kNames[next / 2]);
-    return Error{img.fail("ΛΕΙΠΕΙ Η ΣΗΜΑΝΣΗ \"" + m + "\"").error()};
-  }
-  for (; i < lines; ++i) {
-    auto t = textOf(img.line(i));
-    if (t && *t == "EOF") break;
-  }
-  if (i == lines) return Error{img.fail("ΛΕΙΠΕΙ ΤΟ ΤΕΛΟΣ ΑΡΧΕΙΟΥ \"EOF\"").error()};
-  img.eofLine_ = i;
+  size_t eof = findTextLine(b, from, "EOF");
+  if (eof == npos) return Error{img.fail("ΛΕΙΠΕΙ ΤΟ ΤΕΛΟΣ ΑΡΧΕΙΟΥ \"EOF\"").error()};
+  img.eof_ = mark(eof);
   return img;
 }
 
 size_t JobFileImage::bodySize(Section s) const {
-  return marker_[2 * idx(s) + 1] - marker_[2 * idx(s)] - 1;
+  return marker_[2 * idx(s) + 1].line - marker_[2 * idx(s)].line - 1;
 }
 
 std::vector<Field> JobFileImage::body(Section s) const {
   std::vector<Field> out;
-  size_t from = marker_[2 * idx(s)] + 1, to = marker_[2 * idx(s) + 1];
-  out.reserve(to - from);
-  for (size_t i = from; i < to; ++i) {
+  out.reserve(bodySize(s));
+  const std::string_view b(bytes_);
+  size_t pos = marker_[2 * idx(s)].next, end = marker_[2 * idx(s) + 1].begin;
+  while (pos < end) {
+    LineView l = lineAt(b, pos);
     // load() checked every byte, so decoding cannot fail here.
-    out.push_back(Field::parseLine(text::decodeCp1253(line(i)).value_or(std::string())));
+    out.push_back(Field::parseLine(text::decodeCp1253(l.text).value_or(std::string())));
+    pos = l.next;
   }
   return out;
 }
 
 Status JobFileImage::rewrite(Section from, Section to, std::string_view encodedMiddle,
                              bool extraEof) const {
-  size_t startLine = marker_[2 * idx(from)];
-  size_t endLine = marker_[2 * idx(to) + 1];
-  if (startLine + 1 > kMaxHeadFields || eofLine_ - endLine > kMaxTailFields)
+  const Mark& start = marker_[2 * idx(from)];
+  const Mark& end = marker_[2 * idx(to) + 1];
+  if (start.line + 1 > kMaxHeadFields || eof_.line - end.line > kMaxTailFields)
     return Error{msgJobTooLarge(job_)};
 
+  // The file is written in pieces straight from the old bytes: no copy of the whole file.
   std::string_view all(bytes_);
-  std::string_view head = all.substr(0, lineStart_[startLine + 1]);
-  std::string_view tail =
-      all.substr(lineStart_[endLine + 1], lineStart_[eofLine_ + 1] - lineStart_[endLine + 1]);
-  std::string out;
-  out.reserve(head.size() + encodedMiddle.size() + tail.size() + 64);
-  out += head;
-  out += encodedMiddle;
-  out += '"';
-  out += encodedMarkers()[2 * idx(to) + 1];
-  out += "\"\r\n";
-  out += tail;
-  if (out.back() != '\n') out += "\r\n";  // an "EOF" that ended the file without a line end
-  if (extraEof) out += "\"EOF\"\r\n";
-  return text::writeFileAtomic(job_.path(), out);
+  std::string_view head = all.substr(0, start.next);
+  std::string_view tail = all.substr(end.next, eof_.next - end.next);
+  std::string marker = "\"" + encodedMarkers()[2 * idx(to) + 1] + "\"\r\n";
+  std::string_view lineEnd = tail.back() != '\n' ? "\r\n" : "";  // an "EOF" without one
+  std::string_view more = extraEof ? "\"EOF\"\r\n" : "";
+  return text::writeFileAtomic(job_.path(), {head, encodedMiddle, marker, tail, lineEnd, more});
 }
 
+namespace {
+
+// The usual case, written straight into out: a field the format can hold.
+bool appendFieldFast(std::string& out, const Field& f) {
+  switch (f.kind()) {
+    case Field::Kind::Empty:
+      break;
+    case Field::Kind::Flag:
+      out += f.str();
+      break;
+    case Field::Kind::Number:
+      if (f.raw().find_first_of("\r\n") != std::string::npos) return false;
+      if (!text::appendCp1253(out, f.raw())) return false;
+      break;
+    case Field::Kind::Text:
+      if (f.raw().find_first_of("\"\r\n") != std::string::npos) return false;
+      out += '"';
+      if (!text::appendCp1253(out, f.raw())) return false;
+      out += '"';
+      break;
+  }
+  out += "\r\n";
+  return true;
+}
+
+}  // namespace
+
 Status appendField(std::string& out, const Field& f) {
+  size_t keep = out.size();
+  if (appendFieldFast(out, f)) return {};
+  out.resize(keep);  // the slow road below names what is wrong
   auto line = f.toLine();
   if (!line) return line.error();
   auto enc = text::encodeCp1253(*line);
@@ -180,6 +270,7 @@ Status appendFields(std::string& out, const std::vector<Field>& fields) {
 
 Status rewriteSection(const JobRef& job, Section s, const std::vector<Field>& body) {
   std::string middle;
+  middle.reserve(body.size() * 16);
   auto st = appendFields(middle, body);
   if (!st) return st;
   auto img = JobFileImage::load(job);

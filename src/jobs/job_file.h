@@ -55,13 +55,19 @@ class JobFileImage {
   Status rewrite(Section from, Section to, std::string_view encodedMiddle, bool extraEof) const;
 
  private:
+  // Where a marker line stands: its line index, its first byte, the first byte after its
+  // line end. Only these are kept: a rewrite copies the bytes between them whole.
+  struct Mark {
+    size_t line = 0;
+    size_t begin = 0;
+    size_t next = 0;
+  };
+
   JobRef job_;
   std::string bytes_;
-  std::vector<size_t> lineStart_;  // byte offset of each line; one extra entry at the end
-  std::array<size_t, 2 * kSectionCount> marker_{};  // line index of each marker in order
-  size_t eofLine_ = 0;                              // first "EOF" after the last marker
+  std::array<Mark, 2 * kSectionCount> marker_{};  // each marker, in file order
+  Mark eof_;                                      // first "EOF" after the last marker
 
-  std::string_view line(size_t i) const;
   Status fail(const std::string& what) const;
 };
 

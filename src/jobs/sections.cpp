@@ -1,5 +1,6 @@
 #include "jobs/sections.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "text/codec.h"
@@ -222,6 +223,10 @@ Result<std::optional<StationBlock>> READSTATIONPOINTS(const JobRef& job, int s) 
 Status WRITESTATIONPOINTS(const JobRef& job, int S, int s, const StationBlock& block) {
   if (S > kMaxStation || s > kMaxStation || block.points.size() > kMaxStationPoints)
     return Error{msgJobTooLarge(job)};
+  // The blocks written are those of stations 1 to S; a station outside them would be
+  // reported as stored and then dropped.
+  if (s < 1) return Error{"ΛΑΘΟΣ ΑΡΙΘΜΟΣ ΣΤΑΣΗΣ " + std::to_string(s) + ". ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"};
+  S = std::max(S, s);
   auto img = JobFileImage::load(job);
   if (!img) return img.error();
   auto blocks = parseBlocks(job, img->body(Section::StationPoints));

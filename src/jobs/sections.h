@@ -76,7 +76,8 @@ Status WRITEBRANCH(const JobRef& job, const std::vector<BranchRecord>& records);
 Result<std::map<int, StationBlock>> readStationBlocks(const JobRef& job);
 // The block of station s, or nullopt when section 8 has none (the caller keeps its values).
 Result<std::optional<StationBlock>> READSTATIONPOINTS(const JobRef& job, int s);
-// Replaces the block of station s and writes the blocks of stations 1 to S.
+// Replaces the block of station s and writes the blocks of stations 1 to S (to s when s is
+// above S, so the block given is never dropped); s below 1 is refused.
 Status WRITESTATIONPOINTS(const JobRef& job, int S, int s, const StationBlock& block);
 
 using ScratchRow = std::array<Field, 8>;

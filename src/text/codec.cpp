@@ -108,15 +108,28 @@ std::optional<std::string> decodeCp1253(std::string_view bytes) {
 std::optional<std::string> encodeCp1253(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
+  if (!appendCp1253(out, utf8)) return std::nullopt;
+  return out;
+}
+
+bool appendCp1253(std::string& out, std::string_view utf8) {
   size_t i = 0;
   while (i < utf8.size()) {
+    // Digits and Latin letters are most of a job file: they stand for themselves.
+    size_t ascii = i;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    if (ascii > i) {
+      out.append(utf8, i, ascii - i);
+      i = ascii;
+      continue;
+    }
     auto c = nextCodePoint(utf8, i);
-    if (!c) return std::nullopt;
+    if (!c) return false;
     auto b = unicodeToCp1253(*c);
-    if (!b) return std::nullopt;
+    if (!b) return false;
     out += static_cast<char>(*b);
   }
-  return out;
+  return true;
 }
 
 std::optional<char32_t> nextCodePoint(std::string_view s, size_t& i) {

@@ -16,6 +16,8 @@ std::optional<unsigned char> unicodeToCp1253(char32_t c);
 
 std::optional<std::string> decodeCp1253(std::string_view bytes);
 std::optional<std::string> encodeCp1253(std::string_view utf8);
+// Appends the encoding of utf8 to out; false (out then holds part of it) when it cannot.
+bool appendCp1253(std::string& out, std::string_view utf8);
 bool fitsCp1253(std::string_view utf8);
 
 // UTF-8 helpers: decode one code point at i (advancing i); nullopt on malformed input.

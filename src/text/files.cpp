@@ -48,8 +48,10 @@ Result<std::string> readFileBytes(const std::string& path) {
     ::close(fd);
     return Error{"ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ " + path};
   }
+  // One byte more than the size, so the end of the file is seen without growing the buffer
+  // (growing would copy the whole file once more).
   std::string out;
-  out.resize(static_cast<size_t>(st.st_size));
+  out.resize(static_cast<size_t>(st.st_size) + 1);
   size_t got = 0;
   for (;;) {
     if (got == out.size()) out.resize(out.size() + 4096);
@@ -68,11 +70,17 @@ Result<std::string> readFileBytes(const std::string& path) {
 }
 
 Status writeFileAtomic(const std::string& path, std::string_view bytes) {
+  return writeFileAtomic(path, {bytes});
+}
+
+Status writeFileAtomic(const std::string& path, std::initializer_list<std::string_view> pieces) {
   // mkstemp picks a name no other file has, so the temporary never clobbers a job.
   std::string tmp = path + ".zk-XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return writeError(path);
-  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = true;
+  for (auto piece : pieces) ok = ok && writeAll(fd, piece);
+  ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok && gFailWriteForTesting && gFailWriteForTesting(path)) ok = false;
   if (ok) {

@@ -3,6 +3,7 @@
 // flushed to disk and renamed over it, so a crash or a full disk leaves the old file whole.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ Result<std::string> readFileBytes(const std::string& path);
 
 // Writes bytes to path atomically. On failure the old file (if any) is unchanged.
 Status writeFileAtomic(const std::string& path, std::string_view bytes);
+// The same for a file made of consecutive pieces, so a caller need not join them first.
+Status writeFileAtomic(const std::string& path, std::initializer_list<std::string_view> pieces);
 
 // Byte-for-byte copy onto a path that must not exist yet; atomic like writeFileAtomic.
 Status copyFileAtomic(const std::string& from, const std::string& to);

@@ -1,0 +1,307 @@
+// The points and lines tables: READPOINTS, READLINES and WRITEDRAWING.
+#include "drawing/drawing_tables.h"
+
+#include <gtest/gtest.h>
+
+#include "jobs/sections.h"
+#include "jobs/test_workspace.h"
+
+namespace zenko::drawing {
+namespace {
+
+using zenko::testing::crlfFile;
+using zenko::testing::lineIndex;
+using zenko::testing::newJobLines;
+using zenko::testing::slurp;
+using zenko::testing::withBody;
+
+std::vector<std::string> plusEof(std::vector<std::string> lines) {
+  lines.push_back("\"EOF\"");
+  return lines;
+}
+
+// A points body of n records, each record's stored position given by `position`.
+std::vector<std::string> pointsBody(int n, const std::function<std::string(int)>& position) {
+  std::vector<std::string> b = {std::to_string(n)};
+  for (int k = 1; k <= n; ++k) {
+    std::vector<std::string> rec = {position(k),
+                                    std::to_string(k * 10) + ".5",
+                                    "-" + std::to_string(k),
+                                    k == 2 ? "\"OXI\"" : "1.25",
+                                    "",
+                                    "1",
+                                    std::to_string(k % 8 + 1),
+                                    "",
+                                    ""};
+    b.insert(b.end(), rec.begin(), rec.end());
+  }
+  return b;
+}
+
+std::vector<std::string> linesBody(int m, const std::function<std::string(int)>& position) {
+  std::vector<std::string> b = {std::to_string(m)};
+  for (int k = 1; k <= m; ++k) {
+    std::vector<std::string> rec = {
+        position(k), std::to_string(k), std::to_string(k + 1), "192", "1", "0", "0"};
+    b.insert(b.end(), rec.begin(), rec.end());
+  }
+  return b;
+}
+
+std::string same(int k) {
+  return std::to_string(k);
+}
+
+class DrawingTables : public zenko::testing::Workspace {};
+
+TEST_F(DrawingTables, ANewJobLoadsEmptyAndStoresZeroCounts) {
+  ASSERT_TRUE(jobs::NEWJOBFILE(job()));
+  PointsTable p;
+  LinesTable l;
+  ASSERT_TRUE(readDrawing(job(), p, l));
+  EXPECT_EQ(p.N, 0);
+  EXPECT_EQ(l.M, 0);
+  EXPECT_FALSE(p.missing());
+  EXPECT_FALSE(l.missing());
+  ASSERT_TRUE(WRITEDRAWING(job(), p, l));
+  EXPECT_EQ(slurp(jobPath()), crlfFile(plusEof(newJobLines("ΕΡΓΟ"))));
+}
+
+TEST_F(DrawingTables, StoredPositionsAreIgnoredAndRewrittenInOrder) {
+  auto ones = [](int) { return std::string("1"); };
+  writeJob(withBody(withBody(newJobLines("ΕΡΓΟ"), "ΣΗΜΕΙΑ", pointsBody(3, ones)), "ΓΡΑΜΜΕΣ",
+                    linesBody(2, [](int) { return std::string("7"); })));
+  auto p = READPOINTS(job());
+  auto l = READLINES(job());
+  ASSERT_TRUE(p.ok()) << p.message();
+  ASSERT_TRUE(l.ok()) << l.message();
+  ASSERT_EQ(p->N, 3);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ((*p)[k].X.num(), k * 10 + 0.5) << k;
+    EXPECT_EQ((*p)[k].Y.num(), -k) << k;
+    EXPECT_TRUE((*p)[k].live());
+  }
+  EXPECT_TRUE((*p)[2].Z.isText("OXI"));
+  ASSERT_EQ(l->M, 2);
+  EXPECT_EQ((*l)[2].START.num(), 2);
+  EXPECT_EQ((*l)[2].END.num(), 3);
+  EXPECT_EQ((*l)[1].COLOUR.num(), 192);
+
+  ASSERT_TRUE(WRITEDRAWING(job(), *p, *l));
+  auto want = plusEof(withBody(withBody(newJobLines("ΕΡΓΟ"), "ΣΗΜΕΙΑ", pointsBody(3, same)),
+                               "ΓΡΑΜΜΕΣ", linesBody(2, same)));
+  EXPECT_EQ(slurp(jobPath()), crlfFile(want));
+}
+
+TEST_F(DrawingTables, ReservedFieldsKeepTheirValuesAndForms) {
+  std::vector<std::string> points = {
+      "2",      "1",       "100",    "200",    "",  "\"ΣΧΟΛΙΟ, ΜΕ ΚΟΜΜΑ\"",
+      "1",      "3",       "#TRUE#", "\" 5\"", "2", "-.5",
+      "1E+15",  "\"OXI\"", "42",     "0",      "8", "\"\"",
+      "#FALSE#"};
+  std::vector<std::string> lines = {"1", "1", "1", "2", "", "1", "\"Α\"", "3.5"};
+  auto original = withBody(withBody(newJobLines("ΕΡΓΟ"), "ΣΗΜΕΙΑ", points), "ΓΡΑΜΜΕΣ", lines);
+  writeJob(original);
+  PointsTable p;
+  LinesTable l;
+  ASSERT_TRUE(readDrawing(job(), p, l));
+  EXPECT_TRUE(p[1].reserved4.isText("ΣΧΟΛΙΟ, ΜΕ ΚΟΜΜΑ"));
+  EXPECT_TRUE(p[1].reserved7.isFlag());
+  EXPECT_TRUE(p[1].reserved8.isText(" 5"));
+  EXPECT_EQ(p[2].reserved4.raw(), "42");
+  EXPECT_FALSE(p[2].live());
+  EXPECT_TRUE(l[1].COLOUR.isEmpty());
+  EXPECT_TRUE(l[1].reserved5.isText("Α"));
+  ASSERT_TRUE(WRITEDRAWING(job(), p, l));
+  EXPECT_EQ(slurp(jobPath()), crlfFile(plusEof(original)));
+}
+
+TEST_F(DrawingTables, NewRecordsAreWrittenInTheirForms) {
+  ASSERT_TRUE(jobs::NEWJOBFILE(job()));
+  PointsTable p;
+  LinesTable l;
+  ASSERT_TRUE(readDrawing(job(), p, l));
+  auto& a = p.append();
+  a.X = Field::number(500000.125);
+  a.Y = Field::number(-0.25);
+  a.Z = Field::text("OXI");
+  a.STATUS = Field::number(1);
+  a.LABELPOS = Field::number(3);
+  auto& b = p.append();
+  b.X = Field::number(1e-7);
+  b.Y = Field::number(4200000);
+  b.Z = Field::number(12.5);
+  b.STATUS = Field::number(0);
+  b.LABELPOS = Field::number(8);
+  auto& line = l.append();
+  line.START = Field::number(1);
+  line.END = Field::number(2);
+  line.COLOUR = Field::number(12583104);
+  line.STATUS = Field::number(1);
+  line.reserved5 = line.reserved6 = Field::number(0);
+  EXPECT_EQ(p.N, 2);
+  EXPECT_EQ(l.M, 1);
+  ASSERT_TRUE(WRITEDRAWING(job(), p, l));
+  auto want = withBody(newJobLines("ΕΡΓΟ"), "ΣΗΜΕΙΑ",
+                       {"2", "1", "500000.125", "-0.25", "\"OXI\"", "", "1", "3", "", "", "2",
+                        "1E-07", "4200000", "12.5", "", "0", "8", "", ""});
+  want = plusEof(withBody(want, "ΓΡΑΜΜΕΣ", {"1", "1", "1", "2", "12583104", "1", "0", "0"}));
+  EXPECT_EQ(slurp(jobPath()), crlfFile(want));
+}
+
+TEST_F(DrawingTables, TheDoubleEofComesAndGoes) {
+  ASSERT_TRUE(jobs::NEWJOBFILE(job()));
+  PointsTable p;
+  LinesTable l;
+  ASSERT_TRUE(readDrawing(job(), p, l));
+  ASSERT_TRUE(WRITEDRAWING(job(), p, l));
+  auto lines = zenko::testing::fileLines(jobPath());
+  ASSERT_EQ(lines.size(), 144u);
+  EXPECT_EQ(lines[142], "\"EOF\"");
+  EXPECT_EQ(lines[143], "\"EOF\"");
+
+  // A file ending in two "EOF" loads normally and gets two again, not three.
+  ASSERT_TRUE(readDrawing(job(), p, l));
+  ASSERT_TRUE(WRITEDRAWING(job(), p, l));
+  EXPECT_EQ(zenko::testing::fileLines(jobPath()).size(), 144u);
+
+  // The next writer of another section keeps one.
+  ASSERT_TRUE(jobs::WRITESITE(job(), {"Α", "Β"}));
+  lines = zenko::testing::fileLines(jobPath());
+  ASSERT_EQ(lines.size(), 143u);
+  EXPECT_EQ(lines[142], "\"EOF\"");
+  EXPECT_EQ(lines[141], "\">>ΓΡΑΜΜΕΣ\"");
+}
+
+TEST_F(DrawingTables, WhateverStoodBetweenTheTwoSectionsIsDropped) {
+  auto lines = newJobLines("ΕΡΓΟ");
+  lines.insert(lines.begin() + static_cast<long>(lineIndex(lines, "\"<<ΓΡΑΜΜΕΣ\"")),
+               {"\"ΞΕΝΟ\"", "17"});
+  writeJob(lines);
+  PointsTable p;
+  LinesTable l;
+  ASSERT_TRUE(readDrawing(job(), p, l));
+  ASSERT_TRUE(WRITEDRAWING(job(), p, l));
+  EXPECT_EQ(slurp(jobPath()), crlfFile(plusEof(newJobLines("ΕΡΓΟ"))));
+}
+
+TEST_F(DrawingTables, AMissingJobFileGivesTheNoSignal) {
+  auto p = READPOINTS(job("ΧΑΜΕΝΟ"));
+  ASSERT_TRUE(p.ok());
+  EXPECT_EQ(p->N, 0);
+  EXPECT_TRUE(p->missing());
+  EXPECT_TRUE((*p)[1].reserved8.isText("NO"));
+  auto l = READLINES(job("ΧΑΜΕΝΟ"));
+  ASSERT_TRUE(l.ok());
+  EXPECT_EQ(l->M, 0);
+  EXPECT_TRUE(l->missing());
+  EXPECT_TRUE((*l)[1].reserved6.isText("NO"));
+
+  // Storing into a job that does not exist creates nothing.
+  auto before = snapshot();
+  EXPECT_FALSE(WRITEDRAWING(job("ΧΑΜΕΝΟ"), *p, *l).ok());
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(DrawingTables, CapacityIs2000PointsAnd2000Lines) {
+  const struct {
+    const char* what;
+    int points;
+    int lines;
+    bool ok;
+  } cases[] = {
+      {"2000 and 2000", 2000, 2000, true},
+      {"2001 points", 2001, 0, false},
+      {"2001 lines", 0, 2001, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeJob(withBody(withBody(newJobLines("ΕΡΓΟ"), "ΣΗΜΕΙΑ", pointsBody(c.points, same)),
+                      "ΓΡΑΜΜΕΣ", linesBody(c.lines, same)));
+    PointsTable p;
+    LinesTable l;
+    auto st = readDrawing(job(), p, l);
+    EXPECT_EQ(st.ok(), c.ok) << st.message();
+    EXPECT_EQ(READPOINTS(job()).ok(), c.ok);
+    EXPECT_EQ(READLINES(job()).ok(), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(p.N, c.points);
+      EXPECT_EQ(l.M, c.lines);
+    }
+  }
+
+  // Tables over capacity are not stored.
+  ASSERT_TRUE(jobs::NEWJOBFILE(job()));
+  std::string before = slurp(jobPath());
+  PointsTable p;
+  LinesTable l;
+  for (int k = 0; k < 2001; ++k) p.append().X = Field::number(k);
+  EXPECT_FALSE(WRITEDRAWING(job(), p, l).ok());
+  EXPECT_EQ(slurp(jobPath()), before);
+  p = PointsTable();
+  for (int k = 0; k < 2001; ++k) l.append().START = Field::number(1);
+  EXPECT_FALSE(WRITEDRAWING(job(), p, l).ok());
+  EXPECT_EQ(slurp(jobPath()), before);
+}
+
+TEST_F(DrawingTables, DamagedTablesAreRefusedUnchanged) {
+  auto base = newJobLines("ΕΡΓΟ");
+  auto noPoints = base;
+  noPoints.erase(noPoints.begin() + static_cast<long>(lineIndex(noPoints, "\"<<ΣΗΜΕΙΑ\"")));
+  auto noLinesEnd = base;
+  noLinesEnd.erase(noLinesEnd.begin() + static_cast<long>(lineIndex(noLinesEnd, "\">>ΓΡΑΜΜΕΣ\"")));
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"no points marker", noPoints},
+      {"no lines end marker", noLinesEnd},
+      {"no count", withBody(base, "ΣΗΜΕΙΑ", {})},
+      {"negative count", withBody(base, "ΓΡΑΜΜΕΣ", {"-1"})},
+      {"fractional count", withBody(base, "ΣΗΜΕΙΑ", {"1.5"})},
+      {"fewer records than the count", withBody(base, "ΣΗΜΕΙΑ", {"1", "1", "2", "3"})},
+      {"more fields than the count", withBody(base, "ΓΡΑΜΜΕΣ", {"0", "1"})},
+  };
+  for (const auto& [what, lines] : cases) {
+    SCOPED_TRACE(what);
+    writeJob(lines);
+    auto before = snapshot();
+    PointsTable p;
+    LinesTable l;
+    EXPECT_FALSE(readDrawing(job(), p, l).ok());
+    EXPECT_FALSE(READPOINTS(job()).ok() && READLINES(job()).ok());
+    p = PointsTable();
+    l = LinesTable();
+    auto st = WRITEDRAWING(job(), p, l);
+    if (std::string(what).find("marker") != std::string::npos) {
+      EXPECT_FALSE(st.ok());
+    }
+    EXPECT_EQ(snapshot() == before, !st.ok());
+  }
+}
+
+TEST_F(DrawingTables, AFailedStoreLeavesTheOldFileWhole) {
+  writeJob(withBody(newJobLines("ΕΡΓΟ"), "ΣΗΜΕΙΑ", pointsBody(2, same)));
+  auto before = snapshot();
+  text::gFailWriteForTesting = [](const std::string&) { return true; };
+  PointsTable p;
+  LinesTable l;
+  ASSERT_TRUE(readDrawing(job(), p, l));
+  p.append().X = Field::number(1);
+  EXPECT_FALSE(WRITEDRAWING(job(), p, l).ok());
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(DrawingTables, TheHeadCapacityCountsUpToThePointsMarker) {
+  // A new file has 137 fields up to and including "<<ΣΗΜΕΙΑ"; filler in section 4 adds to it.
+  for (size_t filler : {size_t{50000 - 137}, size_t{50000 - 137 + 1}}) {
+    writeJob(withBody(newJobLines("ΕΡΓΟ"), "ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ",
+                      std::vector<std::string>(filler, "")));
+    std::string before = slurp(jobPath());
+    auto st = WRITEDRAWING(job(), PointsTable(), LinesTable());
+    EXPECT_EQ(st.ok(), filler == 50000 - 137) << filler << " " << st.message();
+    if (!st.ok()) {
+      EXPECT_EQ(slurp(jobPath()), before);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zenko::drawing

@@ -1,0 +1,211 @@
+// The job catalogue LISTFILES and the job manager's list.
+#include "jobs/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "jobs/sections.h"
+#include "jobs/test_workspace.h"
+#include "text/codec.h"
+
+namespace zenko::jobs {
+namespace {
+
+using zenko::testing::cp1253;
+using zenko::testing::crlfFile;
+using zenko::testing::slurp;
+using zenko::testing::spit;
+
+std::vector<std::string> names(int n, const std::string& prefix = "J") {
+  std::vector<std::string> v;
+  for (int i = 1; i <= n; ++i) v.push_back(prefix + std::to_string(i));
+  return v;
+}
+
+std::vector<std::string> plus(std::vector<std::string> v, const std::string& last) {
+  v.push_back(last);
+  return v;
+}
+
+class Catalogue : public zenko::testing::Workspace {
+ protected:
+  void makeJob(const std::string& name, const std::string& description, const std::string& owners) {
+    ASSERT_TRUE(NEWJOBFILE(job(name)));
+    ASSERT_TRUE(WRITESITE(job(name), {description, owners}));
+  }
+};
+
+TEST_F(Catalogue, AnEmptyCatalogueListsNothingAndCreateWritesNameAndEof) {
+  spit(catalogue(), "");
+  auto read = readCatalogueNames(root_);
+  ASSERT_TRUE(read.ok());
+  EXPECT_TRUE(read->empty());
+  auto rows = listJobs(root_);
+  ASSERT_TRUE(rows.ok());
+  EXPECT_TRUE(rows->empty());
+  ASSERT_TRUE(addToCatalogueNew(root_, "ΕΡΓΟ 1", *read));
+  EXPECT_EQ(slurp(catalogue()), cp1253("ΕΡΓΟ 1\r\nEOF\r\n"));
+}
+
+TEST_F(Catalogue, NamesAreReadUpToEof) {
+  const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+      {{"B", "A", "EOF"}, {"B", "A"}},
+      {{"B", "EOF", "A", "EOF"}, {"B"}},
+      {{"B", "A"}, {"B", "A"}},  // no "EOF": every line is a name
+      {{"EOF"}, {}},
+      {{"ΕΡΓΟ, ΑΘΗΝΑ", " ΚΕΝΟ", "EOF"}, {"ΕΡΓΟ, ΑΘΗΝΑ", " ΚΕΝΟ"}},
+  };
+  for (const auto& [lines, want] : cases) {
+    writeCatalogue(lines);
+    auto got = readCatalogueNames(root_);
+    ASSERT_TRUE(got.ok());
+    EXPECT_EQ(*got, want);
+  }
+}
+
+TEST_F(Catalogue, NewestFirstInTheCatalogueAndTheList) {
+  writeCatalogue({"A", "EOF"});
+  makeJob("A", "ΠΡΩΤΟ", "ΙΔΙΟΚΤΗΤΗΣ Α");
+  makeJob("B", "ΔΕΥΤΕΡΟ", "ΙΔΙΟΚΤΗΤΗΣ Β");
+  ASSERT_TRUE(addToCatalogueNew(root_, "B", *readCatalogueNames(root_)));
+  EXPECT_EQ(slurp(catalogue()), "B\r\nA\r\nEOF\r\n");
+  auto rows = listJobs(root_);
+  ASSERT_TRUE(rows.ok());
+  ASSERT_EQ(rows->size(), 2u);
+  EXPECT_EQ(selectRow((*rows)[0]), "B");
+  EXPECT_EQ(selectRow((*rows)[1]), "A");
+  EXPECT_EQ((*rows)[0], listRow("B", "ΔΕΥΤΕΡΟ", "ΙΔΙΟΚΤΗΤΗΣ Β"));
+}
+
+TEST_F(Catalogue, ACataloguedNameWithoutAJobFileIsNotListedButStays) {
+  writeCatalogue({"ΧΑΜΕΝΟ", "A", "../x", "EOF"});
+  makeJob("A", "ΠΕΡΙΓΡΑΦΗ", "");
+  std::string before = slurp(catalogue());
+  auto rows = listJobs(root_);
+  ASSERT_TRUE(rows.ok());
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ(selectRow((*rows)[0]), "A");
+  EXPECT_EQ(slurp(catalogue()), before);
+}
+
+TEST_F(Catalogue, ListRowColumns) {
+  // A 20-character name: 5 blanks before the description; the row selects the full name.
+  std::string name20 = "ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥ";
+  std::string row = listRow(name20, "ΠΕΡΙΓΡΑΦΗ", "ΚΑΠΟΙΟΣ");
+  EXPECT_EQ(row, name20 + "     " + "ΠΕΡΙΓΡΑΦΗ" + std::string(85 - 9, ' ') + "ΚΑΠΟΙΟΣ");
+  EXPECT_EQ(selectRow(row), name20);
+
+  // A 3-character name and a 60-character description: the owners start at column 111.
+  std::string desc60;
+  for (int i = 0; i < 6; ++i) desc60 += "ΑΒΓΔΕ ΖΗΘΙ";
+  ASSERT_EQ(text::codePointCount(desc60), 60u);
+  row = listRow("ΕΡΓ", desc60, "ΟΝΟΜΑΤΑ");
+  EXPECT_EQ(text::codePointCount(row), 110u + 7u);
+  EXPECT_EQ(row.substr(text::utf8Prefix(row, 110).size()), "ΟΝΟΜΑΤΑ");
+  EXPECT_EQ(text::utf8Prefix(row, 28), "ΕΡΓ" + std::string(22, ' ') + "ΑΒΓ");
+  EXPECT_EQ(selectRow(row), "ΕΡΓ");
+
+  // Blanks inside a name are kept; only the padding goes.
+  EXPECT_EQ(selectRow(listRow("ΕΡΓΟ 1", "", "")), "ΕΡΓΟ 1");
+  EXPECT_EQ(selectRow(listRow("a", "", "")), "a");
+  EXPECT_EQ(selectRow(""), "");
+}
+
+TEST_F(Catalogue, ListRowsComeFromTheJobFiles) {
+  std::string desc60(60, 'D');
+  writeCatalogue({"ΑΒΓ", "EOF"});
+  makeJob("ΑΒΓ", desc60, "ΟΝΟΜΑΤΑ");
+  auto rows = listJobs(root_);
+  ASSERT_TRUE(rows.ok());
+  ASSERT_EQ(rows->size(), 1u);
+  std::string want = "ΑΒΓ" + std::string(22, ' ') + desc60 + std::string(25, ' ') + "ΟΝΟΜΑΤΑ";
+  EXPECT_EQ((*rows)[0], want);
+}
+
+TEST_F(Catalogue, CopyAndJoinVariantKeepsEveryLine) {
+  const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+      {{"B", "A", "EOF"}, {"C", "B", "A", "EOF"}},
+      {{}, {"C", "EOF"}},
+      {{"B", "A"}, {"C", "B", "A", "EOF"}},  // no "EOF": no name is lost
+      {{"B", "B", "EOF"}, {"C", "B", "B", "EOF"}},
+  };
+  for (const auto& [lines, want] : cases) {
+    writeCatalogue(lines);
+    ASSERT_TRUE(addToCatalogueCopy(root_, "C"));
+    EXPECT_EQ(slurp(catalogue()), crlfFile(want));
+  }
+}
+
+TEST_F(Catalogue, RemoveDropsEveryEqualLine) {
+  writeCatalogue({"A", "B", "A", "AA", "A ", "EOF"});
+  ASSERT_TRUE(removeFromCatalogue(root_, "A"));
+  EXPECT_EQ(slurp(catalogue()), crlfFile({"B", "AA", "A ", "EOF"}));
+  ASSERT_TRUE(removeFromCatalogue(root_, "ΚΑΝΕΝΑ"));
+  EXPECT_EQ(slurp(catalogue()), crlfFile({"B", "AA", "A ", "EOF"}));
+}
+
+TEST_F(Catalogue, CapacitiesAreRefusedWithAMessageAndNothingChanged) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::function<bool()> op;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"list 500", plus(names(500), "EOF"), [&] { return listJobs(root_).ok(); }, true},
+      {"list 501", plus(names(501), "EOF"), [&] { return listJobs(root_).ok(); }, false},
+      {"create 501", plus(names(501), "EOF"), [&] { return readCatalogueNames(root_).ok(); },
+       false},
+      {"create the 500th", plus(names(499), "EOF"),
+       [&] { return addToCatalogueNew(root_, "N", *readCatalogueNames(root_)).ok(); }, true},
+      {"create the 501st", plus(names(500), "EOF"),
+       [&] { return addToCatalogueNew(root_, "N", *readCatalogueNames(root_)).ok(); }, false},
+      {"copy 300", plus(names(299), "EOF"), [&] { return addToCatalogueCopy(root_, "C").ok(); },
+       true},
+      {"copy 301", plus(names(300), "EOF"), [&] { return addToCatalogueCopy(root_, "C").ok(); },
+       false},
+      {"delete 200", plus(names(199), "EOF"), [&] { return removeFromCatalogue(root_, "J1").ok(); },
+       true},
+      {"delete 201", plus(names(200), "EOF"), [&] { return removeFromCatalogue(root_, "J1").ok(); },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeCatalogue(c.lines);
+    auto before = snapshot();
+    EXPECT_EQ(c.op(), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(snapshot(), before);
+    }
+  }
+  writeCatalogue(plus(names(501), "EOF"));
+  auto r = listJobs(root_);
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.message().find("500"), std::string::npos) << r.message();
+  writeCatalogue(plus(names(300), "EOF"));
+  auto st = addToCatalogueCopy(root_, "C");
+  EXPECT_NE(st.message().find("300"), std::string::npos) << st.message();
+  writeCatalogue(plus(names(200), "EOF"));
+  st = removeFromCatalogue(root_, "J1");
+  EXPECT_NE(st.message().find("200"), std::string::npos) << st.message();
+}
+
+TEST_F(Catalogue, AMissingOrForeignCatalogueIsReported) {
+  auto before = snapshot();
+  EXPECT_FALSE(listJobs(root_).ok());
+  EXPECT_FALSE(readCatalogueNames(root_).ok());
+  EXPECT_FALSE(addToCatalogueCopy(root_, "C").ok());
+  EXPECT_FALSE(removeFromCatalogue(root_, "C").ok());
+  EXPECT_EQ(snapshot(), before);
+
+  spit(catalogue(), "A\r\n\x81\r\nEOF\r\n");
+  before = snapshot();
+  EXPECT_FALSE(listJobs(root_).ok());
+  EXPECT_FALSE(addToCatalogueCopy(root_, "C").ok());
+  EXPECT_FALSE(removeFromCatalogue(root_, "A").ok());
+  EXPECT_EQ(snapshot(), before);
+}
+
+}  // namespace
+}  // namespace zenko::jobs

@@ -1,0 +1,202 @@
+// Creating, opening, copying and deleting jobs, with the catalogue kept in step.
+#include "jobs/lifecycle.h"
+
+#include <gtest/gtest.h>
+
+#include "jobs/catalogue.h"
+#include "jobs/sections.h"
+#include "jobs/test_workspace.h"
+
+namespace zenko::jobs {
+namespace {
+
+using zenko::testing::cp1253;
+using zenko::testing::crlfFile;
+using zenko::testing::newJobLines;
+using zenko::testing::slurp;
+using zenko::testing::spit;
+
+class Lifecycle : public zenko::testing::Workspace {
+ protected:
+  void SetUp() override {
+    Workspace::SetUp();
+    spit(catalogue(), "");
+  }
+  // Makes the next atomic write of `path` fail, as a full disk would.
+  void failWritesOf(const std::string& path) {
+    text::gFailWriteForTesting = [path](const std::string& p) { return p == path; };
+  }
+};
+
+TEST_F(Lifecycle, CreateOnAnEmptyCatalogue) {
+  auto r = openOrCreateJob(root_, "ΕΡΓΟ 1");
+  ASSERT_TRUE(r.ok()) << r.message();
+  EXPECT_TRUE(r->isNew);
+  EXPECT_EQ(slurp(jobPath("ΕΡΓΟ 1")), crlfFile(newJobLines("ΕΡΓΟ 1")));
+  EXPECT_EQ(slurp(catalogue()), cp1253("ΕΡΓΟ 1\r\nEOF\r\n"));
+}
+
+TEST_F(Lifecycle, ASecondJobGoesAboveAndAnExistingOneOpens) {
+  ASSERT_TRUE(openOrCreateJob(root_, "A").ok());
+  ASSERT_TRUE(WRITESITE(job("A"), {"ΠΕΡΙΓΡΑΦΗ Α", ""}));
+  ASSERT_TRUE(openOrCreateJob(root_, "B")->isNew);
+  EXPECT_EQ(slurp(catalogue()), "B\r\nA\r\nEOF\r\n");
+
+  auto before = snapshot();
+  auto r = openOrCreateJob(root_, "A");
+  ASSERT_TRUE(r.ok());
+  EXPECT_FALSE(r->isNew);
+  EXPECT_EQ(snapshot(), before);  // opening writes nothing
+}
+
+TEST_F(Lifecycle, ACataloguedNameWithoutItsFileIsCreatedAfresh) {
+  writeCatalogue({"B", "A", "EOF"});
+  writeJob(newJobLines("B"), "B");
+  auto r = openOrCreateJob(root_, "A");
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r->isNew);
+  EXPECT_EQ(slurp(jobPath("A")), crlfFile(newJobLines("A")));
+  EXPECT_EQ(slurp(catalogue()), "A\r\nB\r\nA\r\nEOF\r\n");  // the older line stays
+}
+
+TEST_F(Lifecycle, AJobFileOutsideTheCatalogueIsKeptNotReplaced) {
+  auto lines = zenko::testing::withBody(newJobLines("ΠΑΛΙΟ"), "ΘΕΣΗ ΣΤΟΙΧΕΙΑ",
+                                        {"\"ΠΟΛΥΤΙΜΑ ΔΕΔΟΜΕΝΑ\"", "\"\""});
+  writeJob(lines, "ΠΑΛΙΟ");
+  writeCatalogue({"A", "EOF"});
+  auto r = openOrCreateJob(root_, "ΠΑΛΙΟ");
+  ASSERT_TRUE(r.ok()) << r.message();
+  EXPECT_FALSE(r->isNew);
+  EXPECT_EQ(slurp(jobPath("ΠΑΛΙΟ")), crlfFile(lines));
+  EXPECT_EQ(slurp(catalogue()), cp1253("ΠΑΛΙΟ\r\nA\r\nEOF\r\n"));
+
+  // Something that is not a job file is refused, and nothing is changed.
+  spit(jobPath("ΞΕΝΟ"), "not a job file\r\n");
+  auto before = snapshot();
+  auto bad = openOrCreateJob(root_, "ΞΕΝΟ");
+  EXPECT_FALSE(bad.ok());
+  EXPECT_FALSE(bad.message().empty());
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Lifecycle, CreateFailuresLeaveNothingBehind) {
+  auto before = snapshot();
+  for (const char* bad : {"../x", "a/b", "..", "CON", "x.DXF", "EOF", "name "}) {
+    auto r = openOrCreateJob(root_, bad);
+    EXPECT_FALSE(r.ok()) << bad;
+    EXPECT_EQ(snapshot(), before) << bad;
+  }
+  failWritesOf(catalogue());
+  EXPECT_FALSE(openOrCreateJob(root_, "A").ok());
+  EXPECT_EQ(snapshot(), before);  // the new job file went again
+  failWritesOf(jobPath("A"));
+  EXPECT_FALSE(openOrCreateJob(root_, "A").ok());
+  EXPECT_EQ(snapshot(), before);
+
+  // A full catalogue takes no new job: the listing could not show them all.
+  text::gFailWriteForTesting = nullptr;
+  std::vector<std::string> full;
+  for (int i = 1; i <= 500; ++i) full.push_back("J" + std::to_string(i));
+  full.push_back("EOF");
+  writeCatalogue(full);
+  before = snapshot();
+  auto r = openOrCreateJob(root_, "A");
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.message().find("500"), std::string::npos) << r.message();
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_TRUE(listJobs(root_).ok());
+
+  std::filesystem::remove(catalogue());
+  before = snapshot();
+  EXPECT_FALSE(openOrCreateJob(root_, "A").ok());
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Lifecycle, CopyIsByteForByteAndListedFirst) {
+  writeCatalogue({"ΠΗΓΗ", "EOF"});
+  auto lines = zenko::testing::withBody(newJobLines("ΠΗΓΗ"), "ΘΕΣΗ ΣΤΟΙΧΕΙΑ",
+                                        {"\"ΟΙΚΟΠΕΔΟ, ΑΘΗΝΑ\"", "\"ΝΙΚΟΛΑΟΥ\""});
+  writeJob(lines, "ΠΗΓΗ");
+  ASSERT_TRUE(copyJob(root_, "ΠΗΓΗ", "ΑΝΤΙΓΡΑΦΟ"));
+  EXPECT_EQ(slurp(jobPath("ΑΝΤΙΓΡΑΦΟ")), crlfFile(lines));  // the preamble keeps the old name
+  EXPECT_EQ(slurp(catalogue()), cp1253("ΑΝΤΙΓΡΑΦΟ\r\nΠΗΓΗ\r\nEOF\r\n"));
+  auto rows = listJobs(root_);
+  ASSERT_TRUE(rows.ok());
+  ASSERT_EQ(rows->size(), 2u);
+  EXPECT_EQ((*rows)[0], listRow("ΑΝΤΙΓΡΑΦΟ", "ΟΙΚΟΠΕΔΟ, ΑΘΗΝΑ", "ΝΙΚΟΛΑΟΥ"));
+  EXPECT_EQ((*rows)[1], listRow("ΠΗΓΗ", "ΟΙΚΟΠΕΔΟ, ΑΘΗΝΑ", "ΝΙΚΟΛΑΟΥ"));
+}
+
+TEST_F(Lifecycle, CopyRefusalsChangeNothing) {
+  writeCatalogue({"B", "A", "EOF"});
+  writeJob(newJobLines("A"), "A");
+  writeJob(newJobLines("B"), "B");
+  auto before = snapshot();
+
+  auto st = copyJob(root_, "A", "B");
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.message(), "ΔΕΝ ΕΓΙΝΕ Η ΔΗΜΙΟΥΡΓΙΑ ΑΝΤΙΓΡΑΦΟΥ.  Η ΕΡΓΑΣΙΑ B ΥΠΑΡΧΕΙ ΗΔΗ ΣΤΟ ΑΡΧΕΙΟ");
+  EXPECT_EQ(snapshot(), before);
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"ΧΑΜΕΝΟ", "C"},  // no source file
+      {"A", "../C"},   {"A", "C/D"}, {"../A", "C"}, {"A", "NUL"},
+  };
+  for (const auto& [from, to] : refused) {
+    st = copyJob(root_, from, to);
+    EXPECT_FALSE(st.ok()) << from << " -> " << to;
+    EXPECT_FALSE(st.message().empty());
+    EXPECT_EQ(snapshot(), before) << from << " -> " << to;
+  }
+
+  failWritesOf(catalogue());
+  EXPECT_FALSE(copyJob(root_, "A", "C").ok());
+  EXPECT_EQ(snapshot(), before);  // the copy went again
+
+  text::gFailWriteForTesting = nullptr;
+  auto full = std::vector<std::string>(300, "X");  // 301 lines with the "EOF"
+  full.push_back("EOF");
+  writeCatalogue(full);
+  before = snapshot();
+  EXPECT_FALSE(copyJob(root_, "A", "C").ok());
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Lifecycle, DeleteRemovesTheFileAndEveryCatalogueLine) {
+  writeCatalogue({"A", "B", "A", "EOF"});
+  writeJob(newJobLines("A"), "A");
+  writeJob(newJobLines("B"), "B");
+  ASSERT_TRUE(deleteJob(root_, "A"));
+  EXPECT_FALSE(std::filesystem::exists(jobPath("A")));
+  EXPECT_EQ(slurp(catalogue()), "B\r\nEOF\r\n");
+  auto rows = listJobs(root_);
+  ASSERT_TRUE(rows.ok());
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ(selectRow((*rows)[0]), "B");
+}
+
+TEST_F(Lifecycle, DeleteRefusalsChangeNothing) {
+  writeCatalogue({"A", "B", "EOF"});
+  writeJob(newJobLines("A"), "A");
+  auto before = snapshot();
+  for (const char* bad : {"B" /* catalogued, no file */, "../A", "", "ΚΑΝΕΝΑ"}) {
+    auto st = deleteJob(root_, bad);
+    EXPECT_FALSE(st.ok()) << bad;
+    EXPECT_FALSE(st.message().empty());
+    EXPECT_EQ(snapshot(), before) << bad;
+  }
+  failWritesOf(catalogue());
+  EXPECT_FALSE(deleteJob(root_, "A").ok());
+  EXPECT_EQ(snapshot(), before);  // the job file is back in its place
+
+  text::gFailWriteForTesting = nullptr;
+  auto lines = std::vector<std::string>(200, "X");
+  lines.insert(lines.begin(), "A");
+  writeCatalogue(lines);
+  before = snapshot();
+  EXPECT_FALSE(deleteJob(root_, "A").ok());
+  EXPECT_EQ(snapshot(), before);
+}
+
+}  // namespace
+}  // namespace zenko::jobs

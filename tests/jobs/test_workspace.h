@@ -1,0 +1,159 @@
+#pragma once
+// A root folder with the three job folders, made fresh for each test and removed after it,
+// and helpers to write and read the files below it.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jobs/folders.h"
+#include "text/files.h"
+#include "text/iconv_ref.h"
+
+namespace zenko::testing {
+
+namespace fs = std::filesystem;
+
+// UTF-8 lines to the bytes of a Windows-1253 file with CR LF line ends.
+inline std::string crlfFile(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += cp1253(l) + "\r\n";
+  return out;
+}
+
+inline std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void spit(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The lines of a file, decoded to UTF-8 by iconv; CR LF must end every line.
+inline std::vector<std::string> fileLines(const std::string& path) {
+  std::string bytes = slurp(path);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t crlf = bytes.find("\r\n", start);
+    if (crlf == std::string::npos) {
+      ADD_FAILURE() << path << ": last line without CR LF";
+      crlf = bytes.size();
+    }
+    lines.push_back(iconvConvert("UTF-8", "CP1253", bytes.substr(start, crlf - start)).value());
+    start = crlf + 2;
+  }
+  return lines;
+}
+
+// The lines of a new job file, spelled out field by field (UTF-8, one field a line).
+inline std::vector<std::string> newJobLines(const std::string& name) {
+  std::vector<std::string> l = {
+      "\"ZENKO ΕΚΔΟΣΗ 4 2007\"",
+      "\"ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO\"",
+      "\"" + name + "\"",
+      "\"<<ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",
+      "\"\"",
+      "\"\"",
+      "\">>ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",
+      "\"<<ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\"",
+  };
+  for (int i = 0; i < 18; ++i) {
+    bool set = i == 0 || i == 4 || i == 7 || i == 9 || i == 15;
+    l.push_back(set ? "#TRUE#" : "#FALSE#");
+  }
+  l.push_back("\"OPMELONTIKO1\"");
+  l.push_back("\"OPMELONTIKO2\"");
+  l.push_back("\"OPMELONTIKO3\"");
+  for (int i = 0; i < 23; ++i) l.push_back("\"\"");
+  l.push_back("\">>ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\"");
+  l.push_back("\"<<VISIBLE ΔΕΔΟΜΕΝΩΝ\"");
+  for (int i = 0; i < 71; ++i) l.push_back(i < 4 ? "#TRUE#" : "#FALSE#");
+  l.push_back("\">>VISIBLE ΔΕΔΟΜΕΝΩΝ\"");
+  for (const char* s :
+       {"ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ", "ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΤΑΣΕΩΝ", "ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ",
+        "ΣΤΑΣΕΙΣ ΣΕ ΔΙΑΚΛΑΔΩΣΗ", "ΔΕΔΟΜΕΝΑ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ"}) {
+    l.push_back("\"<<" + std::string(s) + "\"");
+    l.push_back("\">>" + std::string(s) + "\"");
+  }
+  for (const char* s : {"ΣΗΜΕΙΑ", "ΓΡΑΜΜΕΣ"}) {
+    l.push_back("\"<<" + std::string(s) + "\"");
+    l.push_back("0");
+    l.push_back("\">>" + std::string(s) + "\"");
+  }
+  l.push_back("\"EOF\"");
+  return l;
+}
+
+// Index (0-based) of the line that is exactly `line`; fails the test when there is none.
+inline size_t lineIndex(const std::vector<std::string>& lines, const std::string& line) {
+  auto it = std::find(lines.begin(), lines.end(), line);
+  EXPECT_NE(it, lines.end()) << line;
+  return static_cast<size_t>(it - lines.begin());
+}
+
+// Replaces the body between "<<name" and ">>name" with `body`.
+inline std::vector<std::string> withBody(std::vector<std::string> lines, const std::string& name,
+                                         const std::vector<std::string>& body) {
+  size_t from = lineIndex(lines, "\"<<" + name + "\"") + 1;
+  size_t to = lineIndex(lines, "\">>" + name + "\"");
+  lines.erase(lines.begin() + static_cast<long>(from), lines.begin() + static_cast<long>(to));
+  lines.insert(lines.begin() + static_cast<long>(from), body.begin(), body.end());
+  return lines;
+}
+
+// A new empty folder under the temporary folder; the caller removes it.
+inline std::string makeTempDir() {
+  std::string tmpl = (fs::temp_directory_path() / "zenko-test-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  return tmpl;
+}
+
+class Workspace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base_ = makeTempDir();
+    root_ = base_ + "/";
+    for (const char* d : {"ZENKO/QKFILE", "ZENKO/QKJUST", "ZENKO/QKTXT"})
+      fs::create_directories(root_ + d);
+  }
+  void TearDown() override {
+    text::gFailWriteForTesting = nullptr;
+    fs::remove_all(base_);
+  }
+
+  jobs::JobRef job(const std::string& name = "ΕΡΓΟ") const { return {root_, name}; }
+  std::string jobPath(const std::string& name = "ΕΡΓΟ") const {
+    return root_ + "ZENKO/QKFILE/" + name;
+  }
+  std::string catalogue() const { return root_ + "ZENKO/QKJUST/LISTFILES"; }
+  void writeCatalogue(const std::vector<std::string>& lines) const {
+    spit(catalogue(), crlfFile(lines));
+  }
+  void writeJob(const std::vector<std::string>& lines, const std::string& name = "ΕΡΓΟ") const {
+    spit(jobPath(name), crlfFile(lines));
+  }
+  // Every file below the root, with its bytes: to show that a refused operation changed nothing.
+  std::vector<std::pair<std::string, std::string>> snapshot() const {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& e : fs::recursive_directory_iterator(base_))
+      files.emplace_back(e.path().string(), e.is_regular_file() ? slurp(e.path()) : "<dir>");
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  std::string base_;
+  std::string root_;
+};
+
+}  // namespace zenko::testing
