@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "drawing/drawing_tables.h"
 #include "jobs/sections.h"
 #include "solution/solve.h"
 #include "text/number.h"
@@ -53,29 +54,57 @@ bool writeLargestJob(const jobs::JobRef& job) {
   return true;
 }
 
-void BM_SolveLargestJob(benchmark::State& state) {
-  // Memory-backed when available, so the timing is the program's and not the disk's sync.
-  namespace fs = std::filesystem;
-  fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string tmpl = (base / "zenko-bench-XXXXXX").string();
-  std::string root = std::string(mkdtemp(tmpl.data())) + "/";
-  jobs::JobRef job{root, "LARGEST"};
-  if (!writeLargestJob(job)) {
-    state.SkipWithError("could not write the job");
-    return;
+// The job in a fresh root, memory-backed when available, so the timing is the program's and
+// not the disk's sync; removed when the benchmark ends.
+class LargestJob {
+ public:
+  LargestJob() {
+    namespace fs = std::filesystem;
+    fs::path base =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string tmpl = (base / "zenko-bench-XXXXXX").string();
+    job = jobs::JobRef{std::string(mkdtemp(tmpl.data())) + "/", "LARGEST"};
+    ok = writeLargestJob(job);
   }
+  ~LargestJob() {
+    std::error_code ec;
+    std::filesystem::remove_all(job.root, ec);
+  }
+  jobs::JobRef job;
+  bool ok = false;
+};
+
+void BM_SolveLargestJob(benchmark::State& state) {
+  LargestJob j;
+  if (!j.ok) return state.SkipWithError("could not write the job");
   for (auto _ : state) {
-    auto r = solution::solveProcedure(job);
-    if (!r.written || r.N != 2000 || !r.messages.empty()) {
-      state.SkipWithError("solve failed");
-      break;
-    }
+    auto r = solution::solveProcedure(j.job);
+    if (!r.written || r.N != 2000 || !r.messages.empty()) return state.SkipWithError("solve failed");
     benchmark::DoNotOptimize(r);
   }
-  std::error_code ec;
-  fs::remove_all(root, ec);
 }
+
+// What the procedure cannot do without: the section reads it needs and the drawing write.
+// The solve's time over this one is what the computation adds.
+void BM_ReadsAndWriteOnly(benchmark::State& state) {
+  LargestJob j;
+  if (!j.ok || !solution::solveProcedure(j.job).written)
+    return state.SkipWithError("could not write the job");
+  auto points = drawing::READPOINTS(j.job);
+  if (!points) return state.SkipWithError("could not read the drawing");
+  for (auto _ : state) {
+    auto g = jobs::READGENERAL(j.job);
+    auto t = jobs::READTRAVERSEOBS(j.job);
+    auto b = jobs::READBRANCH(j.job);
+    auto s = jobs::readStationBlocks(j.job);
+    auto w = drawing::WRITEDRAWING(j.job, *points, drawing::LinesTable());
+    if (!g || !t || !b || !s || !w) return state.SkipWithError("read or write failed");
+    benchmark::DoNotOptimize(s);
+  }
+}
+
 BENCHMARK(BM_SolveLargestJob)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadsAndWriteOnly)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 
