@@ -49,7 +49,7 @@ void DxfOut::line(std::string_view utf8) {
     return;
   }
   for (const auto& e : cache_) {
-    if (e.data == utf8.data() && e.size == utf8.size()) {
+    if (e.utf8 == utf8) {
       put(*this, e.bytes);
       return;
     }
@@ -66,7 +66,7 @@ void DxfOut::line(std::string_view utf8) {
     enc += static_cast<char>(*b);
   }
   put(*this, enc);
-  cache_[cacheNext_] = {utf8.data(), utf8.size(), std::move(enc)};
+  cache_[cacheNext_] = {std::string(utf8), std::move(enc)};
   cacheNext_ = (cacheNext_ + 1) % cache_.size();
 }
 

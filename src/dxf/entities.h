@@ -26,11 +26,9 @@ struct DxfOut {
   void line(std::string_view utf8);
 
  private:
-  // Layer and style names come back with every entity: their encodings are kept, by address.
+  // Layer and style names come back with every entity: their encodings are kept.
   struct Encoded {
-    const char* data = nullptr;
-    size_t size = 0;
-    std::string bytes;
+    std::string utf8, bytes;
   };
   std::array<Encoded, 16> cache_;
   size_t cacheNext_ = 0;

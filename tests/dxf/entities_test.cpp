@@ -80,6 +80,13 @@ TEST(EntityLayouts, BytesAreWindows1253WithCrLf) {
   for (size_t i = 0; i < out.bytes.size(); ++i)
     ASSERT_TRUE(out.bytes[i] != '\n' || out.bytes[i - 1] == '\r') << i;
   EXPECT_FALSE(out.unencodable);
+  // Names written again and again, and a text reusing the storage of an earlier one.
+  out.bytes.clear();
+  for (const char* s : {"ΑΒ", "ΓΔ", "ΑΒ"}) {
+    std::string t(s);
+    out.line(t);
+  }
+  EXPECT_EQ(out.bytes, "\xC1\xC2\r\n\xC3\xC4\r\n\xC1\xC2\r\n");
   out.line("ZENKO \xE2\x82\xBD");  // a rouble sign has no place in Windows-1253
   EXPECT_TRUE(out.unencodable);
 }
