@@ -10,8 +10,7 @@ int main(int argc, char** argv) {
   zenko::ui::QtDesktop adapter;
   auto& desktop = adapter.desktop();
   zenko::app::registerAllScreens(desktop);
-  desktop.show("ANOIGMA");
-  adapter.mirror();
+  desktop.start("ANOIGMA");
   if (desktop.ended()) return 1;  // the root folder could not be found: the message said why
   return app.exec();
 }

@@ -51,6 +51,11 @@ void Desktop::focusFirstIfLost(Form& f) {
     }
 }
 
+void Desktop::start(const std::string& name) {
+  show(name);
+  settle();
+}
+
 void Desktop::hide(const std::string& name) {
   auto fit = forms_.find(name);
   if (fit == forms_.end()) return;

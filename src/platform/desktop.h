@@ -84,6 +84,9 @@ class Desktop {
   Status focusControl(const std::string& screen, const std::string& control);
   Status mouse(const std::string& screen, MouseAction a, int x, int y);
 
+  // Program start: show the first screen and settle as after any event.
+  void start(const std::string& name);
+
   // Runs after every user event (the Qt adapter mirrors the models here).
   std::function<void()> afterEvent;
 

@@ -84,8 +84,7 @@ int runScript(Desktop& d, std::istream& in, std::ostream& out, std::ostream& err
       } else if (d.ended()) {
         bad("the program has ended");
       } else {
-        d.show(target);
-        if (d.afterEvent) d.afterEvent();
+        d.start(target);
       }
     } else if (verb == "click" && needTarget()) {
       st = d.click(screen, control);
