@@ -435,6 +435,24 @@ TEST(SolveFailures, TacheometricPointsOverTheDrawingCapacity) {
   EXPECT_EQ(fileBytes(tj.job()), before);
 }
 
+TEST(SolveFailures, StationBlockOverItsCapacity) {
+  // A block claiming 201 points cannot be written by the program; a damaged file is refused
+  // whole rather than cut.
+  TempJob tj;
+  auto syn = makeSynthetic({"block", 9, 3, true, false, 0, {1}, 0, 0, 52});
+  syn.data.blocks[1].header[3] = Field::text("1.0000");
+  writeJob(tj.job(), syn.data);
+  std::string bytes = fileBytes(tj.job());
+  auto at = bytes.find("\"1.0000\"");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 8, "\"201\"");
+  ASSERT_TRUE(text::writeFileAtomic(tj.job().path(), bytes).ok());
+  auto r = solveProcedure(tj.job());
+  EXPECT_EQ(r.messages, std::vector<std::string>{kMsgNoResults});
+  EXPECT_FALSE(r.written);
+  EXPECT_EQ(fileBytes(tj.job()), bytes);
+}
+
 TEST(SolveFailures, MissingJobFile) {
   TempJob tj;
   auto r = solveProcedure(jobs::JobRef{tj.root(), "NOSUCHJOB"});
