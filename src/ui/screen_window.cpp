@@ -80,6 +80,8 @@ QWidget* ScreenWindow::makeWidget(Control& c, QWidget* parent) {
     case ControlKind::Picture: {
       auto* l = new QLabel(parent);
       l->setTextFormat(Qt::PlainText);
+      // A label wraps its caption at blanks within its box, as labels on these screens always did.
+      l->setWordWrap(c.kind() == ControlKind::Label);
       w = l;
       break;
     }
