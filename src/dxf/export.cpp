@@ -194,7 +194,7 @@ Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::
   Extents e = MXMN(points, lines);
   if (e.live == 0 && !anyLiveLine) return Error{kMsgEmpty};
   // Fifteen significant digits hold millimetres only below 10^12 m; beyond, the texts would lie.
-  auto writable = [](double v) { return std::fabs(v) < 1e12; };
+  auto writable = [](double v) { return std::fabs(v) < 1e12; };  // false for NaN too
   if (!writable(e.xmin) || !writable(e.xmax) || !writable(e.ymin) || !writable(e.ymax))
     return Error{kMsgOutOfRange};
   if (general.options[5])
@@ -209,9 +209,10 @@ Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::
   const bool option5 = general.options[5];
   const bool heights = option5 && req.Check1;
 
+  // Numbers from an absurd scale or grid spacing: beyond 10^15 not even whole metres survive.
   bool outOfRange = false;
   auto num = [&outOfRange](double v) {
-    if (!std::isfinite(v)) outOfRange = true;
+    if (!(std::fabs(v) < 1e15)) outOfRange = true;
     return Str(v);
   };
 

@@ -317,6 +317,8 @@ TEST(Export, RefusalsWriteNothing) {
        kMsgOutOfRange},
       {"a coordinate millimetres cannot be written for", testing::pointsTable({{0, 1e12, ""}}), {}, {}, tpl,
        kMsgOutOfRange},
+      {"a scale whose sizes cannot be written", pts, {}, {"1E17", false, false, ""}, tpl, kMsgOutOfRange},
+      {"a grid spacing whose frame cannot be written", pts, {}, {"", false, true, "1E300"}, tpl, kMsgOutOfRange},
       {"a height millimetres cannot be written for", testing::pointsTable({{0, 0, "-1E13"}}), {}, {}, tpl,
        kMsgOutOfRange},
   };
@@ -325,6 +327,11 @@ TEST(Export, RefusalsWriteNothing) {
     ASSERT_FALSE(out.ok()) << c.what;
     EXPECT_EQ(out.message(), c.message) << c.what;
   }
+  // Just below the limit: exported, header margins and all.
+  auto large = buildDxf(testing::pointsTable({{999999999999.5, -999999999999.5, "1"}}), {}, testing::general(true), tpl,
+                        {"", true, false, ""});
+  ASSERT_TRUE(large.ok()) << large.message();
+  EXPECT_NE(large->find(" 1299999999999.35"), std::string::npos);
   // 100 x 200 crosses is the most a grid may have; one column more is refused.
   auto atLimit = buildDxf(testing::pointsTable({{0, 0, ""}, {985, 1985, ""}}), {}, testing::general(false), tpl,
                           {"", false, true, "10"});
