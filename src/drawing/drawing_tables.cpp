@@ -117,18 +117,29 @@ void signalMissing(LinesTable& l) {
 
 }  // namespace
 
+// Each loader parses its own table only: a command reads the points and the lines apart.
 Result<PointsTable> READPOINTS(const jobs::JobRef& job) {
   PointsTable t;
-  LinesTable unused;
-  auto st = readDrawing(job, t, unused);
+  auto img = loadIfPresent(job);
+  if (!img) return img.error();
+  if (!img->has_value()) {
+    signalMissing(t);
+    return t;
+  }
+  auto st = loadPoints(job, **img, t);
   if (!st) return st.error();
   return t;
 }
 
 Result<LinesTable> READLINES(const jobs::JobRef& job) {
-  PointsTable unused;
   LinesTable t;
-  auto st = readDrawing(job, unused, t);
+  auto img = loadIfPresent(job);
+  if (!img) return img.error();
+  if (!img->has_value()) {
+    signalMissing(t);
+    return t;
+  }
+  auto st = loadLines(job, **img, t);
   if (!st) return st.error();
   return t;
 }

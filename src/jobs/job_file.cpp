@@ -222,6 +222,13 @@ Status JobFileImage::rewrite(Section from, Section to, std::string_view encodedM
 
 namespace {
 
+// A line break, or a quote where the field is a text: what the format cannot hold.
+bool breaksTheLine(std::string_view s, bool text) {
+  for (char c : s)
+    if (c == '\r' || c == '\n' || (text && c == '"')) return true;
+  return false;
+}
+
 // The usual case, written straight into out: a field the format can hold.
 bool appendFieldFast(std::string& out, const Field& f) {
   switch (f.kind()) {
@@ -231,11 +238,11 @@ bool appendFieldFast(std::string& out, const Field& f) {
       out += f.str();
       break;
     case Field::Kind::Number:
-      if (f.raw().find_first_of("\r\n") != std::string::npos) return false;
+      if (breaksTheLine(f.raw(), false)) return false;
       if (!text::appendCp1253(out, f.raw())) return false;
       break;
     case Field::Kind::Text:
-      if (f.raw().find_first_of("\"\r\n") != std::string::npos) return false;
+      if (breaksTheLine(f.raw(), true)) return false;
       out += '"';
       if (!text::appendCp1253(out, f.raw())) return false;
       out += '"';

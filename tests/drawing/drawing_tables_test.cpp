@@ -208,11 +208,11 @@ TEST_F(DrawingTables, CapacityIs2000PointsAnd2000Lines) {
     const char* what;
     int points;
     int lines;
-    bool ok;
+    bool pointsOk, linesOk;
   } cases[] = {
-      {"2000 and 2000", 2000, 2000, true},
-      {"2001 points", 2001, 0, false},
-      {"2001 lines", 0, 2001, false},
+      {"2000 and 2000", 2000, 2000, true, true},
+      {"2001 points", 2001, 0, false, true},
+      {"2001 lines", 0, 2001, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -221,10 +221,11 @@ TEST_F(DrawingTables, CapacityIs2000PointsAnd2000Lines) {
     PointsTable p;
     LinesTable l;
     auto st = readDrawing(job(), p, l);
-    EXPECT_EQ(st.ok(), c.ok) << st.message();
-    EXPECT_EQ(READPOINTS(job()).ok(), c.ok);
-    EXPECT_EQ(READLINES(job()).ok(), c.ok);
-    if (c.ok) {
+    EXPECT_EQ(st.ok(), c.pointsOk && c.linesOk) << st.message();
+    // Each loader reads its own table.
+    EXPECT_EQ(READPOINTS(job()).ok(), c.pointsOk);
+    EXPECT_EQ(READLINES(job()).ok(), c.linesOk);
+    if (st.ok()) {
       EXPECT_EQ(p.N, c.points);
       EXPECT_EQ(l.M, c.lines);
     }
