@@ -35,9 +35,12 @@ std::string endMarker(Section s);         // ">>" + name
 inline constexpr const char* kHeaderText = "ZENKO ΕΚΔΟΣΗ 4 2007";
 inline constexpr const char* kMakerText = "ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO";
 
-// Capacities of the section rewrite: fields kept before and after the rewritten part.
-inline constexpr size_t kMaxHeadFields = 50000;
-inline constexpr size_t kMaxTailFields = 50000;
+// Capacities of the section rewrite: fields kept before and after the rewritten part. Room
+// for every section full at once (section 8 alone can hold 100 stations of 200 points), so a
+// job within its other capacities can always save any section.
+inline constexpr size_t kMaxHeadFields = 150000;
+inline constexpr size_t kMaxTailFields = 150000;
+static_assert(kMaxHeadFields == kMaxTailFields);
 
 // A job file as it is on disk, with the positions of its markers.
 class JobFileImage {

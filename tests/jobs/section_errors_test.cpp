@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "drawing/drawing_tables.h"
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
 
@@ -251,10 +252,10 @@ TEST_F(SectionErrors, HeadAndTailCapacitiesOfTheRewrite) {
     bool siteOk;
     bool branchOk;
   } cases[] = {
-      {50000 - 136, true, true},
-      {50000 - 136 + 1, false, true},
-      {50000 - 133, false, true},
-      {50000 - 133 + 1, false, false},
+      {kMaxTailFields - 136, true, true},
+      {kMaxTailFields - 136 + 1, false, true},
+      {kMaxHeadFields - 133, false, true},
+      {kMaxHeadFields - 133 + 1, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.filler);
@@ -267,6 +268,42 @@ TEST_F(SectionErrors, HeadAndTailCapacitiesOfTheRewrite) {
     EXPECT_EQ(branch.ok(), c.branchOk) << branch.message();
     EXPECT_EQ(slurp(jobPath()), before);
   }
+}
+
+TEST_F(SectionErrors, AJobFullInEverySectionStillSavesItsSiteData) {
+  // Every section at its capacity at once: the rewrite of the first must still fit.
+  ASSERT_TRUE(NEWJOBFILE(job()));
+  ASSERT_TRUE(WRITEPOINTCOORDS(job(), records<3>(kMaxCoordRecords)));
+  ASSERT_TRUE(WRITESTATIONCOORDS(job(), records<3>(kMaxCoordRecords)));
+  ASSERT_TRUE(WRITETRAVERSEOBS(job(), records<6>(kMaxTraverseRecords)));
+  ASSERT_TRUE(WRITEBRANCH(job(), records<8>(kMaxBranchRecords)));
+  StationBlock block;
+  block.header = {Field::text("1"), Field::text("0"), Field::text("1.5"),
+                  Field::text(std::to_string(kMaxStationPoints))};
+  block.points = records<4>(kMaxStationPoints);
+  for (int s = 1; s <= kMaxStation; ++s) ASSERT_TRUE(WRITESTATIONPOINTS(job(), kMaxStation, s, block));
+  drawing::PointsTable points;
+  for (int k = 1; k <= drawing::kMaxPoints; ++k) {
+    auto& p = points.append();
+    p.X = p.Y = p.Z = Field::number(k);
+    p.STATUS = p.LABELPOS = Field::number(1);
+  }
+  drawing::LinesTable lines;
+  for (int k = 1; k <= drawing::kMaxLines; ++k) {
+    auto& l = lines.append();
+    l.START = l.END = l.STATUS = Field::number(1);
+    l.COLOUR = l.reserved5 = l.reserved6 = Field::number(0);
+  }
+  ASSERT_TRUE(drawing::WRITEDRAWING(job(), points, lines));
+
+  auto st = WRITESITE(job(), {"ΟΙΚΟΠΕΔΟ, ΘΕΣΗ ΛΟΥΤΡΑ", "ΙΩΑΝΝΟΥ"});
+  ASSERT_TRUE(st) << st.message();
+  auto site = READSITE(job());
+  ASSERT_TRUE(site);
+  EXPECT_EQ(site->description, "ΟΙΚΟΠΕΔΟ, ΘΕΣΗ ΛΟΥΤΡΑ");
+  auto blocks = readStationBlocks(job());
+  ASSERT_TRUE(blocks);
+  EXPECT_EQ(blocks->size(), static_cast<size_t>(kMaxStation));
 }
 
 }  // namespace
