@@ -53,6 +53,8 @@ void QtDesktop::showMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, "ZENKO", QString::fromStdString(text), QMessageBox::Ok,
                   parent);
   box.setFont(fontFor({"Arial", 10, true}));
+  // A frame of its own, so the box stands out even where no window manager draws one.
+  box.setStyleSheet("QMessageBox { border: 2px solid #505050; padding: 6px; }");
   box.exec();
 }
 
