@@ -292,12 +292,12 @@ TEST_F(DrawingTables, AFailedStoreLeavesTheOldFileWhole) {
 
 TEST_F(DrawingTables, TheHeadCapacityCountsUpToThePointsMarker) {
   // A new file has 137 fields up to and including "<<ΣΗΜΕΙΑ"; filler in section 4 adds to it.
-  for (size_t filler : {size_t{50000 - 137}, size_t{50000 - 137 + 1}}) {
+  for (size_t filler : {jobs::kMaxHeadFields - 137, jobs::kMaxHeadFields - 137 + 1}) {
     writeJob(withBody(newJobLines("ΕΡΓΟ"), "ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ",
                       std::vector<std::string>(filler, "")));
     std::string before = slurp(jobPath());
     auto st = WRITEDRAWING(job(), PointsTable(), LinesTable());
-    EXPECT_EQ(st.ok(), filler == 50000 - 137) << filler << " " << st.message();
+    EXPECT_EQ(st.ok(), filler == jobs::kMaxHeadFields - 137) << filler << " " << st.message();
     if (!st.ok()) {
       EXPECT_EQ(slurp(jobPath()), before);
     }

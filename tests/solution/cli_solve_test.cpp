@@ -104,7 +104,9 @@ TEST(CliSolve, FailuresGoToStderr) {
     writeJob(tj.job(), d);
     auto r = cli(tj.root(), c.args);
     EXPECT_EQ(r.status, c.status);
-    if (c.err) EXPECT_EQ(r.err, c.err);
+    if (c.err) {
+      EXPECT_EQ(r.err, c.err);
+    }
     EXPECT_EQ(r.out, c.printsErrors ? "FB 0\nFX 0\nFY 0\nFZ 0\nN 3\n" : "");
   }
 }

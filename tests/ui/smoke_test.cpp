@@ -199,7 +199,9 @@ TEST_F(Smoke, CloseBoxClosesTheScreenAndItStartsAfresh) {
   EXPECT_TRUE(win("ANOIGMA")->isVisible());
   EXPECT_TRUE(seen("ANOIGMA", "Label4"));
   EXPECT_EQ(jobs::READSITE(jobs::JobRef{root_, "ΛΟΦΟΣ"})->owners, "ΔΗΜΟΣ");
-  if (win("EPILOGES")) EXPECT_FALSE(win("EPILOGES")->isVisible());
+  if (win("EPILOGES")) {
+    EXPECT_FALSE(win("EPILOGES")->isVisible());
+  }
 
   click("ANOIGMA", "BUTTONARXEIOY");
   QTest::mouseClick(widget<QListWidget>("ANOIGMA", "List1")->viewport(), Qt::LeftButton,
