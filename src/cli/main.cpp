@@ -38,8 +38,7 @@ int main(int argc, char** argv) {
   std::string root;
   bool haveRoot = false;
   if (args.size() >= 2 && args[0] == "--root") {
-    root = args[1];
-    if (root.empty()) root = ".";
+    root = args[1].empty() ? std::string(".") : args[1];
     if (root.back() != jobs::kSep) root += jobs::kSep;
     haveRoot = true;
     args.erase(args.begin(), args.begin() + 2);
