@@ -122,6 +122,65 @@ TEST(Export, WritesExactlyTheseEntitiesInThisOrder) {
   EXPECT_EQ(got.front().value("5"), "03E9");
 }
 
+// Every byte of a tiny export, worked out by hand at scale 500 (H 0.85, R 0.28333.., a 0.425,
+// G 1.275, k 0.50084125, q 12.5): negative coordinates, label places 6 and 4, heights of both
+// signs, a line from east to west (angle 180, direction by 3.14159) and one to a deleted point.
+TEST(Export, ExactBytesOfATinyExport) {
+  const std::string tpl =
+      "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$EXTMIN\r\n10\r\nXMIN\r\n20\r\nYMIN\r\n9\r\n$EXTMAX\r\n10\r\nXMAX\r\n"
+      "20\r\nYMAX\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  auto out = buildDxf(testing::pointsTable({{-12.5, 40.25, "-3.456", 1, 6},
+                                            {-52.5, 40.25, "105.5", 1, 4},
+                                            {-30, 10, "OXI", 0, 1}}),
+                      testing::linesTable({{1, 2, "12583104"}, {2, 3, "12632256"}}), testing::general(true), tpl,
+                      {"500", true, false, ""});
+  ASSERT_TRUE(out.ok()) << out.message();
+  // One entity a row, its lines separated by "|". Header: xmin -52.5 - 5.25, ymin 10 - 2 (the
+  // deleted point through line 2), xmax -12.5 + 3.75, ymax 40.25 + 4.025.
+  const char* rows[] = {
+      "0|SECTION|2|HEADER|9|$EXTMIN|10|-57.75|20| 8|9|$EXTMAX|10|-8.75|20| 44.275|0|ENDSEC|0|SECTION|2|ENTITIES",
+      "0|POINT|5|03E9|330|5E|100|AcDbEntity|8|ΣΗΜΕΙΑ|100|AcDbPoint|10|-12.5|20| 40.25|30|0.0",
+      "0|CIRCLE|5|03EA|330|5E|100|AcDbEntity|8|ΚΥΚΛΟΙ|100|AcDbCircle|10|-12.5|20| 40.25|30|0.0|40| .283333333333333",
+      "0|MTEXT|5|03EB|330|5E|100|AcDbEntity|8|ΑΡΙΘΜΟΙ|100|AcDbMText|10|-11.99915875|20| 39.74915875|40| 1.1475|41| "
+      "1.1475|71|1|1|1|7|ΑΡΙΘΜΟΙ|11| 1|21| 0|31|0.0",
+      // Place 6: (X + k + w, Y + k - G) with w = 1.275 * 0.93.
+      "0|MTEXT|5|03EC|330|5E|100|AcDbEntity|8|ΥΨΟΜΕΤΡΑ|100|AcDbMText|10|-10.81340875|20| 39.47584125|40| .631125|41| "
+      "4.417875|71|7|1|(-3.46)|7|ΥΨΟΜΕΤΡΑ|11| 1|21| 0|31|0.0",
+      "0|POINT|5|03ED|330|5E|100|AcDbEntity|8|ΣΗΜΕΙΑ|100|AcDbPoint|10|-52.5|20| 40.25|30|0.0",
+      "0|CIRCLE|5|03EE|330|5E|100|AcDbEntity|8|ΚΥΚΛΟΙ|100|AcDbCircle|10|-52.5|20| 40.25|30|0.0|40| .283333333333333",
+      "0|MTEXT|5|03EF|330|5E|100|AcDbEntity|8|ΑΡΙΘΜΟΙ|100|AcDbMText|10|-53.2083333333333|20| 40.25|40| 1.1475|41| "
+      "1.1475|71|6|1|2|7|ΑΡΙΘΜΟΙ|11| 1|21| 0|31|0.0",
+      "0|MTEXT|5|03F0|330|5E|100|AcDbEntity|8|ΥΨΟΜΕΤΡΑ|100|AcDbMText|10|-54.3940833333333|20| 39.6125|40| "
+      ".631125|41| 5.680125|71|9|1|(+105.50)|7|ΥΨΟΜΕΤΡΑ|11| 1|21| 0|31|0.0",
+      "0|LINE|5|03F1|330|5E|100|AcDbEntity|8|ΓΡΑΜΜΕΣ MARGENTA|100|AcDbLine|10|-12.7833333333333|20| 40.25|30|0.0|11|"
+      "-52.2166666666667|21| 40.25|31|0.0",
+      // "40.00" is 5 * 0.95 * 0.85 wide: at ((40 - 4.0375) / 2, 0.425) along a line running west.
+      "0|MTEXT|5|03F2|330|5E|100|AcDbEntity|8|ΜΗΚΗ|100|AcDbMText|10|-30.48125|20| 39.825|40| .935|41| 4.675|71|7|1|"
+      "40.00|7|ΜΗΚΗ|11|-.999999999996479|21| 2.65358979335273E-06|31|0.0",
+      "0|LINE|5|03F3|330|5E|100|AcDbEntity|8|ΓΡΑΜΜΕΣ ΓΚΡΙ|100|AcDbLine|10|-52.3309031952181|20| "
+      "40.0226587402377|30|0.0|11|-30|21| 10|31|0.0",
+      "0|MTEXT|5|03F4|330|5E|100|AcDbEntity|8|ΤΙΤΛΟΣ|100|AcDbMText|10|-40.915|20|-4.2|40| 1.445|41| 15.895|71|5|1|"
+      "SCL  1: 500|7|ΤΙΤΛΟΣ|11| 1|21| 0|31|0.0",
+      "0|MTEXT|5|03F5|330|5E|100|AcDbEntity|8|ΛΙΣΤΑ|100|AcDbMText|10| 0|20| 39.4|40| .85|41| 44.2|71|4|1|"
+      "A/A           X              Y              Z       |7|ΛΙΣΤΑ|11| 1|21| 0|31|0.0",
+      "0|MTEXT|5|03F6|330|5E|100|AcDbEntity|8|ΛΙΣΤΑ|100|AcDbMText|10| 0|20| 37.53|40| .85|41| 44.2|71|4|1|"
+      "  1        -12.500         40.250         -3.456    |7|ΛΙΣΤΑ|11| 1|21| 0|31|0.0",
+      "0|MTEXT|5|03F7|330|5E|100|AcDbEntity|8|ΛΙΣΤΑ|100|AcDbMText|10| 0|20| 36.085|40| .85|41| 44.2|71|4|1|"
+      "  2        -52.500         40.250        105.500    |7|ΛΙΣΤΑ|11| 1|21| 0|31|0.0",
+      "0|ENDSEC|0|EOF",
+  };
+  std::string want;
+  for (const char* row : rows) {
+    std::string_view r = row;
+    for (size_t bar; (bar = r.find('|')) != std::string_view::npos; r.remove_prefix(bar + 1))
+      want.append(r.substr(0, bar)).append("\r\n");
+    want.append(r).append("\r\n");
+  }
+  auto bytes = text::encodeCp1253(want);
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(*out, *bytes);
+}
+
 TEST(Export, HeaderExtentsReplacedAndTemplateAroundTheEntities) {
   auto tpl = deliveredTemplate();
   auto out = buildDxf(testing::pointsTable({{100, 50, "1"}, {-200, -400, "1"}}), {}, testing::general(false),
