@@ -169,6 +169,73 @@ TEST(SolveSynthetic, MisclosuresAreReportedKnownMinusComputed) {
   }
 }
 
+TEST(SolveAdjusted, BranchAndTacheometricPointsFromAdjustedStations) {
+  // Kind 11 with faults in an angle, a leg and a height difference (adjusted stations in
+  // the traverse tests). Branch vertex 5 from station 2, 100 grads right of station 1:
+  // 40 m about north. Station 3 oriented on 2 reads 10 there: 110 is west, 210 north.
+  // Vertex 5 oriented on 2 reads 0 there: 200 is 10 m further along 2 -> 5.
+  TempJob tj;
+  JobData d;
+  d.set({0, 5, 7, 11, 16});
+  for (auto [f, t] : std::initializer_list<std::pair<int, const char*>>{{1, "4"},
+                                                                        {2, "1"},
+                                                                        {3, "1000"},
+                                                                        {4, "1900"},
+                                                                        {5, "1000"},
+                                                                        {6, "2000"},
+                                                                        {7, "50"},
+                                                                        {8, "1200"},
+                                                                        {9, "2100"},
+                                                                        {10, "52"},
+                                                                        {11, "1200"},
+                                                                        {12, "2200"},
+                                                                        {13, "300"},
+                                                                        {14, "99.998"}})
+    d.general.texts[static_cast<size_t>(f)] = t;
+  auto row = [](std::array<const char*, 6> r) {
+    jobs::TraverseRecord t;
+    for (size_t k = 0; k < 6; ++k) t[k] = Field::text(r[k]);
+    return t;
+  };
+  d.traverse = {row({"1.5", "", "", "100.03", "1.0", "1.5"}),
+                row({"1.45", "17.5", "117.506", "100.0", "1.64", "1.6"}),
+                row({"1.52", "250.0", "150.0", "99.98", "-0.5", "1.5"})};
+  d.branch = {{num(2), num(1.55), num(1), num(35), num(135), num(40), num(0.8), num(1.3)}};
+  jobs::StationBlock b3;
+  b3.header = {num(2), num(10), num(1.6), num(2)};
+  b3.points = {{num(110), num(25), num(-0.4), num(1.8)},
+               {num(210), num(12.5), num(0.15), num(1.5)}};
+  d.blocks[3] = b3;
+  jobs::StationBlock b5;
+  b5.header = {num(2), num(0), num(1.5), num(1)};
+  b5.points = {{num(200), num(10), num(0), num(1.5)}};
+  d.blocks[5] = b5;
+  writeJob(tj.job(), d);
+
+  auto r = solveProcedure(tj.job());
+  EXPECT_TRUE(r.messages.empty());
+  ASSERT_TRUE(r.written);
+  EXPECT_NEAR(r.errors.FB, -0.004, 1e-9);
+  EXPECT_NEAR(r.errors.FZ, -0.01, 1e-9);
+  const double expected[][3] = {
+      {1000.0000000, 2000.0000000, 50.0000000}, {1100.0245709, 2000.0026183, 50.9966658},
+      {1100.0254265, 2100.0036649, 52.4833326}, {1200.0000000, 2100.0000000, 52.0000000},
+      {1100.0235238, 2040.0026183, 52.0466658},  // 50.9966658 + 1.55 + 0.8 - 1.3
+      {1075.0254265, 2100.0038788, 51.8833326},  // 52.4833326 - 0.4 + 1.6 - 1.8
+      {1100.0255335, 2112.5036649, 52.7333326},  // 52.4833326 + 0.15 + 1.6 - 1.5
+      {1100.0232620, 2050.0026183, 52.0466658},
+  };
+  auto t = readPoints(tj.job());
+  ASSERT_EQ(t.N, 8);
+  for (int k = 1; k <= 8; ++k) {
+    SCOPED_TRACE(::testing::Message() << "point " << k);
+    EXPECT_NEAR(t[k].X.num(), expected[k - 1][0], 1e-6);
+    EXPECT_NEAR(t[k].Y.num(), expected[k - 1][1], 1e-6);
+    ASSERT_TRUE(t[k].Z.isNumber());
+    EXPECT_NEAR(t[k].Z.num(), expected[k - 1][2], 1e-6);
+  }
+}
+
 TEST(SolveSingleStation, FirstPointDefinesTheXAxis) {
   TempJob tj;
   JobData d;
