@@ -13,28 +13,17 @@
 #include <vector>
 
 #include "jobs/sections.h"
+#include "jobs/test_workspace.h"
 #include "text/codec.h"
 
 namespace zenko {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += text::encodeCp1253(l).value() + "\r\n";
-  return out;
-}
+using testing::crlfFile;
+using testing::richJob;
+using testing::slurp;
+using testing::spit;
 
 std::string quote(const std::string& s) {
   return "'" + s + "'";
@@ -44,33 +33,6 @@ struct CliRun {
   int rc = -1;
   std::string out, err;
 };
-
-// A job file with bytes beyond the site data that any re-encoding would disturb.
-std::string richJob(const std::string& name, const std::string& desc, const std::string& owners) {
-  std::vector<std::string> lines = {
-      "\"ZENKO ΕΚΔΟΣΗ 4 2007\"", "\"ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO\"",
-      "\"" + name + "\"",        "\"<<ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",
-      "\"" + desc + "\"",        "\"" + owners + "\"",
-      "\">>ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",     "\"<<ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\""};
-  for (int i = 0; i < 18; ++i) lines.push_back(i % 4 ? "#FALSE#" : "#TRUE#");
-  for (int i = 0; i < 3; ++i) lines.push_back("");
-  for (int i = 0; i < 23; ++i) lines.push_back(i == 5 ? "\"2.50\"" : "\"\"");
-  lines.push_back("\">>ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\"");
-  lines.push_back("\"<<VISIBLE ΔΕΔΟΜΕΝΩΝ\"");
-  for (int i = 0; i < 71; ++i) lines.push_back(i < 4 ? "#TRUE#" : "#FALSE#");
-  lines.push_back("\">>VISIBLE ΔΕΔΟΜΕΝΩΝ\"");
-  lines.push_back("\"<<ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ\"");
-  for (const char* f : {"\"1000.10\"", "0500.0", "\"OXI\""}) lines.push_back(f);
-  lines.push_back("\">>ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ\"");
-  for (const char* s : {"ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΤΑΣΕΩΝ", "ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ",
-                        "ΣΤΑΣΕΙΣ ΣΕ ΔΙΑΚΛΑΔΩΣΗ", "ΔΕΔΟΜΕΝΑ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ"}) {
-    lines.push_back("\"<<" + std::string(s) + "\"");
-    lines.push_back("\">>" + std::string(s) + "\"");
-  }
-  lines.insert(lines.end(), {"\"<<ΣΗΜΕΙΑ\"", "1", "1", "1000.1", "500", "\"OXI\"", "", "1", "3", "",
-                             "", "\">>ΣΗΜΕΙΑ\"", "\"<<ΓΡΑΜΜΕΣ\"", "0", "\">>ΓΡΑΜΜΕΣ\"", "\"EOF\""});
-  return crlf(lines);
-}
 
 const char* const kAgrosDesc = "ΟΙΚΟΠΕΔΟ ΣΤΗ ΛΑΚΚΑ";
 const char* const kAgrosOwners = "ΠΑΠΑΔΟΠΟΥΛΟΣ Γ.";
@@ -112,7 +74,7 @@ class Script : public ::testing::Test {
   void setUpJobs() {
     spit(jobs_ / "ΑΓΡΟΣ", richJob("ΑΓΡΟΣ", kAgrosDesc, kAgrosOwners));
     spit(jobs_ / "ΔΑΣΟΣ", richJob("ΔΑΣΟΣ", "ΔΑΣΙΚΗ ΕΚΤΑΣΗ", "ΔΗΜΟΣ"));
-    spit(catalogue_, crlf({"ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
+    spit(catalogue_, crlfFile({"ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
   }
 
   std::vector<std::pair<std::string, std::string>> snapshot() const {
@@ -143,7 +105,7 @@ TEST_F(Scenarios, PrintWhatTheirExpectedFilesSayAndChangeTheFilesAsTheyShould) {
          // Exactly section 1 is rewritten; every other byte stays.
          EXPECT_EQ(slurp(s.jobs_ / "ΑΓΡΟΣ"),
                    richJob("ΑΓΡΟΣ", "ΟΙΚΟΠΕΔΟ ΣΤΗ ΒΡΥΣΗ, ΤΜΗΜΑ Β", "ΙΩΑΝΝΟΥ Κ."));
-         EXPECT_EQ(slurp(s.catalogue_), crlf({"ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
+         EXPECT_EQ(slurp(s.catalogue_), crlfFile({"ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
        }},
       {"copy_existing", [](Script& s, const auto& before) { EXPECT_EQ(s.snapshot(), before); }},
       {"copy_new",
@@ -151,13 +113,13 @@ TEST_F(Scenarios, PrintWhatTheirExpectedFilesSayAndChangeTheFilesAsTheyShould) {
          EXPECT_EQ(slurp(s.jobs_ / "ΑΓΡΟΣ 2"), richJob("ΑΓΡΟΣ", kAgrosDesc, kAgrosOwners));
          EXPECT_EQ(slurp(s.jobs_ / "ΑΓΡΟΣ"), richJob("ΑΓΡΟΣ", kAgrosDesc, kAgrosOwners));
          EXPECT_EQ(slurp(s.catalogue_),
-                   crlf({"ΑΓΡΟΣ 2", "ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
+                   crlfFile({"ΑΓΡΟΣ 2", "ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
        }},
       {"delete_confirmed",
        [](Script& s, const auto&) {
          EXPECT_FALSE(fs::exists(s.jobs_ / "ΔΑΣΟΣ"));
          EXPECT_EQ(slurp(s.jobs_ / "ΑΓΡΟΣ"), richJob("ΑΓΡΟΣ", kAgrosDesc, kAgrosOwners));
-         EXPECT_EQ(slurp(s.catalogue_), crlf({"ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "EOF"}));
+         EXPECT_EQ(slurp(s.catalogue_), crlfFile({"ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "EOF"}));
        }},
       {"delete_declined", [](Script& s, const auto& before) { EXPECT_EQ(s.snapshot(), before); }},
       {"new_job",
@@ -167,7 +129,7 @@ TEST_F(Scenarios, PrintWhatTheirExpectedFilesSayAndChangeTheFilesAsTheyShould) {
          EXPECT_EQ(site->description, "");
          EXPECT_EQ(site->owners, "ΔΗΜΟΣ");
          EXPECT_EQ(slurp(s.catalogue_),
-                   crlf({"ΟΡΙΟΘΕΤΗΣΗ 7", "ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
+                   crlfFile({"ΟΡΙΟΘΕΤΗΣΗ 7", "ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
        }},
   };
   for (const auto& sc : kScenarios) {
@@ -235,7 +197,7 @@ TEST_F(Script, AnEventThatCannotBeDeliveredStopsTheScriptWithItsLineNumber) {
     SCOPED_TRACE(c.what);
     fs::remove_all(jobs_);
     fs::create_directories(jobs_);
-    spit(catalogue_, crlf({"EOF"}));
+    spit(catalogue_, crlfFile({"EOF"}));
     CliRun r = script(c.script);
     EXPECT_EQ(r.rc, 1);
     std::string prefix = "line " + std::to_string(c.line) + ": ";
@@ -259,7 +221,7 @@ TEST_F(Script, UsageAndScriptFileErrors) {
 }
 
 TEST_F(Script, TypedTextIsTheRestOfTheLineAsTheFieldTakesIt) {
-  spit(catalogue_, crlf({"EOF"}));
+  spit(catalogue_, crlfFile({"EOF"}));
   CliRun r = script(
       "show ANOIGMA\nclick ANOIGMA.BUTTONNEA\n"
       "type ANOIGMA.Text1 ΕΝΑ  ΔΥΟ \"ΤΡΙΑ\" ΤΕΣΣΕΡΑ ΠΕΝΤΕ ΕΞΙ\n"

@@ -19,6 +19,7 @@
 #include "jobs/folders.h"
 #include "jobs/fonto.h"
 #include "jobs/sections.h"
+#include "jobs/test_workspace.h"
 #include "platform/desktop.h"
 #include "text/codec.h"
 
@@ -29,6 +30,10 @@ namespace fs = std::filesystem;
 using platform::Control;
 using platform::ControlKind;
 using platform::Key;
+using zenko::testing::crlfFile;
+using zenko::testing::richJob;
+using zenko::testing::slurp;
+using zenko::testing::spit;
 
 #define OK(expr)                                             \
   do {                                                       \
@@ -39,26 +44,6 @@ using platform::Key;
 const std::string kNoticeNewText = "ΠΡΟΚΕΙΤΑΙ ΓΙΑ ΝΕΟ ΕΡΓΟ";
 // A, X, E, I, O, Y of the last word are Latin letters.
 const std::string kNoticeArchiveText = "ΠΡΟΚΕΙΤΑΙ ΓΙΑ ΕΡΓΟ A\xCE\xA1XEIOY";
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string cp(const std::string& utf8) {
-  return text::encodeCp1253(utf8).value();
-}
-
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += cp(l) + "\r\n";
-  return out;
-}
 
 // Stands in for a screen of a later subsystem: returns to the options screen.
 class Stand : public platform::Form {
@@ -102,7 +87,7 @@ class Screens : public ::testing::Test {
   std::string jobPath(const std::string& name) const { return root_ + "ZENKO/QKFILE/" + name; }
   std::string cataloguePath() const { return root_ + "ZENKO/QKJUST/LISTFILES"; }
   void writeCatalogue(const std::vector<std::string>& lines) const {
-    spit(cataloguePath(), crlf(lines));
+    spit(cataloguePath(), crlfFile(lines));
   }
   void writeJob(const std::string& name, const std::string& desc, const std::string& owners) {
     OK(NEWJOBFILE(JobRef{root_, name}));
@@ -215,7 +200,7 @@ TEST_F(Screens, ModesSetTheControlsAsTheirTableSays) {
 TEST_F(Screens, CreatingInAnEmptyCatalogueOpensTheOptionsScreenOverTheBackground) {
   d.show("ANOIGMA");
   openByName("ΑΓΡΟΣ 1");
-  EXPECT_EQ(slurp(cataloguePath()), crlf({"ΑΓΡΟΣ 1", "EOF"}));
+  EXPECT_EQ(slurp(cataloguePath()), crlfFile({"ΑΓΡΟΣ 1", "EOF"}));
   ASSERT_TRUE(fs::exists(jobPath("ΑΓΡΟΣ 1")));
   std::string fresh = slurp(jobPath("ΑΓΡΟΣ 1"));
   OK(NEWJOBFILE(JobRef{root_, "ΑΓΡΟΣ 1"}));
@@ -238,7 +223,7 @@ TEST_F(Screens, ASecondJobGoesAboveTheFirst) {
   exitJob();
   openByName("ΔΕΥΤΕΡΟ");
   exitJob();
-  EXPECT_EQ(slurp(cataloguePath()), crlf({"ΔΕΥΤΕΡΟ", "ΠΡΩΤΟ", "EOF"}));
+  EXPECT_EQ(slurp(cataloguePath()), crlfFile({"ΔΕΥΤΕΡΟ", "ΠΡΩΤΟ", "EOF"}));
   OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
   EXPECT_EQ(listNames(), (std::vector<std::string>{"ΔΕΥΤΕΡΟ", "ΠΡΩΤΟ"}));
 }
@@ -276,7 +261,7 @@ TEST_F(Screens, AnUncataloguedJobFileIsOpenedNotReplaced) {
   d.show("ANOIGMA");
   openByName("ΞΕΧΑΣΜΕΝΟ");
   EXPECT_EQ(slurp(jobPath("ΞΕΧΑΣΜΕΝΟ")), bytes);
-  EXPECT_EQ(slurp(cataloguePath()), crlf({"ΞΕΧΑΣΜΕΝΟ", "ΑΛΛΟ", "EOF"}));
+  EXPECT_EQ(slurp(cataloguePath()), crlfFile({"ΞΕΧΑΣΜΕΝΟ", "ΑΛΛΟ", "EOF"}));
   EXPECT_EQ(ctl("EPILOGES", "Label1").caption, kNoticeArchiveText);
   EXPECT_EQ(ctl("EPILOGES", "Text1").text, "ΠΑΛΙΑ ΜΕΤΡΗΣΗ");
 }
@@ -287,7 +272,7 @@ TEST_F(Screens, ACataloguedJobWithoutItsFileIsCreatedAfresh) {
   openByName("ΧΑΜΕΝΟ");
   EXPECT_EQ(ctl("EPILOGES", "Label1").caption, kNoticeNewText);
   EXPECT_TRUE(fs::exists(jobPath("ΧΑΜΕΝΟ")));
-  EXPECT_EQ(slurp(cataloguePath()), crlf({"ΧΑΜΕΝΟ", "ΧΑΜΕΝΟ", "EOF"}));
+  EXPECT_EQ(slurp(cataloguePath()), crlfFile({"ΧΑΜΕΝΟ", "ΧΑΜΕΝΟ", "EOF"}));
 }
 
 TEST_F(Screens, ARefusedNameSaysWhyAndWritesNothing) {
@@ -346,34 +331,6 @@ TEST_F(Screens, EmptyNameBoxButtonsDoNothing) {
 
 // ---- the options screen ----
 
-// A job file with bytes beyond the site data that any re-encoding would disturb.
-std::string richJob(const std::string& name, const std::string& desc, const std::string& owners) {
-  std::vector<std::string> lines = {
-      "\"ZENKO ΕΚΔΟΣΗ 4 2007\"", "\"ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO\"",
-      "\"" + name + "\"",        "\"<<ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",
-      "\"" + desc + "\"",        "\"" + owners + "\"",
-      "\">>ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",     "\"<<ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\""};
-  for (int i = 0; i < 18; ++i) lines.push_back(i % 3 ? "#FALSE#" : "#TRUE#");
-  for (int i = 0; i < 3; ++i) lines.push_back("");
-  for (int i = 0; i < 23; ++i) lines.push_back(i == 2 ? "\"ΣΤΑΣΗ Σ1\"" : "\"\"");
-  lines.push_back("\">>ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\"");
-  lines.push_back("\"<<VISIBLE ΔΕΔΟΜΕΝΩΝ\"");
-  for (int i = 0; i < 71; ++i) lines.push_back(i < 4 ? "#TRUE#" : "#FALSE#");
-  lines.push_back("\">>VISIBLE ΔΕΔΟΜΕΝΩΝ\"");
-  lines.push_back("\"<<ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ\"");
-  for (const char* f : {"\"100.50\"", "0200.0", "\"OXI\"", "\" 1e3\"", "-0", ""})
-    lines.push_back(f);
-  lines.push_back("\">>ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ\"");
-  for (const char* s : {"ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΤΑΣΕΩΝ", "ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ",
-                        "ΣΤΑΣΕΙΣ ΣΕ ΔΙΑΚΛΑΔΩΣΗ", "ΔΕΔΟΜΕΝΑ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ"}) {
-    lines.push_back("\"<<" + std::string(s) + "\"");
-    lines.push_back("\">>" + std::string(s) + "\"");
-  }
-  lines.insert(lines.end(), {"\"<<ΣΗΜΕΙΑ\"", "1", "1", "10.25", "20.5", "\"OXI\"", "", "1", "2", "",
-                             "", "\">>ΣΗΜΕΙΑ\"", "\"<<ΓΡΑΜΜΕΣ\"", "0", "\">>ΓΡΑΜΜΕΣ\"", "\"EOF\""});
-  return crlf(lines);
-}
-
 // Ways of leaving the options screen for the manager; both save section 1.
 struct Leave {
   const char* label;
@@ -400,7 +357,7 @@ TEST_F(Screens, LeavingTheOptionsScreenWritesExactlySectionOne) {
     }
     EXPECT_EQ(slurp(jobPath("ΑΓΡΟΣ")),
               richJob("ΑΓΡΟΣ", "ΝΕΟ ΟΙΚΟΠΕΔΟ, ΘΕΣΗ ΒΡΥΣΗ", "ΙΩΑΝΝΟΥ Κ. - ΙΩΑΝΝΟΥ Μ."));
-    EXPECT_EQ(slurp(cataloguePath()), crlf({"ΑΓΡΟΣ", "EOF"}));
+    EXPECT_EQ(slurp(cataloguePath()), crlfFile({"ΑΓΡΟΣ", "EOF"}));
     // Back on the title page (start mode), the background still behind and disabled.
     EXPECT_EQ(shown(), (std::vector<std::string>{"FONTO", "ANOIGMA"}));
     EXPECT_EQ(active(), "ANOIGMA");
@@ -539,7 +496,7 @@ TEST_F(Screens, NaiDeletesTheFileAndEveryCatalogueLineOfTheName) {
   OK(d.click("NAIOXI", "NAI"));
   EXPECT_FALSE(fs::exists(jobPath("ΑΓΡΟΣ")));
   EXPECT_TRUE(fs::exists(jobPath("ΔΑΣΟΣ")));
-  EXPECT_EQ(slurp(cataloguePath()), crlf({"ΔΑΣΟΣ", "EOF"}));
+  EXPECT_EQ(slurp(cataloguePath()), crlfFile({"ΔΑΣΟΣ", "EOF"}));
   EXPECT_EQ(shown(), std::vector<std::string>{"ANOIGMA"});
   EXPECT_EQ(shownControls("ANOIGMA"), kArchiveMode);
   EXPECT_EQ(listNames(), std::vector<std::string>{"ΔΑΣΟΣ"});
@@ -603,7 +560,7 @@ TEST_F(Screens, CopyToANewNameIsByteIdenticalAndListedFirst) {
   EXPECT_TRUE(port.messages.empty());
   EXPECT_EQ(slurp(jobPath("ΑΓΡΟΣ ΑΝΤΙΓΡΑΦΟ")), slurp(jobPath("ΑΓΡΟΣ")));
   EXPECT_EQ(slurp(jobPath("ΑΓΡΟΣ")), richJob("ΑΓΡΟΣ", "ΟΙΚΟΠΕΔΟ", "ΓΕΩΡΓΙΟΥ"));
-  EXPECT_EQ(slurp(cataloguePath()), crlf({"ΑΓΡΟΣ ΑΝΤΙΓΡΑΦΟ", "ΔΑΣΟΣ", "ΑΓΡΟΣ", "EOF"}));
+  EXPECT_EQ(slurp(cataloguePath()), crlfFile({"ΑΓΡΟΣ ΑΝΤΙΓΡΑΦΟ", "ΔΑΣΟΣ", "ΑΓΡΟΣ", "EOF"}));
   EXPECT_EQ(shown(), std::vector<std::string>{"ANOIGMA"});
   EXPECT_EQ(shownControls("ANOIGMA"), kArchiveMode);
   auto rows = listRows();

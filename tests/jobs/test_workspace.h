@@ -56,6 +56,34 @@ inline std::vector<std::string> fileLines(const std::string& path) {
   return lines;
 }
 
+// A job file with bytes beyond the site data that any re-encoding would disturb.
+inline std::string richJob(const std::string& name, const std::string& desc, const std::string& owners) {
+  std::vector<std::string> lines = {
+      "\"ZENKO ΕΚΔΟΣΗ 4 2007\"", "\"ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO\"",
+      "\"" + name + "\"",        "\"<<ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",
+      "\"" + desc + "\"",        "\"" + owners + "\"",
+      "\">>ΘΕΣΗ ΣΤΟΙΧΕΙΑ\"",     "\"<<ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\""};
+  for (int i = 0; i < 18; ++i) lines.push_back(i % 3 ? "#FALSE#" : "#TRUE#");
+  for (int i = 0; i < 3; ++i) lines.push_back("");
+  for (int i = 0; i < 23; ++i) lines.push_back(i == 2 ? "\"ΣΤΑΣΗ Σ1\"" : "\"\"");
+  lines.push_back("\">>ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\"");
+  lines.push_back("\"<<VISIBLE ΔΕΔΟΜΕΝΩΝ\"");
+  for (int i = 0; i < 71; ++i) lines.push_back(i < 4 ? "#TRUE#" : "#FALSE#");
+  lines.push_back("\">>VISIBLE ΔΕΔΟΜΕΝΩΝ\"");
+  lines.push_back("\"<<ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ\"");
+  for (const char* f : {"\"100.50\"", "0200.0", "\"OXI\"", "\" 1e3\"", "-0", ""})
+    lines.push_back(f);
+  lines.push_back("\">>ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ\"");
+  for (const char* s : {"ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΤΑΣΕΩΝ", "ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ",
+                        "ΣΤΑΣΕΙΣ ΣΕ ΔΙΑΚΛΑΔΩΣΗ", "ΔΕΔΟΜΕΝΑ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ"}) {
+    lines.push_back("\"<<" + std::string(s) + "\"");
+    lines.push_back("\">>" + std::string(s) + "\"");
+  }
+  lines.insert(lines.end(), {"\"<<ΣΗΜΕΙΑ\"", "1", "1", "10.25", "20.5", "\"OXI\"", "", "1", "2", "",
+                             "", "\">>ΣΗΜΕΙΑ\"", "\"<<ΓΡΑΜΜΕΣ\"", "0", "\">>ΓΡΑΜΜΕΣ\"", "\"EOF\""});
+  return crlfFile(lines);
+}
+
 // The lines of a new job file, spelled out field by field (UTF-8, one field a line).
 inline std::vector<std::string> newJobLines(const std::string& name) {
   std::vector<std::string> l = {
