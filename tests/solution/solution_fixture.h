@@ -52,6 +52,20 @@ class TempJob {
 // Numbers as an entry screen would store them: texts that read back to the same double.
 inline Field num(double v) { return Field::text(text::formatShortest(v)); }
 
+// A kind-11 traverse of three legs with deliberate faults (one angle 0.006 too large, the end
+// angle 0.002 short, the first leg 0.03 m long, the height chain 0.01 m high), and its known
+// data: K1 = (1000, 2000, 50), K4 = (1200, 2100, 52), Ka = (1000, 1900), Kt = (1200, 2200).
+using GeneralFields = std::vector<std::pair<int, const char*>>;
+using ObservationRows = std::vector<std::array<const char*, 6>>;
+inline const ObservationRows kThreeFaultyLegs = {
+    {"1.5", "", "", "100.03", "1.0", "1.5"},
+    {"1.45", "17.5", "117.506", "100.0", "1.64", "1.6"},
+    {"1.52", "250.0", "150.0", "99.98", "-0.5", "1.5"}};
+inline const GeneralFields kTiedKnownData = {
+    {1, "4"},     {3, "1000"}, {4, "1900"},   {5, "1000"}, {6, "2000"},
+    {7, "50"},    {8, "1200"}, {9, "2100"},   {10, "52"},  {11, "1200"},
+    {12, "2200"}, {13, "300"}, {14, "99.998"}};
+
 struct P3 {
   double x = 0, y = 0, z = 0;
 };

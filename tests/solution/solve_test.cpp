@@ -177,29 +177,14 @@ TEST(SolveAdjusted, BranchAndTacheometricPointsFromAdjustedStations) {
   TempJob tj;
   JobData d;
   d.set({0, 5, 7, 11, 16});
-  for (auto [f, t] : std::initializer_list<std::pair<int, const char*>>{{1, "4"},
-                                                                        {2, "1"},
-                                                                        {3, "1000"},
-                                                                        {4, "1900"},
-                                                                        {5, "1000"},
-                                                                        {6, "2000"},
-                                                                        {7, "50"},
-                                                                        {8, "1200"},
-                                                                        {9, "2100"},
-                                                                        {10, "52"},
-                                                                        {11, "1200"},
-                                                                        {12, "2200"},
-                                                                        {13, "300"},
-                                                                        {14, "99.998"}})
-    d.general.texts[static_cast<size_t>(f)] = t;
+  for (auto [f, t] : kTiedKnownData) d.general.texts[static_cast<size_t>(f)] = t;
+  d.general.texts[2] = "1";  // one branch vertex
   auto row = [](std::array<const char*, 6> r) {
     jobs::TraverseRecord t;
     for (size_t k = 0; k < 6; ++k) t[k] = Field::text(r[k]);
     return t;
   };
-  d.traverse = {row({"1.5", "", "", "100.03", "1.0", "1.5"}),
-                row({"1.45", "17.5", "117.506", "100.0", "1.64", "1.6"}),
-                row({"1.52", "250.0", "150.0", "99.98", "-0.5", "1.5"})};
+  for (const auto& r : kThreeFaultyLegs) d.traverse.push_back(row(r));
   d.branch = {{num(2), num(1.55), num(1), num(35), num(135), num(40), num(0.8), num(1.3)}};
   jobs::StationBlock b3;
   b3.header = {num(2), num(10), num(1.6), num(2)};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "solution/closure_report.h"
+#include "solution_fixture.h"
 #include "text/number.h"
 
 namespace zenko::solution {
@@ -36,7 +37,7 @@ TEST(Gvniat, QuadrantsAxesAndCoincidentPoints) {
       {1, std::sqrt(3.0), 200.0 / 6 * std::numbers::pi / kPi},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.xt << "," << c.yt);
+    SCOPED_TRACE(::testing::Message() << c.xt << "," << c.yt);
     EXPECT_NEAR(GVNIAT(0, c.xt, 0, c.yt), c.expected, 1e-11);
   }
   // The literal, not the exact pi.
@@ -279,16 +280,12 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
     double x, y;
     const char* z;  // "" nothing written, "OXI", or the height
   };
-  using Fields = std::vector<std::pair<int, const char*>>;
-  using Rows = std::vector<std::array<const char*, 6>>;
-  // Observations shared by several cases: three legs with their faults, the kind-12 stretch
+  using Fields = testing::GeneralFields;
+  using Rows = testing::ObservationRows;
+  using testing::kThreeFaultyLegs;
+  using testing::kTiedKnownData;
+  // Observations shared by several cases besides the three faulty legs: the kind-12 stretch
   // between stations 2 and 4, and a 100 m square.
-  const Rows kThreeLegs = {{"1.5", "", "", "100.03", "1.0", "1.5"},
-                           {"1.45", "17.5", "117.506", "100.0", "1.64", "1.6"},
-                           {"1.52", "250.0", "150.0", "99.98", "-0.5", "1.5"}};
-  const Fields kTiedFields = {{1, "4"},     {3, "1000"}, {4, "1900"},   {5, "1000"}, {6, "2000"},
-                              {7, "50"},    {8, "1200"}, {9, "2100"},   {10, "52"},  {11, "1200"},
-                              {12, "2200"}, {13, "300"}, {14, "99.998"}};
   const Fields kStretchFields = {{1, "5"},   {15, "2"},    {16, "4"},    {17, "1000"}, {18, "2000"},
                                  {19, "50"}, {20, "1100"}, {21, "2100"}, {22, "52.5"}};
   const Rows kStretchRows = {{"1.5", "", "", "100.02", "0.3", "1.5"},
@@ -320,8 +317,8 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
       // the first leg 0.03 m long; the height chain ends 0.01 m high.
       {"tied with orientation",
        {0, 5, 7, 11, 16},
-       kTiedFields,
-       kThreeLegs,
+       kTiedKnownData,
+       kThreeFaultyLegs,
        {-0.004000000, -0.016283062, 0.003140417, -0.010000000},
        {{1000.0000000, 2000.0000000, "50.0000000"},
         {1100.0245709, 2000.0026183, "50.9966658"},
@@ -330,8 +327,8 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
       // The same without vertical constraints: heights from 0, no height closure.
       {"tied with orientation, height rule",
        {0, 5, 7, 11, 15},
-       kTiedFields,
-       kThreeLegs,
+       kTiedKnownData,
+       kThreeFaultyLegs,
        {-0.004000000, -0.016283062, 0.003140417, 0.000000000},
        {{1000.0000000, 2000.0000000, "0.0000000"},
         {1100.0245709, 2000.0026183, "1.0000000"},
@@ -341,7 +338,7 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
       {"tied at start",
        {0, 5, 7, 16, 17},
        {{1, "4"}, {3, "1000"}, {4, "1900"}, {5, "1000"}, {6, "2000"}, {7, "50"}, {13, "300"}},
-       kThreeLegs,
+       kThreeFaultyLegs,
        {0.000000000, 0.000000000, 0.000000000, 0.000000000},
        {{1000.0000000, 2000.0000000, "50.0000000"},
         {1100.0300000, 2000.0000000, "51.0000000"},
@@ -351,7 +348,7 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
       {"no orientation",
        {0, 5, 7, 10, 16},
        {{1, "4"}, {5, "1000"}, {6, "2000"}, {7, "50"}, {8, "1200"}, {9, "2100"}, {10, "52"}},
-       kThreeLegs,
+       kThreeFaultyLegs,
        {0.000000000, -0.011770710, -0.005885334, -0.010000000},
        {{1000.0000000, 2000.0000000, "50.0000000"},
         {1100.0260751, 2000.0056937, "50.9966658"},
