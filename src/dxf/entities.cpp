@@ -70,64 +70,7 @@ void DxfOut::line(std::string_view utf8) {
   cacheNext_ = (cacheNext_ + 1) % cache_.size();
 }
 
-Str::Str(double v) {
-  if (v == 0 || !std::isfinite(v)) {
-    buf_[0] = ' ';
-    buf_[1] = '0';
-    len_ = 2;
-    return;
-  }
-  // Fifteen significant digits, correctly rounded, as printf's %.14e gives them.
-  char sci[40];
-  auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, 14);
-  char digits[16];
-  int nd = 0;
-  const char* p = sci;
-  for (; p < r.ptr && *p != 'e'; ++p)
-    if (*p != '.') digits[nd++] = *p;
-  int exp = 0;
-  std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exp);
-  while (nd > 1 && digits[nd - 1] == '0') --nd;
-
-  char* o = buf_;
-  *o++ = v < 0 ? '-' : ' ';
-  if (exp < -4 || exp >= 15) {
-    *o++ = digits[0];
-    if (nd > 1) {
-      *o++ = '.';
-      for (int i = 1; i < nd; ++i) *o++ = digits[i];
-    }
-    *o++ = 'E';
-    *o++ = exp < 0 ? '-' : '+';
-    int e = std::abs(exp);
-    if (e >= 100) *o++ = static_cast<char>('0' + e / 100);
-    *o++ = static_cast<char>('0' + e / 10 % 10);
-    *o++ = static_cast<char>('0' + e % 10);
-  } else if (exp < 0) {
-    *o++ = '.';
-    for (int i = 0; i < -exp - 1; ++i) *o++ = '0';
-    for (int i = 0; i < nd; ++i) *o++ = digits[i];
-  } else {
-    int intLen = exp + 1;
-    for (int i = 0; i < intLen; ++i) *o++ = i < nd ? digits[i] : '0';
-    if (nd > intLen) {
-      *o++ = '.';
-      for (int i = intLen; i < nd; ++i) *o++ = digits[i];
-    }
-  }
-  len_ = static_cast<std::uint8_t>(o - buf_);
-}
-
-double fieldNumber(const jobs::Field& f) {
-  if (f.isNumber()) {
-    // The common case, digits as the job file writes them; anything else takes the full rule.
-    const std::string& t = f.raw();
-    double v;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(v)) return v;
-  }
-  return f.num();
-}
+Str::Str(double v) : len_(static_cast<std::uint8_t>(text::formatSignedTo(v, buf_))) {}
 
 std::string DXFHANDLE(int n) {
   DxfOut out;
@@ -224,7 +167,7 @@ std::string MODUL(double value, int mode, int signFlag, int width, int decimals)
 }
 
 int lineEnd(const jobs::Field& end, int N) {
-  double v = fieldNumber(end);
+  double v = end.num();
   if (v < 1 || v > N || v != std::floor(v)) return 0;
   return static_cast<int>(v);
 }
@@ -239,15 +182,15 @@ Extents MXMN(const drawing::PointsTable& points, const drawing::LinesTable& line
   };
   for (int i = 1; i <= points.N; ++i) {
     if (!isLive(points[i].STATUS)) continue;
-    widen(fieldNumber(points[i].X), fieldNumber(points[i].Y));
+    widen(points[i].X.num(), points[i].Y.num());
     ++e.live;
   }
   for (int i = 1; i <= lines.M; ++i) {
     if (!isLive(lines[i].STATUS)) continue;
     int s = lineEnd(lines[i].START, points.N), t = lineEnd(lines[i].END, points.N);
     if (s == 0 || t == 0) continue;
-    widen(fieldNumber(points[s].X), fieldNumber(points[s].Y));
-    widen(fieldNumber(points[t].X), fieldNumber(points[t].Y));
+    widen(points[s].X.num(), points[s].Y.num());
+    widen(points[t].X.num(), points[t].Y.num());
   }
   return e;
 }

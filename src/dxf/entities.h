@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "drawing/drawing_tables.h"
+#include "text/number.h"
 
 namespace zenko::dxf {
 
@@ -34,8 +35,8 @@ struct DxfOut {
   size_t cacheNext_ = 0;
 };
 
-// The sign-reserving conversion (Str) into a small buffer, the same text as
-// text::formatSigned; the export formats tens of thousands of numbers.
+// The sign-reserving conversion (Str) in a small buffer: the export formats tens of thousands
+// of numbers and keeps them only while it writes them.
 class Str {
  public:
   explicit Str(double v);
@@ -43,7 +44,7 @@ class Str {
   operator std::string_view() const { return view(); }
 
  private:
-  char buf_[32];
+  char buf_[text::kSignedTextMax];
   std::uint8_t len_ = 0;
 };
 
@@ -65,11 +66,8 @@ struct Extents {
   int live = 0;  // live points
 };
 
-// The number a field holds, by the program-wide rule; plain numbers are read without it.
-double fieldNumber(const jobs::Field& f);
-
 // A stored status counts as live unless it is 0.
-inline bool isLive(const jobs::Field& status) { return fieldNumber(status) != 0; }
+inline bool isLive(const jobs::Field& status) { return status.num() != 0; }
 
 // The point a line end names, or 0 when it names no point of the table.
 int lineEnd(const jobs::Field& end, int N);

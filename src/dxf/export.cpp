@@ -180,8 +180,8 @@ Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::
   std::vector<Pt> pts(static_cast<size_t>(points.N) + 1);
   for (int i = 1; i <= points.N; ++i) {
     const auto& r = points[i];
-    double p = fieldNumber(r.LABELPOS);
-    pts[static_cast<size_t>(i)] = {fieldNumber(r.X), fieldNumber(r.Y), fieldNumber(r.Z), isLive(r.STATUS),
+    double p = r.LABELPOS.num();
+    pts[static_cast<size_t>(i)] = {r.X.num(), r.Y.num(), r.Z.num(), isLive(r.STATUS),
                                    r.Z.isText("OXI"), p >= 1 && p <= 8 ? static_cast<int>(p) : 1};
   }
   bool anyLiveLine = false;
@@ -293,7 +293,7 @@ Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::
     std::string length = MODUL(L, 2, 1, 0, 2);
     double w = 0.95 * z.H * static_cast<double>(length.size());
     LineLabel ll = lineLabel(s.X, s.Y, t.X, t.Y, s.live, t.live, L, w, z);
-    LINEDXF(out, num(ll.x1), num(ll.y1), num(ll.x2), num(ll.y2), ++n, colourLayer(fieldNumber(r.COLOUR)));
+    LINEDXF(out, num(ll.x1), num(ll.y1), num(ll.x2), num(ll.y2), ++n, colourLayer(r.COLOUR.num()));
     if (s.live && t.live)
       TEXTDXF(out, length, num(ll.tx), num(ll.ty), lengthH, kLengths, ++n, kLengths, num(ll.angle),
               "7");

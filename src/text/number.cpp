@@ -16,6 +16,13 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::optional<double> readNumber(std::string_view s) {
+  // A plain number, as the job file holds it, reads the same by from_chars, without the copy.
+  // Spellings from_chars takes and the rule does not (inf, nan) are not finite and go on below.
+  if (!s.empty()) {
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v)) return v;
+  }
   // Collect the number's characters without the blanks inside it, then let strtod convert.
   std::string num;
   size_t i = 0;
@@ -70,37 +77,56 @@ std::optional<double> readNumber(std::string_view s) {
 
 double numberOr0(std::string_view s) { return readNumber(s).value_or(0.0); }
 
-std::string formatSigned(double v) {
-  if (v == 0 || !std::isfinite(v)) return " 0";
-  // 15 significant digits, then decide plain or exponent form from the rounded exponent.
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
-  std::string s(buf);
-  auto epos = s.find('e');
-  std::string mant = s.substr(0, epos);
-  int exp = std::atoi(s.c_str() + epos + 1);
-  std::string digits;
-  for (char c : mant)
-    if (isDigit(c)) digits += c;
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  std::string out(v < 0 ? "-" : " ");
+size_t formatSignedTo(double v, char* out) {
+  if (v == 0 || !std::isfinite(v)) {
+    out[0] = ' ';
+    out[1] = '0';
+    return 2;
+  }
+  // Fifteen significant digits, correctly rounded, as printf's %.14e gives them.
+  char sci[40];
+  auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, 14);
+  char digits[16];
+  int nd = 0;
+  const char* p = sci;
+  for (; p < r.ptr && *p != 'e'; ++p)
+    if (*p != '.') digits[nd++] = *p;
+  int exp = 0;
+  std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exp);
+  while (nd > 1 && digits[nd - 1] == '0') --nd;
+
+  char* o = out;
+  *o++ = v < 0 ? '-' : ' ';
   if (exp < -4 || exp >= 15) {
-    out += digits[0];
-    if (digits.size() > 1) out += "." + digits.substr(1);
-    char e[16];
-    std::snprintf(e, sizeof e, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
-    out += e;
+    *o++ = digits[0];
+    if (nd > 1) {
+      *o++ = '.';
+      for (int i = 1; i < nd; ++i) *o++ = digits[i];
+    }
+    *o++ = 'E';
+    *o++ = exp < 0 ? '-' : '+';
+    int e = std::abs(exp);
+    if (e >= 100) *o++ = static_cast<char>('0' + e / 100);
+    *o++ = static_cast<char>('0' + e / 10 % 10);
+    *o++ = static_cast<char>('0' + e % 10);
   } else if (exp < 0) {
-    out += "." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
+    *o++ = '.';
+    for (int i = 0; i < -exp - 1; ++i) *o++ = '0';
+    for (int i = 0; i < nd; ++i) *o++ = digits[i];
   } else {
-    size_t intLen = static_cast<size_t>(exp) + 1;
-    if (digits.size() <= intLen) {
-      out += digits + std::string(intLen - digits.size(), '0');
-    } else {
-      out += digits.substr(0, intLen) + "." + digits.substr(intLen);
+    int intLen = exp + 1;
+    for (int i = 0; i < intLen; ++i) *o++ = i < nd ? digits[i] : '0';
+    if (nd > intLen) {
+      *o++ = '.';
+      for (int i = intLen; i < nd; ++i) *o++ = digits[i];
     }
   }
-  return out;
+  return static_cast<size_t>(o - out);
+}
+
+std::string formatSigned(double v) {
+  char buf[kSignedTextMax];
+  return std::string(buf, formatSignedTo(v, buf));
 }
 
 std::string formatShortest(double v) {

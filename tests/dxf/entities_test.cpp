@@ -25,29 +25,6 @@ TEST(DxfHandle, FourUpperCaseHexDigitsOfNPlus1000) {
   for (const auto& c : cases) EXPECT_EQ(DXFHANDLE(c.n), c.handle) << c.n;
 }
 
-TEST(Str, SameTextAsTheFoundationConversion) {
-  const double fixed[] = {0,       1,        -1,       0.5,     -0.25,    0.54,    1.08,
-                          100,     90,       12.35,    1e15,    1e14,     123456789012345.0,
-                          1e-4,    1.5e-5,   -2.5e-7,  1e300,   -1e-300,  0.1 + 0.2,
-                          4.0 / 3, 1000005,  99.995,   1e21,    5e-324,   1.7976931348623157e308,
-                          1000000000000005.0,  0.000123456789012345};
-  for (double v : fixed) EXPECT_EQ(Str(v).view(), text::formatSigned(v)) << v;
-  std::mt19937_64 rng(12345);
-  std::uniform_real_distribution<double> mant(-10, 10);
-  std::uniform_int_distribution<int> exp10(-8, 17);
-  std::uniform_int_distribution<uint64_t> bits;
-  for (int i = 0; i < 200000; ++i) {
-    double v = mant(rng) * std::pow(10.0, exp10(rng));
-    if (i % 4 == 0) v = std::round(v * 1000) / 1000;  // survey values with millimetres
-    if (i % 16 == 1) {
-      uint64_t b = bits(rng);
-      std::memcpy(&v, &b, sizeof v);
-      if (!std::isfinite(v)) continue;
-    }
-    ASSERT_EQ(Str(v).view(), text::formatSigned(v)) << v;
-  }
-}
-
 std::vector<std::string> linesOf(const std::string& bytes) { return testing::dxfLines(bytes); }
 
 TEST(EntityLayouts, PointCircleLineExactly) {
@@ -150,17 +127,6 @@ TEST(Modul, ExamplesAndEdges) {
   for (const auto& c : cases)
     EXPECT_EQ(MODUL(c.value, c.mode, c.sign, c.width, c.decimals), c.text)
         << c.value << " mode " << c.mode << " width " << c.width;
-}
-
-TEST(FieldNumber, AgreesWithTheProgramWideRule) {
-  const char* raws[] = {"1", "-2.5", "1.", ".5", "-0", "1E+05", "1e-3", "+5", " 7", "1 000", "12abc",
-                        "inf", "nan", "1E999", "-1e-400", "", ".", "0x10", "4206188.600"};
-  for (const char* raw : raws) {
-    auto f = jobs::Field::numberText(raw);
-    EXPECT_EQ(fieldNumber(f), f.num()) << "'" << raw << "'";
-  }
-  for (const auto& f : {jobs::Field::text("OXI"), jobs::Field::text("12"), jobs::Field::empty(), jobs::Field::flag(true)})
-    EXPECT_EQ(fieldNumber(f), f.num()) << f.str();
 }
 
 TEST(Mxmn, LivePointsAndBothEndsOfLiveLines) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <cstdlib>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <random>
@@ -60,7 +63,15 @@ TEST(ReadNumber, TakesTheLongestLeadingNumber) {
       {"inf", 0},
       {"nan", 0},
       {"1e-400", 0},
+      {"-1e-400", 0},
       {"-0", 0},
+      {"infinity", 0},
+      // Plain numbers as the job file holds them.
+      {"1.", 1},
+      {"1E+05", 100000},
+      {"1e-3", 0.001},
+      {"1 000", 1000},
+      {"4206188.600", 4206188.6},
   };
   for (const auto& c : cases) {
     auto v = readNumber(c.in);
@@ -144,6 +155,55 @@ TEST(FormatSigned, ReadsBackWithinFifteenDigits) {
     auto back = readNumber(s);
     ASSERT_TRUE(back.has_value()) << s;
     EXPECT_NEAR(*back, v, std::fabs(v) * 1e-14) << s;
+  }
+}
+
+// An independent Str: 15 significant digits as printf rounds them, then the plain or
+// exponent form.
+std::string referenceStr(double v) {
+  if (v == 0) return " 0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+  std::string s(buf);
+  auto epos = s.find('e');
+  int exp = std::atoi(s.c_str() + epos + 1);
+  std::string digits;
+  for (char c : s.substr(0, epos))
+    if (c != '.') digits += c;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out(v < 0 ? "-" : " ");
+  if (exp < -4 || exp >= 15) {
+    out += digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "");
+    char e[16];
+    std::snprintf(e, sizeof e, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+    return out + e;
+  }
+  if (exp < 0) return out + "." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
+  size_t intLen = static_cast<size_t>(exp) + 1;
+  if (digits.size() <= intLen) return out + digits + std::string(intLen - digits.size(), '0');
+  return out + digits.substr(0, intLen) + "." + digits.substr(intLen);
+}
+
+TEST(FormatSigned, SameTextAsPrintfRoundingOnManyValues) {
+  const double fixed[] = {0,       1,        -1,       0.5,     -0.25,    0.54,    1.08,
+                          100,     90,       12.35,    1e15,    1e14,     123456789012345.0,
+                          1e-4,    1.5e-5,   -2.5e-7,  1e300,   -1e-300,  0.1 + 0.2,
+                          4.0 / 3, 1000005,  99.995,   1e21,    5e-324,   1.7976931348623157e308,
+                          1000000000000005.0,  0.000123456789012345};
+  for (double v : fixed) EXPECT_EQ(formatSigned(v), referenceStr(v)) << v;
+  std::mt19937_64 rng(12345);
+  std::uniform_real_distribution<double> mant(-10, 10);
+  std::uniform_int_distribution<int> exp10(-8, 17);
+  std::uniform_int_distribution<uint64_t> bits;
+  for (int i = 0; i < 200000; ++i) {
+    double v = mant(rng) * std::pow(10.0, exp10(rng));
+    if (i % 4 == 0) v = std::round(v * 1000) / 1000;  // survey values with millimetres
+    if (i % 16 == 1) {
+      uint64_t b = bits(rng);
+      std::memcpy(&v, &b, sizeof v);
+      if (!std::isfinite(v)) continue;
+    }
+    ASSERT_EQ(formatSigned(v), referenceStr(v)) << v;
   }
 }
 
