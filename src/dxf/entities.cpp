@@ -54,19 +54,13 @@ void DxfOut::line(std::string_view utf8) {
       return;
     }
   }
-  std::string enc;
-  for (size_t i = 0; i < utf8.size();) {
-    auto c = text::nextCodePoint(utf8, i);
-    auto b = c ? text::unicodeToCp1253(*c) : std::nullopt;
-    if (!b) {
-      unencodable = true;
-      if (!c) ++i;
-      continue;
-    }
-    enc += static_cast<char>(*b);
+  auto enc = text::encodeCp1253(utf8);
+  if (!enc) {
+    unencodable = true;  // the export refuses the file; nothing is written
+    return;
   }
-  put(*this, enc);
-  cache_[cacheNext_] = {std::string(utf8), std::move(enc)};
+  put(*this, *enc);
+  cache_[cacheNext_] = {std::string(utf8), std::move(*enc)};
   cacheNext_ = (cacheNext_ + 1) % cache_.size();
 }
 
@@ -107,25 +101,11 @@ void CCIRCLE(DxfOut& out, std::string_view x, std::string_view y, std::string_vi
   group(out, "40", radius);
 }
 
-namespace {
-
-// Numbers the caller formatted with Str: a blank or minus, then plain or E digits.
-double readBack(std::string_view s) {
-  std::string_view digits = s;
-  if (!digits.empty() && digits[0] == ' ') digits.remove_prefix(1);
-  double v;
-  auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-  if (r.ec == std::errc() && r.ptr == digits.data() + digits.size() && std::isfinite(v)) return v;
-  return text::numberOr0(s);
-}
-
-}  // namespace
-
 void TEXTDXF(DxfOut& out, std::string_view text, std::string_view x, std::string_view y,
              std::string_view height, std::string_view layer, int n, std::string_view style,
              std::string_view angle, std::string_view attachment) {
-  double w = readBack(height) * static_cast<double>(text::codePointCount(text));
-  double rad = readBack(angle) * 3.14159 / 180;
+  double w = text::numberOr0(height) * static_cast<double>(text::codePointCount(text));
+  double rad = text::numberOr0(angle) * 3.14159 / 180;
   head(out, "MTEXT", n, layer);
   out.bytes.append("100\r\nAcDbMText\r\n");
   group(out, "10", x);

@@ -1,5 +1,6 @@
 #include "text/number.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -18,10 +19,12 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 std::optional<double> readNumber(std::string_view s) {
   // A plain number, as the job file holds it, reads the same by from_chars, without the copy.
   // Spellings from_chars takes and the rule does not (inf, nan) are not finite and go on below.
-  if (!s.empty()) {
+  // Leading blanks (the sign place of Str) are skipped first, as below.
+  std::string_view plain = s.substr(std::min(s.find_first_not_of(" \t"), s.size()));
+  if (!plain.empty()) {
     double v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v)) return v;
+    auto r = std::from_chars(plain.data(), plain.data() + plain.size(), v);
+    if (r.ec == std::errc() && r.ptr == plain.data() + plain.size() && std::isfinite(v)) return v;
   }
   // Collect the number's characters without the blanks inside it, then let strtod convert.
   std::string num;
