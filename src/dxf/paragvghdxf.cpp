@@ -1,5 +1,6 @@
 #include "dxf/paragvghdxf.h"
 
+#include "jobs/epiloges.h"
 #include "jobs/sections.h"
 #include "text/number.h"
 
@@ -79,17 +80,12 @@ ExportRequest PARAGVGHDXF::request() const {
           text::decimalComma(Text2.text)};
 }
 
-void PARAGVGHDXF::backToOptions() {
-  desktop().hide(name());
-  desktop().show("EPILOGES");
-}
-
 void PARAGVGHDXF::click(platform::Control& c) {
   auto& d = desktop();
   if (&c == &Check2) {
     showGridSpacing();
   } else if (&c == &Command1) {
-    backToOptions();
+    jobs::backToOptions(desktop(), name());
   } else if (&c == &Command2) {
     auto st = exportDxf(jobs::JobRef{d.state.root, d.state.jobName}, request());
     if (!st) {
@@ -98,7 +94,7 @@ void PARAGVGHDXF::click(platform::Control& c) {
       return;
     }
     d.message(kMsgDone);
-    backToOptions();
+    jobs::backToOptions(desktop(), name());
   }
 }
 
@@ -108,7 +104,7 @@ void PARAGVGHDXF::lostFocus(platform::Control& c) {
 }
 
 bool PARAGVGHDXF::closeBox() {
-  desktop().show("EPILOGES");
+  jobs::backToOptions(desktop(), name());
   return true;
 }
 

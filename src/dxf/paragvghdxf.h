@@ -23,7 +23,6 @@ class PARAGVGHDXF : public platform::Form {
 
  private:
   void showGridSpacing();
-  void backToOptions();
 };
 
 }  // namespace zenko::dxf

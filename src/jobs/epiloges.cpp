@@ -123,4 +123,9 @@ void EPILOGES::click(platform::Control& c) {
 
 bool EPILOGES::closeBox() { return exitToManager(); }
 
+void backToOptions(platform::Desktop& d, const std::string& from) {
+  d.hide(from);
+  d.show("EPILOGES");
+}
+
 }  // namespace zenko::jobs

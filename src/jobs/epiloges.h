@@ -22,4 +22,7 @@ class EPILOGES : public platform::Form {
   bool exitToManager();
 };
 
+// A screen reached from the options screen returns to it, which reloads the site data.
+void backToOptions(platform::Desktop& d, const std::string& from);
+
 }  // namespace zenko::jobs

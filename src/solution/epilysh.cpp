@@ -1,5 +1,6 @@
 #include "solution/epilysh.h"
 
+#include "jobs/epiloges.h"
 #include "jobs/folders.h"
 #include "solution/sfalmata_kleisimatos.h"
 #include "solution/solve.h"
@@ -72,11 +73,6 @@ EPILYSH::EPILYSH(platform::Desktop& d)
 
 void EPILYSH::activate() { desktop().setFocus(Command1); }
 
-void EPILYSH::backToOptions() {
-  desktop().hide("EPILYSH");
-  desktop().show("EPILOGES");
-}
-
 void EPILYSH::solve() {
   auto& d = desktop();
   auto r = solveProcedure(jobs::JobRef{d.state.root, d.state.jobName});
@@ -89,14 +85,14 @@ void EPILYSH::solve() {
 
 void EPILYSH::click(platform::Control& c) {
   if (&c == &Command1) {
-    backToOptions();
+    jobs::backToOptions(desktop(), name());
   } else if (&c == &Command2) {
     solve();
   }
 }
 
 bool EPILYSH::closeBox() {
-  desktop().show("EPILOGES");
+  jobs::backToOptions(desktop(), name());
   return true;
 }
 

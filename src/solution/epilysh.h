@@ -17,7 +17,6 @@ class EPILYSH : public platform::Form {
   bool closeBox() override;
 
  private:
-  void backToOptions();
   void solve();
 };
 

@@ -1,5 +1,6 @@
 #include "solution/sfalmata_kleisimatos.h"
 
+#include "jobs/epiloges.h"
 #include "solution/closure_report.h"
 
 namespace zenko::solution {
@@ -57,20 +58,15 @@ void SFALMATAKLEISIMATOS::activate() {
   Label2.caption = formatRounded(r.FX, 3);
   Label3.caption = formatRounded(r.FY, 3);
   Label4.caption = formatRounded(r.FZ, 3);
-  if (reportSkipped(r)) backToOptions();
-}
-
-void SFALMATAKLEISIMATOS::backToOptions() {
-  desktop().hide("SFALMATAKLEISIMATOS");
-  desktop().show("EPILOGES");
+  if (reportSkipped(r)) jobs::backToOptions(desktop(), name());
 }
 
 void SFALMATAKLEISIMATOS::click(platform::Control& c) {
-  if (&c == &Command1) backToOptions();
+  if (&c == &Command1) jobs::backToOptions(desktop(), name());
 }
 
 bool SFALMATAKLEISIMATOS::closeBox() {
-  desktop().show("EPILOGES");
+  jobs::backToOptions(desktop(), name());
   return true;
 }
 

@@ -21,7 +21,6 @@ class SFALMATAKLEISIMATOS : public platform::Form {
   bool closeBox() override;
 
  private:
-  void backToOptions();
 };
 
 }  // namespace zenko::solution
