@@ -164,14 +164,18 @@ Status Desktop::enter(const std::string& screen, const std::string& control) {
   auto c = inputControl(screen, control);
   if (!c) return c.error();
   setFocus(**c);
-  // Enter on a button presses it, as key() does for the focused button.
-  if ((*c)->kind() == ControlKind::Button) {
-    (*c)->owner().click(**c);
-  } else {
-    (*c)->owner().enterKey(**c);
-  }
+  pressEnter(**c);
   settle();
   return {};
+}
+
+void Desktop::pressEnter(Control& c) {
+  // Enter presses the button that has the focus, as on any desktop; a field has its own.
+  if (c.kind() == ControlKind::Button) {
+    c.owner().click(c);
+  } else {
+    c.owner().enterKey(c);
+  }
 }
 
 Status Desktop::leave(const std::string& screen, const std::string& control) {
@@ -200,14 +204,7 @@ Status Desktop::key(const std::string& screen, Key k) {
   Form* form = *f;
   form->keyPress(k);
   Control* fc = form->focus_;
-  if (k == Key::Enter && fc && fc->usable()) {
-    // Enter presses the button that has the focus, as on any desktop.
-    if (fc->kind() == ControlKind::Button) {
-      form->click(*fc);
-    } else {
-      form->enterKey(*fc);
-    }
-  }
+  if (k == Key::Enter && fc && fc->usable()) pressEnter(*fc);
   settle();
   return {};
 }

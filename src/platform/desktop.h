@@ -94,7 +94,8 @@ class Desktop {
   Result<Form*> inputScreen(const std::string& screen);
   Result<Control*> inputControl(const std::string& screen, const std::string& control);
   void settle();
-  void focusFirstIfLost(Form& f);  // after an event: activate the new top screen, drop closed screens
+  void focusFirstIfLost(Form& f);
+  void pressEnter(Control& c);  // after an event: activate the new top screen, drop closed screens
 
   MessagePort* port_;
   std::map<std::string, Factory> factories_;
