@@ -97,6 +97,8 @@ namespace {
 
 // The tables' loaders tolerate a job file that does not exist: that is the "NO" signal.
 Result<std::optional<JobFileImage>> loadIfPresent(const jobs::JobRef& job) {
+  // The name is checked before its path is looked at, as every job file load does.
+  if (auto st = jobs::checkJobName(job.name); !st) return st.error();
   if (!text::fileExists(job.path())) return std::optional<JobFileImage>();
   auto img = JobFileImage::load(job);
   if (!img) return img.error();

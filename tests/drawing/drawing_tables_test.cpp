@@ -304,5 +304,20 @@ TEST_F(DrawingTables, TheHeadCapacityCountsUpToThePointsMarker) {
   }
 }
 
+TEST_F(DrawingTables, ANameThatIsNotAFileNameIsRefusedBeforeItsPathIsLookedAt) {
+  // A file where "../x" would lead, and none where "../y" would: the loaders must neither read
+  // the one nor give the missing-file signal for the other.
+  writeJob(newJobLines("x"), "x");
+  std::filesystem::rename(jobPath("x"), root_ + "ZENKO/x");
+  for (const char* name : {"../x", "../y", "a/b"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(READPOINTS(job(name)).ok());
+    EXPECT_FALSE(READLINES(job(name)).ok());
+    PointsTable p;
+    LinesTable l;
+    EXPECT_FALSE(readDrawing(job(name), p, l).ok());
+  }
+}
+
 }  // namespace
 }  // namespace zenko::drawing
