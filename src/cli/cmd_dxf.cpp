@@ -27,15 +27,8 @@ int runExportDxf(Context& ctx, const std::vector<std::string>& args) {
       return usageError(ctx, "export-dxf");
     }
   }
-  if (auto st = jobs::checkJobName(name); !st) {
-    ctx.err << st.message() << "\n";
-    return 1;
-  }
   auto st = dxf::exportDxf(jobs::JobRef{ctx.root, name}, req);
-  if (!st) {
-    ctx.err << st.message() << "\n";
-    return 1;
-  }
+  if (!st) return fail(ctx, st.message());
   ctx.out << dxf::kMsgDone << "\n";
   return 0;
 }

@@ -9,11 +9,6 @@
 namespace zenko::cli {
 namespace {
 
-int fail(Context& ctx, const std::string& message) {
-  ctx.err << message << "\n";
-  return 1;
-}
-
 int runInit(Context& ctx, const std::vector<std::string>& args) {
   if (!args.empty()) return usageError(ctx, "init");
   auto st = jobs::initWorkspace(ctx.root);

@@ -11,15 +11,10 @@
 namespace zenko::cli {
 namespace {
 
-int fail(Context& ctx, const std::string& message) {
-  ctx.err << message << "\n";
-  return 1;
-}
-
 int runSolve(Context& ctx, const std::vector<std::string>& args) {
   if (args.size() != 1) return usageError(ctx, "solve");
-  auto name = jobs::checkJobName(args[0]);
-  if (!name) return fail(ctx, name.message());
+  // The procedure turns every failure into its own message; a bad name deserves its own.
+  if (auto name = jobs::checkJobName(args[0]); !name) return fail(ctx, name.message());
   auto r = solution::solveProcedure(jobs::JobRef{ctx.root, args[0]});
   for (const auto& m : r.messages) ctx.err << m << "\n";
   if (!r.written) return 1;
@@ -49,8 +44,6 @@ void row(std::ostream& os, int k, std::initializer_list<const jobs::Field*> fiel
 int loadDrawing(Context& ctx, const std::vector<std::string>& args, const char* cmd,
                 drawing::PointsTable& points, drawing::LinesTable& lines) {
   if (args.size() != 1) return usageError(ctx, cmd);
-  auto name = jobs::checkJobName(args[0]);
-  if (!name) return fail(ctx, name.message());
   jobs::JobRef job{ctx.root, args[0]};
   auto st = drawing::readDrawing(job, points, lines);
   if (!st) return fail(ctx, st.message());

@@ -30,5 +30,7 @@ const std::vector<CommandInfo>& commands();
 
 // Helper: prints "usage: zenko-cli NAME USAGE" and returns 2.
 int usageError(Context& ctx, const char* name);
+// Helper: prints the operation's message on err and returns 1.
+int fail(Context& ctx, const std::string& message);
 
 }  // namespace zenko::cli

@@ -30,6 +30,11 @@ int usageError(Context& ctx, const char* name) {
   return 2;
 }
 
+int fail(Context& ctx, const std::string& message) {
+  ctx.err << message << "\n";
+  return 1;
+}
+
 }  // namespace zenko::cli
 
 int main(int argc, char** argv) {
