@@ -97,29 +97,18 @@ QWidget* ScreenWindow::makeWidget(Control& c, QWidget* parent) {
     case ControlKind::Button: {
       auto* b = new QPushButton(parent);
       b->setAutoDefault(false);
-      connect(b, &QPushButton::clicked, this, [this, &d, screen, name] {
-        adapter_->userEvent([&] { return d.click(screen, name); });
-      });
       w = b;
       break;
     }
     case ControlKind::OptionButton: {
       auto* r = new QRadioButton(parent);
       r->setAutoExclusive(false);  // the model keeps the group
-      connect(r, &QRadioButton::clicked, this, [this, &d, screen, name] {
-        adapter_->userEvent([&] { return d.click(screen, name); });
-      });
       w = r;
       break;
     }
-    case ControlKind::CheckBox: {
-      auto* b = new QCheckBox(parent);
-      connect(b, &QCheckBox::clicked, this, [this, &d, screen, name] {
-        adapter_->userEvent([&] { return d.click(screen, name); });
-      });
-      w = b;
+    case ControlKind::CheckBox:
+      w = new QCheckBox(parent);
       break;
-    }
     case ControlKind::Frame:
       w = new QGroupBox(parent);
       break;
@@ -134,6 +123,12 @@ QWidget* ScreenWindow::makeWidget(Control& c, QWidget* parent) {
       w = l;
       break;
     }
+  }
+  // Buttons, option buttons and check boxes: a click goes to the model, which sets values.
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    connect(b, &QAbstractButton::clicked, this, [this, &d, screen, name] {
+      adapter_->userEvent([&] { return d.click(screen, name); });
+    });
   }
   w->setObjectName(qs(name));
   w->setFont(fontFor(c.font));
