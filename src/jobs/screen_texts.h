@@ -1,11 +1,14 @@
 #pragma once
 // Texts the job screens share.
 
+#include "jobs/job_file.h"
+
 namespace zenko::jobs {
 
 inline constexpr const char* kProductLine = "ΠΡΟΓΡΑΜΜΑ ΤΟΠΟΓΡΑΦΙΑΣ";
 inline constexpr const char* kVersionLine = "ΕΚΔΟΣΗ 4.0";
-inline constexpr const char* kMakerLine = "ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO";
+// The maker named on the screens is the one named in every job file.
+inline constexpr const char* kMakerLine = kMakerText;
 inline constexpr const char* kReturnToArchive = "ARXEIO";
 
 }  // namespace zenko::jobs
