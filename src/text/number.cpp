@@ -149,8 +149,7 @@ std::string formatShortest(double v) {
   std::string mant = s.substr(0, e);
   char sign = s[e + 1];
   std::string expDigits = s.substr(e + 2);
-  if (expDigits.size() < 2) expDigits.insert(0, "0");
-  return mant + "E" + sign + expDigits;
+  return mant + "E" + sign + (expDigits.size() < 2 ? "0" : "") + expDigits;
 }
 
 double roundTo(double v, int decimals) {
