@@ -2,7 +2,7 @@
 set -euo pipefail
 
 ZENKO_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev
-  libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xauth python3-ezdxf)
+  libgmock-dev libbenchmark-dev qt6-svg-dev fonts-liberation2 fonts-dejavu-core xvfb xauth python3-ezdxf)
 
 zenko_install() {
   local missing=()
@@ -20,6 +20,9 @@ zenko_install() {
 zenko_build() {
   local here
   here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-  cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  local launcher=()
+  # Rebuilds in several checkouts share one compiler cache when there is one.
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
   cmake --build "$here/build" -j2 --target all bench
 }

@@ -44,6 +44,7 @@ class Control {
   int foreColour = -1, backColour = -1;  // 24-bit colours, -1 = default
   int alignment = 0;                     // 0 left, 1 right, 2 centre
   std::vector<std::string> items;        // list box rows
+  std::string picture;                   // pictures: the data file drawn in it (an SVG)
   int listIndex = -1;                    // selected row, 0-based
   Control* container = nullptr;          // the frame it sits in, if any
 
