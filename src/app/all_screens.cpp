@@ -1,10 +1,13 @@
 #include "app/all_screens.h"
 
 #include "dxf/paragvghdxf.h"
+#include "entry/dedomenataxymetrikvnshmeivn.h"
+#include "entry/grid_screen.h"
 #include "jobs/anoigma.h"
 #include "jobs/epiloges.h"
 #include "jobs/fonto.h"
 #include "jobs/formsaveas.h"
+#include "jobs/genikadedomena.h"
 #include "jobs/naioxi.h"
 #include "solution/epilysh.h"
 #include "solution/sfalmata_kleisimatos.h"
@@ -24,6 +27,14 @@ void registerAllScreens(platform::Desktop& d) {
   add<jobs::EPILOGES>(d, "EPILOGES");
   add<jobs::NAIOXI>(d, "NAIOXI");
   add<jobs::FORMSAVEAS>(d, "FORMSAVEAS");
+  add<jobs::GENIKADEDOMENA>(d, "GENIKADEDOMENA");
+  for (const entry::GridScreenTable* t :
+       {&entry::workPointsTable(), &entry::stationCoordsTable(), &entry::traverseObsTable(),
+        &entry::branchTable()})
+    d.registerScreen(t->name, [t](platform::Desktop& desk) {
+      return std::make_unique<entry::GridScreen>(desk, *t);
+    });
+  add<entry::DEDOMENATAXYMETRIKVNSHMEIVN>(d, "DEDOMENATAXYMETRIKVNSHMEIVN");
   add<solution::EPILYSH>(d, "EPILYSH");
   add<solution::SFALMATAKLEISIMATOS>(d, "SFALMATAKLEISIMATOS");
   add<dxf::PARAGVGHDXF>(d, "PARAGVGHDXF");

@@ -1,0 +1,162 @@
+#include "entry/paged_grid.h"
+
+#include <cmath>
+
+#include "text/number.h"
+
+namespace zenko::entry {
+
+using platform::Control;
+using platform::ControlKind;
+
+PagedGrid::PagedGrid(platform::Form& form, GridShape shape, const GridGeometry& g,
+                     const std::string& rowLabelName, Control& page, Control& pageCount,
+                     Control& rowCount)
+    : Text1(form, "Text1", ControlKind::TextBox, 0, shape.rows * shape.columns - 1),
+      rowLabels(form, rowLabelName, ControlKind::Label, 0, shape.rows - 1),
+      form_(&form),
+      shape_(shape),
+      page_(&page),
+      pageCount_(&pageCount),
+      rowCount_(&rowCount) {
+  int blockWidth = g.numberWidth + g.blockGap;
+  for (int w : g.columnWidths) blockWidth += w;
+  for (int r = 0; r < shape.rows; ++r) {
+    int block = r / shape.blockRows, inBlock = r % shape.blockRows;
+    int x = g.left + block * blockWidth, y = g.top + inBlock * g.rowPitch;
+    Control& label = rowLabels(r);
+    label.setGeometry(x, y, g.numberWidth - 60, g.fieldHeight);
+    label.alignment = 2;
+    label.font = {"Arial", 8, true};
+    x += g.numberWidth;
+    for (int c = 0; c < shape.columns; ++c) {
+      Control& f = Text1(r * shape.columns + c);
+      f.setGeometry(x, y, g.columnWidths[static_cast<size_t>(c)] - 30, g.fieldHeight);
+      f.alignment = 1;
+      f.font = {"Arial", 8, false};
+      x += g.columnWidths[static_cast<size_t>(c)];
+    }
+  }
+  rowCount.visible = false;
+}
+
+int PagedGrid::page() const { return static_cast<int>(text::numberOr0(page_->caption)); }
+int PagedGrid::pageCount() const { return static_cast<int>(text::numberOr0(pageCount_->caption)); }
+int PagedGrid::rowCount() const { return static_cast<int>(text::numberOr0(rowCount_->caption)); }
+
+int PagedGrid::pagesFor(int n, int rowsPerPage) {
+  return static_cast<int>(std::floor(0.99 + static_cast<double>(n) / rowsPerPage));
+}
+
+int PagedGrid::first(int p) const { return std::max(0, shape_.rows * (p - 1) + 1); }
+int PagedGrid::last(int p) const { return std::min(rowCount(), shape_.rows * p); }
+
+bool PagedGrid::owns(const Control& c) const {
+  return c.name() == "Text1" && &c.owner() == form_ && c.index() >= 0 &&
+         c.index() < shape_.rows * shape_.columns;
+}
+
+void PagedGrid::setLabels(int p, int P, int n) {
+  page_->caption = std::to_string(p);
+  pageCount_->caption = std::to_string(P);
+  rowCount_->caption = std::to_string(n);
+}
+
+void PagedGrid::hideExcludedColumns() {
+  for (int r = 0; r < shape_.rows; ++r)
+    for (int c = 1; c <= shape_.columns; ++c)
+      if (!columnShown(c)) Text1(r * shape_.columns + c - 1).visible = false;
+}
+
+Status PagedGrid::open(int n, const Table& table) {
+  auto st = jobs::WRITESCRATCH(form_->desktop().state.root, n, table);
+  if (!st) return st;
+  setLabels(0, pagesFor(n, shape_.rows), n);
+  // Nothing shows until a page is: a table of no records shows an empty grid.
+  for (int r = 0; r < shape_.rows; ++r) {
+    rowLabels(r).visible = false;
+    for (int c = 0; c < shape_.columns; ++c) Text1(r * shape_.columns + c).visible = false;
+  }
+  nextPage();
+  return {};
+}
+
+void PagedGrid::putPage(Table& table) const {
+  int p = page();
+  for (int k = std::max(first(p), 1); k <= last(p); ++k) {
+    if (static_cast<size_t>(k) > table.size()) break;
+    int row = k - first(p);
+    ScratchRow& rec = table[static_cast<size_t>(k - 1)];
+    for (int c = 0; c < shape_.columns; ++c) {
+      const std::string& typed = Text1(row * shape_.columns + c).text;
+      jobs::Field& f = rec[static_cast<size_t>(c)];
+      // An untouched value keeps the form it was read in, so the file changes only where typed.
+      if (f.isEmpty() || f.str() != typed) f = jobs::Field::text(typed);
+    }
+  }
+}
+
+Result<Table> PagedGrid::storePage() {
+  const std::string& root = form_->desktop().state.root;
+  int n = rowCount();
+  auto table = jobs::READSCRATCH(root, n);
+  if (!table) return table.error();
+  putPage(*table);
+  auto st = jobs::WRITESCRATCH(root, n, *table);
+  if (!st) return st.error();
+  return table;
+}
+
+void PagedGrid::showPage(int p, const Table& table) {
+  page_->caption = std::to_string(p);
+  int from = first(p), to = last(p);
+  int shownRows = std::max(0, to - from + 1);
+  for (int r = 0; r < shape_.rows; ++r) {
+    bool shown = r < shownRows;
+    rowLabels(r).visible = shown;
+    if (shown) rowLabels(r).caption = std::to_string(rowNumber(from + r));
+    for (int c = 0; c < shape_.columns; ++c) {
+      Control& f = Text1(r * shape_.columns + c);
+      f.visible = shown && columnShown(c + 1);
+      if (!shown) continue;
+      size_t k = static_cast<size_t>(from + r - 1);
+      f.text = k < table.size() ? table[k][static_cast<size_t>(c)].str() : "";
+    }
+  }
+  if (afterShow) afterShow(p);
+  for (int r = 0; r < shownRows; ++r)
+    for (int c = 0; c < shape_.columns; ++c) {
+      Control& f = Text1(r * shape_.columns + c);
+      if (f.visible && f.text.empty()) {
+        form_->desktop().setFocus(f);
+        return;
+      }
+    }
+}
+
+void PagedGrid::move(int step) {
+  auto table = storePage();
+  if (!table) {
+    form_->desktop().message(table.message());
+    return;
+  }
+  int p = page(), P = pageCount();
+  if (step > 0 && p >= P) return;
+  if (step < 0 && p <= 1) return;
+  showPage(p + step, *table);
+}
+
+void PagedGrid::nextPage() { move(1); }
+void PagedGrid::previousPage() { move(-1); }
+
+bool PagedGrid::enterPastLast(Control& field) {
+  int total = shape_.rows * shape_.columns;
+  for (int i = field.index() + 1; i < total; ++i)
+    if (Text1(i).visible) {
+      form_->desktop().setFocus(Text1(i));
+      return false;
+    }
+  return true;
+}
+
+}  // namespace zenko::entry

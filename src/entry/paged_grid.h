@@ -1,0 +1,106 @@
+#pragma once
+// The paged entry grid: a table of records shown a page at a time, the whole table kept in the
+// scratch file while the user pages. Every entry screen pages through this one mechanism.
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "jobs/sections.h"
+#include "platform/desktop.h"
+
+namespace zenko::entry {
+
+using jobs::ScratchRow;
+using Table = std::vector<ScratchRow>;  // record k at index k - 1, as in the scratch file
+
+struct GridShape {
+  int rows;       // R: rows a page
+  int columns;    // F: fields a row
+  int blockRows;  // rows of one block; blocks stand side by side
+};
+
+// Where the grid stands on its screen, in twips.
+struct GridGeometry {
+  int left, top;
+  int rowPitch, fieldHeight;
+  int numberWidth;                // the row-number label
+  std::vector<int> columnWidths;  // one a column
+  int blockGap;
+};
+
+class PagedGrid {
+ public:
+  PagedGrid(platform::Form& form, GridShape shape, const GridGeometry& geometry,
+            const std::string& rowLabelName, platform::Control& page,
+            platform::Control& pageCount, platform::Control& rowCount);
+
+  platform::ControlArray Text1;      // R x F fields, row by row
+  platform::ControlArray rowLabels;  // one a screen row
+
+  // Which columns (1-based) a shown row shows: the kind of survey hides the heights.
+  std::function<bool(int column)> columnShown = [](int) { return true; };
+  // The number shown beside record k.
+  std::function<int(int record)> rowNumber = [](int k) { return k; };
+  // Runs after a page is filled, before the focus is placed (rules of one screen).
+  std::function<void(int page)> afterShow;
+
+  const GridShape& shape() const { return shape_; }
+  int page() const;
+  int pageCount() const;
+  int rowCount() const;
+  static int pagesFor(int n, int rowsPerPage);
+  int first(int p) const;
+  int last(int p) const;
+
+  // The table of n records into the scratch file; page labels at 0 of P; page 1 shown.
+  Status open(int n, const Table& table);
+  // Hides the columns that `columnShown` excludes in every row, shown or not.
+  void hideExcludedColumns();
+  // The shown page into the scratch file; the whole table back.
+  Result<Table> storePage();
+  // The shown page into `table` (positions first(p) to last(p)), nothing written.
+  void putPage(Table& table) const;
+  void setLabels(int p, int P, int n);
+  void showPage(int p, const Table& table);
+  // Store the page, then move on or back when there is a page to go to.
+  void nextPage();
+  void previousPage();
+  // Enter in a field: the next visible field, or true when past the page's last field (the
+  // screen then runs its next-page action).
+  bool enterPastLast(platform::Control& field);
+  bool owns(const platform::Control& c) const;
+
+ private:
+  platform::Form* form_;
+  GridShape shape_;
+  platform::Control* page_;
+  platform::Control* pageCount_;
+  platform::Control* rowCount_;
+  void move(int step);
+};
+
+// Writes a section's records (W fields each) into table columns 1 to W, record k at k.
+template <size_t W>
+Table toTable(const std::vector<std::array<jobs::Field, W>>& records, int n) {
+  Table t(static_cast<size_t>(std::max(n, 0)));
+  for (size_t k = 0; k < records.size() && k < t.size(); ++k)
+    for (size_t c = 0; c < W; ++c) t[k][c] = records[k][c];
+  return t;
+}
+
+// Records 1 to n of the table; what the user left empty is stored as an empty text.
+template <size_t W>
+std::vector<std::array<jobs::Field, W>> fromTable(const Table& t, int n) {
+  std::vector<std::array<jobs::Field, W>> out(static_cast<size_t>(std::max(n, 0)));
+  for (size_t k = 0; k < out.size(); ++k)
+    for (size_t c = 0; c < W; ++c) {
+      jobs::Field f = k < t.size() ? t[k][c] : jobs::Field();
+      out[k][c] = f.isEmpty() ? jobs::Field::text("") : f;
+    }
+  return out;
+}
+
+}  // namespace zenko::entry

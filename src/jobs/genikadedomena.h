@@ -1,0 +1,45 @@
+#pragma once
+// The general data screen: kind of data, survey and traverse, the job size and the
+// constraint coordinates; its OK opens the entry screens the choices call for.
+
+#include "jobs/sections.h"
+#include "platform/desktop.h"
+
+namespace zenko::jobs {
+
+class GENIKADEDOMENA : public platform::Form {
+ public:
+  explicit GENIKADEDOMENA(platform::Desktop& d);
+
+  // Frames, in the order of the groups: data, survey, traverse data, traverse, constraints,
+  // job size, constraint points.
+  platform::ControlArray Frame1;
+  platform::ControlArray Option1, Label1, Text1;
+  platform::Control Check1, Label2, Command1, Command2;
+  platform::Control Picture1, Picture2, Picture3, Picture4, Picture5, Picture6, Picture7, Picture8;
+
+  void activate() override;
+  void click(platform::Control& c) override;
+  void lostFocus(platform::Control& c) override;
+  bool closeBox() override;
+
+  // The layout rule: which options, fields and pictures the set options call for.
+  void applyLayout();
+
+ private:
+  platform::Control& picture(int k);  // 1 to 8
+  GeneralData general() const;
+  VisibleData visibility();
+  void storeAndContinue();
+  void cancel();
+};
+
+// Pictures 1 to 6 and 8 belong to the traverse kinds 9 to 14 and 17 (section 3 keeps them in
+// this order); picture 7 shows a branch.
+inline constexpr int kKindPictures[kPictureCount] = {1, 2, 3, 4, 5, 6, 8};
+
+// What the entry screens can hold; larger counts are refused on OK with a message.
+inline constexpr int kMaxWorkPoints = 1000;
+inline constexpr int kMaxEntryRows = 100;
+
+}  // namespace zenko::jobs

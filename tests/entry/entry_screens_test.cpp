@@ -1,0 +1,320 @@
+// The paged entry screens driven through the Desktop from the general data, as a user types:
+// paging, the Enter and focus rules, what OK and cancel leave in the job file, the station walk.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "jobs/road_fixture.h"
+
+namespace zenko::testing {
+namespace {
+
+using Ints = std::vector<int>;
+using Texts = std::vector<std::pair<int, std::string>>;
+
+class Entry : public Road {
+ protected:
+  void SetUp() override {
+    Road::SetUp();
+    openNewJob();
+    openGeneralData();
+  }
+  // General data by the screen: the options clicked in order, the fields typed, then OK.
+  void generalData(const Ints& clicks, const Texts& texts) {
+    for (int o : clicks) ROAD_OK(d.click("GENIKADEDOMENA", field("Option1", o)));
+    for (const auto& [i, t] : texts) ROAD_OK(d.type("GENIKADEDOMENA", field("Text1", i), t));
+    ROAD_OK(d.click("GENIKADEDOMENA", "Command2"));
+  }
+  void type(const std::string& screen, int i, const std::string& t) {
+    ROAD_OK(d.type(screen, field("Text1", i), t));
+  }
+  // The texts of a section's records, W fields each, as the job file holds them.
+  std::vector<std::string> records(const std::string& section) { return body(section); }
+  static std::string q(const std::string& s) { return "\"" + s + "\""; }
+};
+
+constexpr const char* kPoints = "DEDOMENASYNTETAGMENES";
+constexpr const char* kVertices = "DEDOMENAODEYSHSSYNTETAGMENES";
+constexpr const char* kObs = "DEDOMENAODEYSHSTAXYMETRIKES";
+constexpr const char* kBranch = "DEDOMENAODEYSHSDIAKLADOSH";
+constexpr const char* kStation = "DEDOMENATAXYMETRIKVNSHMEIVN";
+
+TEST_F(Entry, TwentySixStationsMakeTwoPagesAndEnterCarriesOnToTheSecond) {
+  generalData({0, 5, 8}, {{1, "26"}});
+  ASSERT_EQ(active(), kVertices);
+  EXPECT_FALSE(d.isShown("GENIKADEDOMENA"));
+  EXPECT_EQ(caption(kVertices, "Label7"), "1");
+  EXPECT_EQ(caption(kVertices, "Label9"), "2");
+  EXPECT_EQ(caption(kVertices, "Label10"), "26");
+  EXPECT_FALSE(shown(kVertices, "Label10"));
+  EXPECT_EQ(shownControls(kVertices, "Text1(").size(), 75u);
+  EXPECT_EQ(caption(kVertices, "Label5(24)"), "25");
+  EXPECT_EQ(focus(), std::string(kVertices) + ".Text1(0)");
+
+  // Enter through the last field of page 1 stores it and shows page 2.
+  type(kVertices, 74, "1234,56");
+  ROAD_OK(d.enter(kVertices, "Text1(74)"));
+  EXPECT_EQ(caption(kVertices, "Label7"), "2");
+  EXPECT_EQ(shownControls(kVertices, "Text1("),
+            (std::set<std::string>{"Text1(0)", "Text1(1)", "Text1(2)"}));
+  EXPECT_EQ(shownControls(kVertices, "Label5("), std::set<std::string>{"Label5(0)"});
+  EXPECT_EQ(caption(kVertices, "Label5(0)"), "26");
+  EXPECT_EQ(focus(), std::string(kVertices) + ".Text1(0)");
+  // Next on the last page only stores it.
+  type(kVertices, 0, "5");
+  ROAD_OK(d.click(kVertices, "Command2"));
+  EXPECT_EQ(caption(kVertices, "Label7"), "2");
+  ROAD_OK(d.click(kVertices, "Command1"));
+  EXPECT_EQ(caption(kVertices, "Label7"), "1");
+  EXPECT_EQ(text(kVertices, "Text1(74)"), "1234.56");  // left by Enter: the comma rule ran
+  ROAD_OK(d.click(kVertices, "Command1"));
+  EXPECT_EQ(caption(kVertices, "Label7"), "1");
+
+  ROAD_OK(d.click(kVertices, "Command3"));
+  EXPECT_EQ(active(), kStation);
+  auto r = records("ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΤΑΣΕΩΝ");
+  ASSERT_EQ(r.size(), 78u);
+  EXPECT_EQ(r[74], q("1234.56"));
+  EXPECT_EQ(r[75], q("5"));
+  EXPECT_EQ(r[0], q(""));
+}
+
+TEST_F(Entry, CancelAfterPagingLeavesTheJobFileAsItWas) {
+  ROAD_OK(jobs::WRITEPOINTCOORDS(job(), {{jobs::Field::text("1"), jobs::Field::numberText("2.50"),
+                                          jobs::Field::text("OXI")}}));
+  generalData({1}, {{0, "60"}});
+  ASSERT_EQ(active(), kPoints);
+  auto before = slurp(jobPath());
+  EXPECT_EQ(text(kPoints, "Text1(1)"), "2.50");
+  type(kPoints, 0, "999");
+  ROAD_OK(d.click(kPoints, "Command2"));
+  type(kPoints, 0, "888");
+  ROAD_OK(d.click(kPoints, "Command1"));
+  ROAD_OK(d.click(kPoints, "Command4"));
+  EXPECT_EQ(active(), "GENIKADEDOMENA");
+  EXPECT_EQ(slurp(jobPath()), before);
+  // Reopened, the screen shows the old values again.
+  ROAD_OK(d.click("GENIKADEDOMENA", "Command2"));
+  ASSERT_EQ(active(), kPoints);
+  EXPECT_EQ(text(kPoints, "Text1(0)"), "1");
+  // The close box cancels the same way.
+  type(kPoints, 0, "777");
+  ROAD_OK(d.close(kPoints));
+  EXPECT_EQ(active(), "GENIKADEDOMENA");
+  EXPECT_EQ(slurp(jobPath()), before);
+}
+
+TEST_F(Entry, OkOnPageTwoOfThreeStoresEveryPoint) {
+  std::vector<jobs::CoordRecord> old;
+  for (int k = 1; k <= 120; ++k)
+    old.push_back({jobs::Field::numberText(std::to_string(k)), jobs::Field::text("y" + std::to_string(k)),
+                   jobs::Field::empty()});
+  ROAD_OK(jobs::WRITEPOINTCOORDS(job(), old));
+  generalData({1, 4}, {{0, "120"}});
+  ASSERT_EQ(active(), kPoints);
+  EXPECT_EQ(caption(kPoints, "Label9"), "3");
+  // Plan only: no Z column, no Z captions.
+  EXPECT_FALSE(shown(kPoints, "Text1(2)"));
+  EXPECT_FALSE(shown(kPoints, "Label4"));
+  EXPECT_FALSE(shown(kPoints, "Label14"));
+  ROAD_OK(d.click(kPoints, "Command2"));
+  EXPECT_EQ(caption(kPoints, "Label5(0)"), "51");
+  EXPECT_EQ(caption(kPoints, "Label5(25)"), "76");
+  type(kPoints, 3, "52,5");
+  ROAD_OK(d.click(kPoints, "Command3"));
+  EXPECT_EQ(active(), "EPILOGES");
+  auto r = records("ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ");
+  ASSERT_EQ(r.size(), 360u);
+  // Untouched values keep their form; the typed one is a text with a point.
+  EXPECT_EQ(r[0], "1");
+  EXPECT_EQ(r[1], q("y1"));
+  EXPECT_EQ(r[2], q(""));
+  EXPECT_EQ(r[3 * 51], q("52.5"));
+  EXPECT_EQ(r[3 * 119], "120");
+  EXPECT_EQ(r[3 * 119 + 1], q("y120"));
+}
+
+TEST_F(Entry, PageThreeOfOneHundredAndTwentyPointsShowsTwentyRows) {
+  generalData({1, 5}, {{0, "120"}});
+  ROAD_OK(d.click(kPoints, "Command2"));
+  ROAD_OK(d.click(kPoints, "Command2"));
+  EXPECT_EQ(caption(kPoints, "Label7"), "3");
+  EXPECT_EQ(shownControls(kPoints, "Label5(").size(), 20u);
+  EXPECT_EQ(caption(kPoints, "Label5(19)"), "120");
+  EXPECT_FALSE(shown(kPoints, "Label5(20)"));
+  EXPECT_FALSE(shown(kPoints, "Text1(60)"));
+  EXPECT_TRUE(shown(kPoints, "Text1(59)"));  // Z shown with heights
+  EXPECT_TRUE(shown(kPoints, "Label4"));
+}
+
+TEST_F(Entry, ObservationsHaveNoAnglesAtTheFirstStationAndLeadToTheBranch) {
+  struct Case {
+    Ints clicks;
+    std::string stations, branch;
+    size_t rows;
+    const char* next;
+  };
+  const Case cases[] = {
+      {{0, 5, 7, 11}, "5", "", 4, kStation},
+      {{0, 5, 7, 13}, "5", "0", 5, kStation},
+      {{0, 5, 7, 14}, "5", "3", 5, kBranch},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stations + "/" + c.branch);
+    generalData(c.clicks, {{1, c.stations}, {2, c.branch}});
+    ASSERT_EQ(active(), kObs);
+    EXPECT_EQ(shownControls(kObs, "Label9(").size(), c.rows);
+    EXPECT_FALSE(shown(kObs, "Text1(1)"));
+    EXPECT_FALSE(shown(kObs, "Text1(2)"));
+    EXPECT_TRUE(shown(kObs, "Text1(0)"));
+    EXPECT_TRUE(shown(kObs, "Text1(7)"));
+    EXPECT_EQ(focus(), std::string(kObs) + ".Text1(0)");
+    ROAD_OK(d.click(kObs, "Command3"));
+    EXPECT_EQ(active(), c.next);
+    EXPECT_EQ(records("ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ").size(), 6 * c.rows);
+    ROAD_OK(d.close(c.next));
+  }
+  // Plan only: row 1 shows the distance alone, the others angles and distance.
+  generalData({0, 4, 7, 11}, {{1, "3"}});
+  EXPECT_EQ(shownControls(kObs, "Text1("),
+            (std::set<std::string>{"Text1(3)", "Text1(7)", "Text1(8)", "Text1(9)"}));
+  EXPECT_FALSE(shown(kObs, "Label2"));
+  EXPECT_FALSE(shown(kObs, "Label7"));
+  EXPECT_TRUE(shown(kObs, "Label6"));
+}
+
+TEST_F(Entry, BranchRowsAreNumberedAfterTheTraverseStations) {
+  generalData({0, 5, 7, 11}, {{1, "12"}, {2, "27"}});
+  ROAD_OK(d.click(kObs, "Command3"));
+  ASSERT_EQ(active(), kBranch);
+  EXPECT_FALSE(d.isShown(kObs));
+  EXPECT_EQ(caption(kBranch, "Label9(0)"), "13");
+  EXPECT_EQ(caption(kBranch, "Label13"), "2");
+  ROAD_OK(d.click(kBranch, "Command2"));
+  EXPECT_EQ(caption(kBranch, "Label9(0)"), "38");
+  EXPECT_EQ(shownControls(kBranch, "Label9(").size(), 2u);
+  ROAD_OK(d.click(kBranch, "Command3"));
+  EXPECT_EQ(active(), kStation);
+  auto r = records("ΣΤΑΣΕΙΣ ΣΕ ΔΙΑΚΛΑΔΩΣΗ");
+  ASSERT_EQ(r.size(), 27u * 8);
+  for (const auto& line : r) EXPECT_EQ(line, q(""));
+}
+
+TEST_F(Entry, TheStationWalkStoresEachStationAsItIsLeft) {
+  generalData({0, 5, 7, 11}, {{1, "3"}, {2, "2"}});
+  ROAD_OK(d.click(kObs, "Command3"));
+  ROAD_OK(d.click(kBranch, "Command3"));
+  ASSERT_EQ(active(), kStation);
+  EXPECT_EQ(caption(kStation, "Label3"), "1");
+  EXPECT_EQ(focus(), std::string(kStation) + ".Text2");
+  EXPECT_EQ(shownControls(kStation, "Text1(").size(), 0u);
+
+  // Station 1: ten points, then seventy, then fifty.
+  ROAD_OK(d.type(kStation, "Text2", "2"));
+  ROAD_OK(d.enter(kStation, "Text2"));
+  EXPECT_EQ(focus(), std::string(kStation) + ".Text3");
+  ROAD_OK(d.type(kStation, "Text3", "0"));
+  ROAD_OK(d.enter(kStation, "Text3"));
+  ROAD_OK(d.type(kStation, "Text4", "1,55"));
+  ROAD_OK(d.enter(kStation, "Text4"));
+  EXPECT_EQ(text(kStation, "Text4"), "1.55");
+  ROAD_OK(d.type(kStation, "Text5", "10"));
+  ROAD_OK(d.enter(kStation, "Text5"));
+  EXPECT_EQ(shownControls(kStation, "Label9(").size(), 10u);
+  EXPECT_EQ(focus(), std::string(kStation) + ".Text1(0)");
+  for (int k = 0; k < 10; ++k) type(kStation, 4 * k, "1" + std::to_string(k));
+  ROAD_OK(d.type(kStation, "Text5", "70"));
+  ROAD_OK(d.enter(kStation, "Text5"));
+  EXPECT_EQ(caption(kStation, "Label21"), "1");
+  EXPECT_EQ(caption(kStation, "Label19"), "2");
+  EXPECT_EQ(text(kStation, "Text1(36)"), "19");
+  EXPECT_EQ(text(kStation, "Text1(40)"), "");
+  EXPECT_EQ(focus(), std::string(kStation) + ".Text1(1)");
+  ROAD_OK(d.click(kStation, "Command3"));
+  EXPECT_EQ(shownControls(kStation, "Label9(").size(), 10u);
+  EXPECT_EQ(caption(kStation, "Label9(0)"), "61");
+  type(kStation, 0, "69");  // point 61, dropped below
+  ROAD_OK(d.type(kStation, "Text5", "50"));
+  ROAD_OK(d.leave(kStation, "Text5"));
+  EXPECT_EQ(caption(kStation, "Label21"), "1");
+  EXPECT_EQ(caption(kStation, "Label19"), "1");
+  ROAD_OK(d.click(kStation, "Command6"));
+  EXPECT_EQ(caption(kStation, "Label3"), "2");
+  EXPECT_EQ(text(kStation, "Text5"), "");
+
+  // Through stations 2 to 5 (traverse stations and branch vertices); past 5 it stays.
+  for (int s = 2; s <= 5; ++s) ROAD_OK(d.click(kStation, "Command6"));
+  EXPECT_EQ(caption(kStation, "Label3"), "5");
+  ROAD_OK(d.click(kStation, "Command5"));
+  ROAD_OK(d.click(kStation, "Command5"));
+  ROAD_OK(d.click(kStation, "Command5"));
+  ROAD_OK(d.click(kStation, "Command5"));
+  EXPECT_EQ(caption(kStation, "Label3"), "1");
+  EXPECT_EQ(text(kStation, "Text5"), "50");
+  EXPECT_EQ(text(kStation, "Text4"), "1.55");
+  EXPECT_EQ(text(kStation, "Text1(36)"), "19");
+  ROAD_OK(d.click(kStation, "Command4"));
+  EXPECT_EQ(active(), "EPILOGES");
+
+  auto blocks = jobs::readStationBlocks(job());
+  ROAD_OK(blocks);
+  ASSERT_EQ(blocks->size(), 5u);
+  const auto& b1 = blocks->at(1);
+  EXPECT_EQ(b1.header[0].str(), "2");
+  EXPECT_EQ(b1.header[2].str(), "1.55");
+  EXPECT_EQ(b1.header[3].str(), "50");
+  ASSERT_EQ(b1.points.size(), 50u);
+  EXPECT_EQ(b1.points[9][0].str(), "19");
+  EXPECT_EQ(b1.points[49][0].str(), "");
+  EXPECT_TRUE(b1.points[49][0].isText());  // an empty text, not an empty line
+  EXPECT_TRUE(blocks->at(5).points.empty());
+}
+
+TEST_F(Entry, StationPointCountsBeyondTwoHundredAreRefused) {
+  generalData({0, 6}, {});
+  ASSERT_EQ(active(), kStation);
+  // A single station has nothing to orient on.
+  EXPECT_FALSE(shown(kStation, "Text2"));
+  EXPECT_FALSE(shown(kStation, "Text3"));
+  EXPECT_FALSE(shown(kStation, "Label4"));
+  ROAD_OK(d.type(kStation, "Text5", "200"));
+  ROAD_OK(d.enter(kStation, "Text5"));
+  EXPECT_EQ(caption(kStation, "Label19"), "4");
+  for (const char* bad : {"201", "-1", "7.5"}) {
+    SCOPED_TRACE(bad);
+    port.messages.clear();
+    ROAD_OK(d.type(kStation, "Text5", bad));
+    ROAD_OK(d.enter(kStation, "Text5"));
+    EXPECT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(text(kStation, "Text5"), "200");
+    EXPECT_EQ(caption(kStation, "Label18"), "200");
+  }
+  ROAD_OK(d.click(kStation, "Command4"));
+  auto blocks = jobs::readStationBlocks(job());
+  ROAD_OK(blocks);
+  EXPECT_EQ(blocks->at(1).points.size(), 200u);
+}
+
+TEST_F(Entry, ReturnFromTheStationScreenKeepsOnlyStationsAlreadyLeft) {
+  generalData({0, 4, 8}, {{1, "2"}});
+  ROAD_OK(d.click(kVertices, "Command3"));
+  ASSERT_EQ(active(), kStation);
+  // Plan only: no instrument height, no height columns.
+  EXPECT_FALSE(shown(kStation, "Text4"));
+  ROAD_OK(d.type(kStation, "Text5", "1"));
+  ROAD_OK(d.enter(kStation, "Text5"));
+  EXPECT_EQ(shownControls(kStation, "Text1("), (std::set<std::string>{"Text1(0)", "Text1(1)"}));
+  type(kStation, 0, "100");
+  ROAD_OK(d.click(kStation, "Command6"));
+  ROAD_OK(d.type(kStation, "Text5", "3"));
+  ROAD_OK(d.click(kStation, "Command1"));
+  EXPECT_EQ(active(), "GENIKADEDOMENA");
+  auto blocks = jobs::readStationBlocks(job());
+  ROAD_OK(blocks);
+  EXPECT_EQ(blocks->at(1).points.size(), 1u);
+  EXPECT_EQ(blocks->at(2).header[3].str(), "");
+}
+
+}  // namespace
+}  // namespace zenko::testing
