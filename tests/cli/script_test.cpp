@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "jobs/sections.h"
+#include "cli/cli_fixture.h"
 #include "jobs/test_workspace.h"
 #include "text/codec.h"
 
@@ -20,56 +21,17 @@ namespace zenko {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CliRun;
 using testing::crlfFile;
 using testing::richJob;
 using testing::slurp;
 using testing::spit;
 
-std::string quote(const std::string& s) {
-  return "'" + s + "'";
-}
-
-struct CliRun {
-  int rc = -1;
-  std::string out, err;
-};
-
 const char* const kAgrosDesc = "ΟΙΚΟΠΕΔΟ ΣΤΗ ΛΑΚΚΑ";
 const char* const kAgrosOwners = "ΠΑΠΑΔΟΠΟΥΛΟΣ Γ.";
 
-class Script : public ::testing::Test {
+class Script : public testing::CliRoot {
  public:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zenko-script-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    base_ = tmpl;
-    CliRun init = cli({"init"});
-    ASSERT_EQ(init.rc, 0) << init.err;
-    jobs_ = base_ / "ZENKO" / "QKFILE";
-    catalogue_ = base_ / "ZENKO" / "QKJUST" / "LISTFILES";
-    ASSERT_TRUE(fs::is_directory(jobs_));
-    ASSERT_EQ(slurp(catalogue_), "");
-  }
-  void TearDown() override { fs::remove_all(base_); }
-
-  // Runs zenko-cli on this root; `input` goes to its standard input.
-  CliRun cli(const std::vector<std::string>& args, const std::string& input = "") {
-    std::string cmd = quote(ZENKO_CLI) + " --root " + quote(base_.string());
-    for (const auto& a : args) cmd += " " + quote(a);
-    fs::path in = base_.string() + ".in", out = base_.string() + ".out",
-             err = base_.string() + ".err";
-    spit(in, input);
-    cmd += " <" + quote(in) + " >" + quote(out) + " 2>" + quote(err);
-    int status = std::system(cmd.c_str());
-    CliRun r;
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    for (const auto& p : {in, out, err}) fs::remove(p);
-    return r;
-  }
-  CliRun script(const std::string& text) { return cli({"script", "-"}, text); }
-
   // Two jobs, a catalogue line without its file, and one name catalogued twice.
   void setUpJobs() {
     spit(jobs_ / "ΑΓΡΟΣ", richJob("ΑΓΡΟΣ", kAgrosDesc, kAgrosOwners));
@@ -85,7 +47,6 @@ class Script : public ::testing::Test {
     return files;
   }
 
-  fs::path base_, jobs_, catalogue_;
 };
 
 struct Scenario {
