@@ -68,17 +68,17 @@ DEDOMENATAXYMETRIKVNSHMEIVN::DEDOMENATAXYMETRIKVNSHMEIVN(platform::Desktop& d)
   };
   const HeaderRow rows[4] = {
       {&Label4, "ΣΤΑΣΗ ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ :", &Text2, 240, 820},
-      {&Label10, "ΓΩΝΙΑ ΣΚΟΠΕΥΣΗΣ ΠΡΟΣ ΤΗ ΣΤΑΣΗ ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ :", &Text3, 5400, 820},
+      {&Label10, "ΓΩΝΙΑ ΣΚΟΠΕΥΣΗΣ ΠΡΟΣ ΤΗ ΣΤΑΣΗ ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ :", &Text3, 4900, 820},
       {&Label11, "ΥΨΟΣ ΟΡΓΑΝΟΥ :", &Text4, 240, 1220},
-      {&Label12, "ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ  :", &Text5, 5400, 1220},
+      {&Label12, "ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ  :", &Text5, 4900, 1220},
   };
   for (const HeaderRow& r : rows) {
     bool wide = r.left > 240;
     r.label->caption = r.caption;
     r.label->alignment = 1;
     r.label->font = {"Arial", 9, true};
-    r.label->setGeometry(r.left, r.top, wide ? 5100 : 3000, 300);
-    r.field->setGeometry(r.left + (wide ? 5160 : 3060), r.top, 1500, 300);
+    r.label->setGeometry(r.left, r.top, wide ? 6600 : 3000, 300);
+    r.field->setGeometry(r.left + (wide ? 6660 : 3060), r.top, 1500, 300);
     r.field->alignment = 2;
   }
 

@@ -63,8 +63,8 @@ const GridScreenTable& workPointsTable() {
       {"ΠΡΟΗΓΟΥΜΕΝΗ ΣΕΛΙΔΑ", "ΕΠΟΜΕΝΗ ΣΕΛΙΔΑ", "ΟΚ   ΣΥΝΕΧΕΙΑ", "ΑΚΥΡΟ  ΕΠΙΣΤΡΟΦΗ"},
       9700,
       "GENIKADEDOMENA",
-      1000,
-      "Ο ΑΡΙΘΜΟΣ ΣΗΜΕΙΩΝ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ 1000",
+      jobs::kMaxCoordRecords,
+      "Ο ΑΡΙΘΜΟΣ ΣΗΜΕΙΩΝ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ 999",
       {3},
       [](const jobs::GeneralData& g) { return count(g, 0); },
       nullptr,
@@ -173,20 +173,20 @@ const GridScreenTable& traverseObsTable() {
 }
 
 const GridScreenTable& branchTable() {
-  constexpr int w = 1320, x0 = 1320;
+  constexpr int w = 1320, x0 = 1500;
   static const GridScreenTable t{
       "DEDOMENAODEYSHSDIAKLADOSH",
       "ΕΙΣΑΓΩΓΗ ΔΕΔΟΜΕΝΩΝ ΤΩΝ ΕΠΙ ΠΛΕΟΝ ΚΟΡΥΦΩΝ ΟΔΕΥΣΗΣ ΣΕ ΔΙΑΚΛΑΔΩΣΗ",
-      12120,
+      12300,
       10600,
       {25, 8, 25},
-      {240, 1380, kPitch, kFieldH, 1080, {w, w, w, w, w, w, w, w}, 0},
+      {240, 1380, kPitch, kFieldH, 1260, {w, w, w, w, w, w, w, w}, 0},
       "Label9",
       "Label15",
       "Label13",
       "Label17",
       {
-          {"Label18", "ΕΠΙ ΠΛΕΟΝ ΚΟΡΥΦΕΣ Α/Α", 240, 200, 1020, 1120, 0},
+          {"Label18", "ΕΠΙ ΠΛΕΟΝ ΚΟΡΥΦΕΣ Α/Α", 240, 200, 1230, 1120, 0},
           {"Label10", "ΚΟΡΥΦH ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ", x0 + 2 * w, 200, 2 * w - 30, 460, 0},
           {"Label11", "ΔΕΔΟΜΕΝΑ  ΣΚΟΠΕΥΣΗΣ  ΠΡΟΣ  ΤΗΝ  ΝΕΑ  ΚΟΡΥΦΗ", x0 + 4 * w, 200, 4 * w - 30,
            460, 0},

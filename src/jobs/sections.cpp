@@ -277,7 +277,7 @@ Status WRITESCRATCH(const std::string& root, int n, const std::vector<ScratchRow
       if (!st) return st;
     }
   }
-  return text::writeFileAtomic(scratchPath(root), out);
+  return text::replaceWorkingFile(scratchPath(root), out);
 }
 
 }  // namespace zenko::jobs

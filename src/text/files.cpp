@@ -73,14 +73,17 @@ Status writeFileAtomic(const std::string& path, std::string_view bytes) {
   return writeFileAtomic(path, {bytes});
 }
 
-Status writeFileAtomic(const std::string& path, std::initializer_list<std::string_view> pieces) {
+namespace {
+
+Status writeReplacing(const std::string& path, std::initializer_list<std::string_view> pieces,
+                      bool flush) {
   // mkstemp picks a name no other file has, so the temporary never clobbers a job.
   std::string tmp = path + ".zk-XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return writeError(path);
   bool ok = true;
   for (auto piece : pieces) ok = ok && writeAll(fd, piece);
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && (!flush || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (ok && gFailWriteForTesting && gFailWriteForTesting(path)) ok = false;
   if (ok) {
@@ -100,6 +103,16 @@ Status writeFileAtomic(const std::string& path, std::initializer_list<std::strin
     return writeError(path);
   }
   return {};
+}
+
+}  // namespace
+
+Status writeFileAtomic(const std::string& path, std::initializer_list<std::string_view> pieces) {
+  return writeReplacing(path, pieces, true);
+}
+
+Status replaceWorkingFile(const std::string& path, std::string_view bytes) {
+  return writeReplacing(path, {bytes}, false);
 }
 
 Status copyFileAtomic(const std::string& from, const std::string& to) {

@@ -22,6 +22,10 @@ Status writeFileAtomic(const std::string& path, std::string_view bytes);
 // The same for a file made of consecutive pieces, so a caller need not join them first.
 Status writeFileAtomic(const std::string& path, std::initializer_list<std::string_view> pieces);
 
+// Atomic as well, but not flushed to disk: for a working file that is rebuilt from the job file
+// whenever it is needed, so a page change does not wait for the disk.
+Status replaceWorkingFile(const std::string& path, std::string_view bytes);
+
 // Byte-for-byte copy onto a path that must not exist yet; atomic like writeFileAtomic.
 Status copyFileAtomic(const std::string& from, const std::string& to);
 

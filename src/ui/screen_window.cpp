@@ -184,6 +184,8 @@ void ScreenWindow::mirrorControl(Control& c, QWidget* w) {
     case ControlKind::TextBox: {
       auto* e = static_cast<QLineEdit*>(w);
       e->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
+      Qt::Alignment h = c.alignment == 2 ? Qt::AlignHCenter : c.alignment == 1 ? Qt::AlignRight : Qt::AlignLeft;
+      if (e->alignment() != (h | Qt::AlignVCenter)) e->setAlignment(h | Qt::AlignVCenter);
       if (e->text() != qs(c.text)) e->setText(qs(c.text));
       break;
     }

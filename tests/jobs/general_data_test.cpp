@@ -239,8 +239,8 @@ TEST_F(GeneralData, CountsBeyondWhatTheScreensHoldAreRefusedAndStored) {
     bool refused;
   };
   const Case cases[] = {
-      {{1}, {{0, "1001"}}, true},
-      {{1}, {{0, "1000"}}, false},
+      {{1}, {{0, "1000"}}, true},  // the job file keeps 999
+      {{1}, {{0, "999"}}, false},
       {{1}, {{0, "12.5"}}, true},
       {{1}, {{0, "-3"}}, true},
       {{0, 8}, {{1, "101"}}, true},

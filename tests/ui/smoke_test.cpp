@@ -18,61 +18,10 @@
 #include "jobs/sections.h"
 #include "ui/qt_desktop.h"
 #include "ui/screen_window.h"
-
-// Failures print the text, not its UTF-16 code units.
-inline void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
+#include "ui/ui_fixture.h"
 
 namespace zenko::ui {
 namespace {
-
-namespace fs = std::filesystem;
-
-QString qs(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-class Smoke : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zenko-ui-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    base_ = tmpl;
-    root_ = tmpl + "/";
-    ASSERT_TRUE(jobs::initWorkspace(root_).ok());
-  }
-  void TearDown() override { fs::remove_all(base_); }
-
-  platform::Control& model(const std::string& screen, const std::string& control) {
-    return *adapter.desktop().screen(screen).control(control);
-  }
-  ScreenWindow* win(const std::string& screen) { return adapter.window(screen); }
-  template <class W>
-  W* widget(const std::string& screen, const std::string& control) {
-    ScreenWindow* w = win(screen);
-    if (!w) return nullptr;
-    return qobject_cast<W*>(w->widgetFor(&model(screen, control)));
-  }
-  // Shown as the user sees it: the window is up and the widget is not hidden in it.
-  bool seen(const std::string& screen, const std::string& control) {
-    QWidget* w = win(screen) ? win(screen)->widgetFor(&model(screen, control)) : nullptr;
-    return w && win(screen)->isVisible() && w->isVisibleTo(win(screen));
-  }
-  void click(const std::string& screen, const std::string& control) {
-    auto* b = widget<QPushButton>(screen, control);
-    ASSERT_NE(b, nullptr) << screen << "." << control;
-    QTest::mouseClick(b, Qt::LeftButton);
-  }
-  // QTest::keyClicks stops at non-ASCII text: one key event a character.
-  void typeInto(QLineEdit* e, const QString& text) {
-    for (QChar ch : text)
-      QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-  }
-
-  std::string base_, root_;
-  QtDesktop adapter;
-};
 
 TEST_F(Smoke, StartNewJobOptionsExit) {
   auto& d = adapter.desktop();
