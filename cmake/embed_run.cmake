@@ -1,7 +1,7 @@
 set(body "#include \"text/embedded.h\"\n#include <map>\n#include <string>\nnamespace zenko {\nnamespace {\n")
 set(table "")
 set(i 0)
-string(REPLACE "\"" "" FILES "${FILES}")
+string(REPLACE "|" ";" FILES "${FILES}")
 foreach(f IN LISTS FILES)
   if(f STREQUAL "")
     continue()

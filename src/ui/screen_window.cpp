@@ -8,11 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QValidator>
 
+#include "text/embedded.h"
 #include "ui/qt_desktop.h"
 
 namespace zenko::ui {
@@ -41,6 +44,27 @@ class FieldValidator : public QValidator {
  private:
   const Control* control_;
 };
+
+// The named picture of the program's data drawn to fit the box, centred on white; a null
+// pixmap when there is no such picture.
+QPixmap renderPicture(const std::string& name, QSize box, qreal ratio) {
+  auto data = embedded(name);
+  if (!data || box.isEmpty()) return {};
+  QSvgRenderer svg(QByteArray(data->data(), static_cast<qsizetype>(data->size())));
+  if (!svg.isValid()) return {};
+  QSize device = box * ratio;
+  QPixmap pm(device);
+  pm.fill(Qt::white);
+  QSizeF fit = svg.viewBoxF().size().scaled(QSizeF(device), Qt::KeepAspectRatio);
+  QRectF target(QPointF((device.width() - fit.width()) / 2, (device.height() - fit.height()) / 2), fit);
+  QPainter painter(&pm);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  svg.render(&painter, target);
+  painter.end();
+  pm.setDevicePixelRatio(ratio);
+  return pm;
+}
 
 }  // namespace
 
@@ -133,7 +157,39 @@ QWidget* ScreenWindow::makeWidget(Control& c, QWidget* parent) {
   w->setObjectName(qs(name));
   w->setFont(fontFor(c.font));
   if (c.left >= 0) w->setGeometry(px(c.left), px(c.top), px(c.width), px(c.height));
+  if (c.kind() == ControlKind::Picture) showPicture(c, static_cast<QLabel*>(w));
   return w;
+}
+
+void ScreenWindow::showPicture(const Control& c, QLabel* l) {
+  if (c.picture.empty()) {
+    // A picture control without a data file is someone else's surface (the editor's drawing).
+    if (pictures_.erase(&c) > 0) {
+      l->clear();
+      l->setFrameShape(QFrame::NoFrame);
+    }
+    return;
+  }
+  // Rendering is the costly part of a mirror: only when the picture or its box changed.
+  QString key = qs(c.picture) + QStringLiteral("@%1x%2").arg(l->width()).arg(l->height());
+  auto it = pictures_.find(&c);
+  if (it != pictures_.end() && it->second == key) return;
+  pictures_[&c] = key;
+  l->setFrameShape(QFrame::Box);
+  l->setLineWidth(1);
+  l->setAlignment(Qt::AlignCenter);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  pal.setColor(QPalette::WindowText, Qt::black);
+  l->setPalette(pal);
+  l->setAutoFillBackground(true);
+  QPixmap pm = renderPicture(c.picture, l->contentsRect().size(), l->devicePixelRatioF());
+  if (pm.isNull()) {
+    l->clear();
+    qWarning("no picture %s", c.picture.c_str());
+    return;
+  }
+  l->setPixmap(pm);
 }
 
 QWidget* ScreenWindow::widgetFor(const Control* c) const {
@@ -180,6 +236,7 @@ void ScreenWindow::mirrorControl(Control& c, QWidget* w) {
       break;
     }
     case ControlKind::Picture:
+      showPicture(c, static_cast<QLabel*>(w));
       break;
     case ControlKind::TextBox: {
       auto* e = static_cast<QLineEdit*>(w);

@@ -1,6 +1,7 @@
 #pragma once
 // One top-level window showing one screen model: built once, then mirrored after every event.
 
+#include <QString>
 #include <QWidget>
 #include <map>
 
@@ -33,10 +34,13 @@ class ScreenWindow : public QWidget {
   void build();
   QWidget* makeWidget(platform::Control& c, QWidget* parent);
   void mirrorControl(platform::Control& c, QWidget* w);
+  // Draws the control's picture (a data file) into its label.
+  void showPicture(const platform::Control& c, QLabel* l);
 
   QtDesktop* adapter_;
   platform::Form* form_;
   std::map<const platform::Control*, QWidget*> widgets_;
+  std::map<const platform::Control*, QString> pictures_;  // what each picture label shows
   bool placed_ = false;
 };
 
