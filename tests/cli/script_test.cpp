@@ -83,6 +83,20 @@ TEST_F(Scenarios, PrintWhatTheirExpectedFilesSayAndChangeTheFilesAsTheyShould) {
          EXPECT_EQ(slurp(s.catalogue_), crlfFile({"ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "EOF"}));
        }},
       {"delete_declined", [](Script& s, const auto& before) { EXPECT_EQ(s.snapshot(), before); }},
+      {"general_data_traverse",
+       [](Script& s, const auto&) {
+         auto g = jobs::READGENERAL(jobs::JobRef{s.base_.string() + "/", "ΑΓΡΟΣ"});
+         ASSERT_TRUE(g.ok()) << g.message();
+         EXPECT_EQ(g->texts[1], "4");
+         EXPECT_EQ(g->texts[5], "1000.25");
+         EXPECT_EQ(g->texts[13], "312.4455");
+         EXPECT_TRUE(g->options[11] && g->options[16] && g->options[5]);
+         auto v = jobs::READVISIBLE(jobs::JobRef{s.base_.string() + "/", "ΑΓΡΟΣ"});
+         ASSERT_TRUE(v.ok()) << v.message();
+         EXPECT_TRUE(v->texts[14] && v->labels[14] && v->pictures[2] && !v->texts[0]);
+         // Cancel on the observations stored nothing there.
+         EXPECT_TRUE(jobs::READTRAVERSEOBS(jobs::JobRef{s.base_.string() + "/", "ΑΓΡΟΣ"})->empty());
+       }},
       {"new_job",
        [](Script& s, const auto&) {
          auto site = jobs::READSITE(jobs::JobRef{s.base_.string() + "/", "ΟΡΙΟΘΕΤΗΣΗ 7"});
