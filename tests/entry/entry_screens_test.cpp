@@ -318,3 +318,37 @@ TEST_F(Entry, ReturnFromTheStationScreenKeepsOnlyStationsAlreadyLeft) {
 
 }  // namespace
 }  // namespace zenko::testing
+
+namespace zenko::testing {
+namespace {
+
+// A count the general data would refuse, written into the file by other means: each screen
+// refuses it too rather than cut the table.
+TEST_F(Entry, AGridScreenRefusesACountBeyondItsCapacity) {
+  struct Case {
+    Ints options;
+    int field;
+    const char* count;
+    const char* screen;
+  };
+  const Case cases[] = {
+      {{1, 5}, 0, "1000", kPoints},
+      {{0, 5, 8}, 1, "101", kVertices},
+      {{0, 5, 7, 13}, 1, "101", kObs},
+      {{0, 5, 7, 11}, 2, "101", kBranch},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    port.messages.clear();
+    writeGeneral(c.options, {{1, "3"}, {c.field, c.count}});
+    auto before = slurp(jobPath());
+    d.show("FONTO");
+    d.show(c.screen);
+    EXPECT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(active(), "GENIKADEDOMENA");
+    EXPECT_EQ(slurp(jobPath()), before);
+  }
+}
+
+}  // namespace
+}  // namespace zenko::testing
