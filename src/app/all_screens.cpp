@@ -4,9 +4,11 @@
 #include "entry/dedomenataxymetrikvnshmeivn.h"
 #include "entry/grid_screen.h"
 #include "jobs/anoigma.h"
+#include "jobs/dedomenatxt.h"
 #include "jobs/epiloges.h"
 #include "jobs/fonto.h"
 #include "jobs/formsaveas.h"
+#include "jobs/formsynenosh.h"
 #include "jobs/genikadedomena.h"
 #include "jobs/naioxi.h"
 #include "solution/epilysh.h"
@@ -27,6 +29,7 @@ void registerAllScreens(platform::Desktop& d) {
   add<jobs::EPILOGES>(d, "EPILOGES");
   add<jobs::NAIOXI>(d, "NAIOXI");
   add<jobs::FORMSAVEAS>(d, "FORMSAVEAS");
+  add<jobs::FORMSYNENOSH>(d, "FORMSYNENOSH");
   add<jobs::GENIKADEDOMENA>(d, "GENIKADEDOMENA");
   for (const entry::GridScreenTable* t :
        {&entry::workPointsTable(), &entry::stationCoordsTable(), &entry::traverseObsTable(),
@@ -35,6 +38,7 @@ void registerAllScreens(platform::Desktop& d) {
       return std::make_unique<entry::GridScreen>(desk, *t);
     });
   add<entry::DEDOMENATAXYMETRIKVNSHMEIVN>(d, "DEDOMENATAXYMETRIKVNSHMEIVN");
+  add<jobs::DEDOMENATXT>(d, "DEDOMENATXT");
   add<solution::EPILYSH>(d, "EPILYSH");
   add<solution::SFALMATAKLEISIMATOS>(d, "SFALMATAKLEISIMATOS");
   add<dxf::PARAGVGHDXF>(d, "PARAGVGHDXF");

@@ -124,12 +124,16 @@ Result<GeneralData> READGENERAL(const JobRef& job) {
   return g;
 }
 
-Status WRITEGENERAL(const JobRef& job, const GeneralData& g) {
+std::vector<Field> generalFields(const GeneralData& g) {
   std::vector<Field> body;
   for (bool b : g.options) body.push_back(Field::flag(b));
   for (int i = 0; i < 3; ++i) body.push_back(Field::empty());
   for (const auto& t : g.texts) body.push_back(Field::text(t));
-  return rewriteSection(job, Section::General, body);
+  return body;
+}
+
+Status WRITEGENERAL(const JobRef& job, const GeneralData& g) {
+  return rewriteSection(job, Section::General, generalFields(g));
 }
 
 Result<VisibleData> READVISIBLE(const JobRef& job) {
@@ -144,13 +148,17 @@ Result<VisibleData> READVISIBLE(const JobRef& job) {
   return v;
 }
 
-Status WRITEVISIBLE(const JobRef& job, const VisibleData& v) {
+std::vector<Field> visibleFields(const VisibleData& v) {
   std::vector<Field> body;
   for (bool b : v.options) body.push_back(Field::flag(b));
   for (bool b : v.labels) body.push_back(Field::flag(b));
   for (bool b : v.texts) body.push_back(Field::flag(b));
   for (bool b : v.pictures) body.push_back(Field::flag(b));
-  return rewriteSection(job, Section::Visible, body);
+  return body;
+}
+
+Status WRITEVISIBLE(const JobRef& job, const VisibleData& v) {
+  return rewriteSection(job, Section::Visible, visibleFields(v));
 }
 
 Result<std::vector<CoordRecord>> READPOINTCOORDS(const JobRef& job) {

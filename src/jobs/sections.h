@@ -62,6 +62,10 @@ Status WRITEGENERAL(const JobRef& job, const GeneralData& general);
 Result<VisibleData> READVISIBLE(const JobRef& job);
 Status WRITEVISIBLE(const JobRef& job, const VisibleData& visible);
 
+// The bodies WRITEGENERAL and WRITEVISIBLE write, for writers that rewrite more than one section.
+std::vector<Field> generalFields(const GeneralData& general);
+std::vector<Field> visibleFields(const VisibleData& visible);
+
 // Record k of the section is element k-1.
 Result<std::vector<CoordRecord>> READPOINTCOORDS(const JobRef& job);
 Status WRITEPOINTCOORDS(const JobRef& job, const std::vector<CoordRecord>& records);

@@ -1,0 +1,82 @@
+#include "jobs/dedomenatxt.h"
+
+#include "jobs/folders.h"
+#include "jobs/import_txt.h"
+
+namespace zenko::jobs {
+
+using platform::ControlKind;
+
+DEDOMENATXT::DEDOMENATXT(platform::Desktop& d)
+    : Form(d, "DEDOMENATXT"),
+      Label1(*this, "Label1", ControlKind::Label),
+      Label2(*this, "Label2", ControlKind::Label),
+      Text1(*this, "Text1", ControlKind::TextBox),
+      Label3(*this, "Label3", ControlKind::Label),
+      Command1(*this, "Command1", ControlKind::Button),
+      Command2(*this, "Command2", ControlKind::Button) {
+  caption = "ΔΕΔΟΜΕΝΑ ΣΥΝΤΕΤΑΓΜΕΝΩΝ ΑΠΟ ΑΡΧΕΙΟ .txt  (ΟΡΓΝΑΟΥ)";
+  width = 9000;
+  height = 3900;
+  Label1.setGeometry(360, 240, 8280, 900);
+  Label1.font = {"Arial", 10, true};
+  Label1.alignment = 2;
+  Label2.caption = "ΟΝΟΜΑ ΑΡΧΕΙΟΥ :";
+  Label2.setGeometry(360, 1440, 2400, 360);
+  Label2.font = {"Arial", 10, true};
+  Text1.setGeometry(2820, 1380, 4200, 450);
+  Text1.font = {"Courier New", 11, true};
+  Label3.setGeometry(7200, 1440, 1440, 360);
+  Label3.font = {"Arial", 10, true};
+  Label3.alignment = 1;
+  Command1.caption = "ΑΚΥΡΟ";
+  Command1.setGeometry(1200, 2640, 2880, 600);
+  Command2.caption = "ΑΝΑΓΝΩΣΗ";
+  Command2.setGeometry(4920, 2640, 2880, 600);
+}
+
+void DEDOMENATXT::activate() {
+  auto& d = desktop();
+  d.setEnabled("FONTO", false);
+  if (d.isShown("GENIKADEDOMENA")) d.hide("GENIKADEDOMENA");
+  // The folder of this root, where the file must be.
+  std::string folder = txtFolder(d.state.root);
+  if (!folder.empty() && folder.back() == kSep) folder.pop_back();
+  Label1.caption =
+      "ΤΟ ΑΡΧΕΙΟ .txt  ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΓΡΑΜΜΕΝΟ ΣΤΟΝ ΚΑΤΑΛΟΓΟ : \"" + folder + "\"";
+  Label3.caption.clear();
+  d.setFocus(Text1);
+}
+
+void DEDOMENATXT::click(platform::Control& c) {
+  auto& d = desktop();
+  if (&c == &Command2) {
+    if (Text1.text.empty()) return;
+    auto r = importTxt(JobRef{d.state.root, d.state.jobName}, Text1.text);
+    if (!r) {
+      d.message(r.message());  // nothing was stored
+    } else {
+      Label3.caption = std::to_string(r->count);
+      d.message(importMessage(*r));
+      Label3.caption.clear();
+    }
+    backToGeneral();
+  } else if (&c == &Command1) {
+    backToGeneral();
+  }
+}
+
+bool DEDOMENATXT::closeBox() {
+  backToGeneral();
+  return true;
+}
+
+void DEDOMENATXT::backToGeneral() {
+  auto& d = desktop();
+  d.hide(name());
+  d.show("FONTO");
+  // The general data screen reloads itself from the job file, so it shows what was stored.
+  d.show(d.hasScreen("GENIKADEDOMENA") ? "GENIKADEDOMENA" : "EPILOGES");
+}
+
+}  // namespace zenko::jobs

@@ -1,0 +1,33 @@
+#pragma once
+// Coordinates from a text file an instrument exported, in the text folder: stations first, then
+// the other points, stored as the job's work points; the job then counts as typed in.
+
+#include <string>
+#include <vector>
+
+#include "jobs/folders.h"
+#include "text/result.h"
+
+namespace zenko::jobs {
+
+inline constexpr const char* kMsgTxtNotFound = "ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ";
+
+struct ImportResult {
+  int count = 0;
+  std::vector<int> skipped;  // lines (1-based) whose coordinates are not numbers
+  std::vector<int> stopped;  // lines with too few fields, each of which ended its pass
+};
+
+// The path the typed name stands for: a plain name inside the text folder, ".TXT" appended
+// when it ends in neither ".TXT" nor ".txt"; the other case of the extension is tried when
+// the name as typed is not there. A name that could reach outside the folder is refused.
+Result<std::string> importFilePath(const std::string& root, const std::string& typed);
+
+// Reads the file and stores its points in the job's sections 2 to 4 in one rewrite; a failure
+// changes nothing.
+Result<ImportResult> importTxt(const JobRef& job, const std::string& typed);
+
+// The message shown after an import: the count, then what was left out and why.
+std::string importMessage(const ImportResult& r);
+
+}  // namespace zenko::jobs
