@@ -197,8 +197,9 @@ Result<ImportResult> importTxt(const JobRef& job, const std::string& typed) {
   }
 
   for (int i = 6; i < kOptionCount; ++i) g.options[i] = false;
-  g.options[2] = false;
-  g.options[1] = true;
+  // Options 0 to 3 are one group: with 1 set the others are clear, whatever the job said before
+  // (a job never through the general data screen still has option 0 of a new job).
+  for (int i = 0; i <= 3; ++i) g.options[i] = i == 1;
   for (auto& t : g.texts) t.clear();
   g.texts[0] = std::to_string(r.count);
   auto st = storeKeyboardJob(job, generalFields(g), points);

@@ -54,6 +54,7 @@ struct Scenario {
   // What the scenario must have done to the files; `before` is the snapshot taken before it.
   std::function<void(Script&, const std::vector<std::pair<std::string, std::string>>& before)>
       check;
+  std::function<void(Script&)> setup = nullptr;  // files the scenario needs beyond the jobs
 };
 
 class Scenarios : public Script {};
@@ -106,12 +107,42 @@ TEST_F(Scenarios, PrintWhatTheirExpectedFilesSayAndChangeTheFilesAsTheyShould) {
          EXPECT_EQ(slurp(s.catalogue_),
                    crlfFile({"ΟΡΙΟΘΕΤΗΣΗ 7", "ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
        }},
+      {"join_jobs",
+       [](Script& s, const auto&) {
+         jobs::JobRef joined{s.base_.string() + "/", "ΑΓΡΟΣ ΚΑΙ ΔΑΣΟΣ"};
+         auto g = jobs::READGENERAL(joined);
+         ASSERT_TRUE(g.ok()) << g.message();
+         EXPECT_TRUE(g->options[1]);
+         EXPECT_EQ(g->texts[0], "2");
+         auto pts = jobs::READPOINTCOORDS(joined);
+         ASSERT_TRUE(pts.ok()) << pts.message();
+         ASSERT_EQ(pts->size(), 2u);
+         EXPECT_EQ((*pts)[1][0].str(), " 10.25");
+         EXPECT_EQ(slurp(s.catalogue_), crlfFile({"ΑΓΡΟΣ ΚΑΙ ΔΑΣΟΣ", "ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ",
+                                                  "ΔΑΣΟΣ", "EOF"}));
+       }},
+      {"import_txt",
+       [](Script& s, const auto&) {
+         auto pts = jobs::READPOINTCOORDS(jobs::JobRef{s.base_.string() + "/", "ΑΓΡΟΣ"});
+         ASSERT_TRUE(pts.ok()) << pts.message();
+         ASSERT_EQ(pts->size(), 3u);
+         EXPECT_EQ((*pts)[0][0].str(), " 500");  // the station first
+         EXPECT_EQ((*pts)[1][0].str(), " 100.5");
+         EXPECT_EQ((*pts)[2][1].str(), "-.75");
+       },
+       [](Script& s) {
+         spit(s.base_ / "ZENKO" / "QKTXT" / "met.txt",
+              "P1,100.5,200\r\n\"S1\",500,600\r\nP2,1,-0.75\r\n");
+       }},
   };
   for (const auto& sc : kScenarios) {
     SCOPED_TRACE(sc.name);
     fs::remove_all(base_ / "ZENKO" / "QKFILE");
     fs::create_directories(jobs_);
     setUpJobs();
+    fs::remove_all(base_ / "ZENKO" / "QKTXT");
+    fs::create_directories(base_ / "ZENKO" / "QKTXT");
+    if (sc.setup) sc.setup(*this);
     auto before = snapshot();
     const fs::path file = dir / (std::string(sc.name) + ".txt");
     ASSERT_TRUE(fs::exists(file)) << file;

@@ -1,0 +1,332 @@
+// The join screen from the job manager's archive and the text import screen from the general
+// data, driven headless through the Desktop as a user would drive them.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/all_screens.h"
+#include "drawing/drawing_tables.h"
+#include "jobs/anoigma.h"
+#include "jobs/catalogue.h"
+#include "jobs/dedomenatxt.h"
+#include "jobs/epiloges.h"
+#include "jobs/fonto.h"
+#include "jobs/join.h"
+#include "jobs/sections.h"
+#include "jobs/test_workspace.h"
+#include "platform/desktop.h"
+
+namespace zenko::jobs {
+namespace {
+
+using platform::Control;
+using platform::ControlKind;
+using zenko::testing::crlfFile;
+using zenko::testing::slurp;
+using zenko::testing::spit;
+
+#define OK(expr)                                             \
+  do {                                                       \
+    auto st_ = (expr);                                       \
+    ASSERT_TRUE(st_.ok()) << #expr << ": " << st_.message(); \
+  } while (0)
+
+// Stands in for the general data screen where the program has none yet: it reloads the
+// general data on activation and its OK opens the import, as the real one does for option 2.
+class GeneralStand : public platform::Form {
+ public:
+  explicit GeneralStand(platform::Desktop& d)
+      : Form(d, "GENIKADEDOMENA"),
+        Label1(*this, "Label1", ControlKind::Label),
+        Command2(*this, "Command2", ControlKind::Button) {}
+  Control Label1, Command2;
+  int activations = 0;
+  void activate() override {
+    auto& d = desktop();
+    ++activations;
+    d.hide("EPILOGES");
+    d.setEnabled("FONTO", false);
+    auto g = READGENERAL(JobRef{d.state.root, d.state.jobName});
+    Label1.caption = g ? (g->options[1] ? "1:" : "-:") + g->texts[0] : g.message();
+  }
+  void click(Control& c) override {
+    if (&c != &Command2) return;
+    desktop().show("FONTO");
+    desktop().show("DEDOMENATXT");
+  }
+};
+
+class JoinImportScreens : public zenko::testing::Workspace {
+ protected:
+  void SetUp() override {
+    Workspace::SetUp();
+    writeCatalogue({"B", "A", "EOF"});
+    app::registerAllScreens(d);
+    d.state.rootOverride = root_;
+  }
+
+  void writeDrawingJob(const std::string& name, int points, int lines) {
+    OK(NEWJOBFILE(job(name)));
+    drawing::PointsTable p;
+    for (int k = 1; k <= points; ++k) {
+      auto& r = p.append();
+      r.X = Field::number(k);
+      r.Y = Field::number(-k);
+      r.Z = Field::text("OXI");
+      r.STATUS = Field::number(1);
+    }
+    drawing::LinesTable l;
+    for (int k = 1; k <= lines; ++k) {
+      auto& r = l.append();
+      r.START = Field::number(1);
+      r.END = Field::number(points);
+      r.STATUS = Field::number(1);
+    }
+    OK(drawing::WRITEDRAWING(job(name), p, l));
+  }
+
+  Control& ctl(const std::string& screen, const std::string& name) {
+    Control* c = d.screen(screen).control(name);
+    EXPECT_NE(c, nullptr) << screen << "." << name;
+    return *c;
+  }
+  std::vector<std::string> shown() const {
+    std::vector<std::string> names;
+    for (auto* f : d.shownScreens()) names.push_back(f->name());
+    return names;
+  }
+  std::string active() const { return d.active() ? d.active()->name() : "-"; }
+  std::string focus() const {
+    auto* c = d.focus();
+    return c ? c->owner().name() + "." + c->fullName() : "-";
+  }
+  std::vector<std::string> listNames() {
+    std::vector<std::string> names;
+    for (const auto& row : ctl("ANOIGMA", "List1").items) names.push_back(selectRow(row));
+    return names;
+  }
+  void openJoin() {
+    d.show("ANOIGMA");
+    OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+    OK(d.click("ANOIGMA", "BUTTONSYNENOSH"));
+    ASSERT_EQ(active(), "FORMSYNENOSH");
+  }
+  void typeNames(const std::string& a, const std::string& b, const std::string& c) {
+    OK(d.type("FORMSYNENOSH", "Text1", a));
+    OK(d.type("FORMSYNENOSH", "Text2", b));
+    OK(d.type("FORMSYNENOSH", "Text3", c));
+  }
+  // A job opened from the manager, its general data asking for a text file.
+  void openTxtJob(bool heights) {
+    OK(NEWJOBFILE(job("ΕΡΓΟ")));
+    GeneralData g;
+    g.options[2] = true;
+    g.options[heights ? 5 : 4] = true;
+    OK(WRITEGENERAL(job("ΕΡΓΟ"), g));
+    writeCatalogue({"ΕΡΓΟ", "EOF"});
+    d.show("ANOIGMA");
+    OK(d.click("ANOIGMA", "BUTTONNEA"));
+    OK(d.type("ANOIGMA", "Text1", "ΕΡΓΟ"));
+    OK(d.click("ANOIGMA", "BUTTONOK"));
+    ASSERT_EQ(active(), "EPILOGES");
+  }
+  void standInGeneral() {
+    d.registerScreen("GENIKADEDOMENA",
+                     [](platform::Desktop& desk) { return std::make_unique<GeneralStand>(desk); });
+  }
+
+  platform::RecordingPort port;
+  platform::Desktop d{port};
+};
+
+TEST_F(JoinImportScreens, TheJoinScreenAsItOpensFromTheArchive) {
+  openJoin();
+  const auto& f = d.screen("FORMSYNENOSH");
+  EXPECT_EQ(f.caption, "ΣΥΝΕΝΩΣΗ ΔΥΟ ΕΡΓΑΣΙΩΝ ΣΕ ΜΙΑ ΝΕΑ ΕΡΓΑΣΙΑ");
+  EXPECT_EQ(ctl("FORMSYNENOSH", "Label4").caption,
+            "ΑΠΑΡΑΙΤΗΤΗ ΠΡΟΫΠΟΘΕΣΗ ΓΙΑ ΤΗΝ ΣΥΝΕΝΩΣΗ ΤΩΝ ΔΥΟ ΕΡΓΑΣΙΩΝ ΑΡΧΕΙΟΥ ΕΙΝΑΙ  ΝΑ ΕΧΟΥΝ "
+            "ΚΟΙΝΟ ΣΥΣΤΗΜΑ ΣΥΝΤΕΤΑΓΜΕΝΩΝ");
+  EXPECT_EQ(ctl("FORMSYNENOSH", "Label1").caption, "ΟΝΟΜΑ 1ου ΑΡΧΕΙΟΥ :");
+  EXPECT_EQ(ctl("FORMSYNENOSH", "Label2").caption, "ΟΝΟΜΑ 2ου ΑΡΧΕΙΟΥ :");
+  EXPECT_EQ(ctl("FORMSYNENOSH", "Label3").caption, "ΟΝΟΜΑ ΝΕΟΥ ΑΡΧΕΙΟΥ :");
+  EXPECT_EQ(ctl("FORMSYNENOSH", "AKYRO").caption, "ΑΚΥΡΟ");
+  EXPECT_EQ(ctl("FORMSYNENOSH", "SYNENOSH").caption, "ΣΥΝΕΝΩΣΗ");
+  for (const char* box : {"Text1", "Text2", "Text3"}) {
+    EXPECT_EQ(ctl("FORMSYNENOSH", box).maxLength, 20) << box;
+    EXPECT_EQ(ctl("FORMSYNENOSH", box).text, "") << box;
+  }
+  EXPECT_EQ(focus(), "FORMSYNENOSH.Text1");
+  // The manager behind the dialog takes no input.
+  EXPECT_FALSE(d.click("ANOIGMA", "BUTTONNEA").ok());
+}
+
+TEST_F(JoinImportScreens, AJoinPutsTheNewJobAtTheTopOfTheArchive) {
+  writeDrawingJob("A", 3, 1);
+  writeDrawingJob("B", 2, 1);
+  openJoin();
+  typeNames("A", "B", "ΝΕΟ");
+  OK(d.click("FORMSYNENOSH", "SYNENOSH"));
+  EXPECT_EQ(port.messages, std::vector<std::string>{kMsgJoined});
+  EXPECT_EQ(shown(), std::vector<std::string>{"ANOIGMA"});
+  EXPECT_EQ(listNames(), (std::vector<std::string>{"ΝΕΟ", "B", "A"}));
+  EXPECT_EQ(d.state.jobName, "ΝΕΟ");
+  EXPECT_TRUE(ctl("ANOIGMA", "BUTTONSYNENOSH").shown());  // archive mode
+
+  // Opened, the new job is one of five typed points.
+  OK(d.select("ANOIGMA", "List1", 0));
+  OK(d.click("ANOIGMA", "BUTTONOK"));
+  EXPECT_EQ(active(), "EPILOGES");
+  auto g = READGENERAL(job("ΝΕΟ"));
+  ASSERT_TRUE(g.ok()) << g.message();
+  EXPECT_TRUE(g->options[1]);
+  EXPECT_EQ(g->texts[0], "5");
+}
+
+TEST_F(JoinImportScreens, ARefusedJoinStaysOnItsScreenAndChangesNothing) {
+  writeDrawingJob("A", 3, 1);
+  writeDrawingJob("B", 2, 1);
+  openJoin();
+  auto before = snapshot();
+  // An empty box: nothing at all.
+  typeNames("A", "", "ΝΕΟ");
+  OK(d.click("FORMSYNENOSH", "SYNENOSH"));
+  EXPECT_TRUE(port.messages.empty());
+  // An existing target, then a missing source: the message, and the names stay to be mended.
+  typeNames("A", "B", "A");
+  OK(d.click("FORMSYNENOSH", "SYNENOSH"));
+  typeNames("A", "ΧΑΜΕΝΟ", "ΝΕΟ");
+  OK(d.click("FORMSYNENOSH", "SYNENOSH"));
+  EXPECT_EQ(port.messages,
+            (std::vector<std::string>{
+                "ΔΕΝ ΕΓΙΝΕ Η ΣΥΝΕΝΩΣΗ.  Η ΕΡΓΑΣΙΑ A ΥΠΑΡΧΕΙ ΗΔΗ ΣΤΟ ΑΡΧΕΙΟ",
+                "ΤΟ ΑΡΧΕΙΟ ΧΑΜΕΝΟ ΔΕΝ ΒΡΕΘΗΚΕ"}));
+  EXPECT_EQ(active(), "FORMSYNENOSH");
+  EXPECT_EQ(ctl("FORMSYNENOSH", "Text2").text, "ΧΑΜΕΝΟ");
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(JoinImportScreens, CancelAndTheCloseBoxGoBackToTheArchiveAndReopenEmpty) {
+  for (const char* how : {"cancel", "close"}) {
+    SCOPED_TRACE(how);
+    openJoin();
+    typeNames("A", "B", "ΝΕΟ");
+    if (how == std::string("cancel"))
+      OK(d.click("FORMSYNENOSH", "AKYRO"));
+    else
+      OK(d.close("FORMSYNENOSH"));
+    EXPECT_EQ(shown(), std::vector<std::string>{"ANOIGMA"});
+    EXPECT_TRUE(ctl("ANOIGMA", "List1").shown());
+    OK(d.click("ANOIGMA", "BUTTONSYNENOSH"));
+    EXPECT_EQ(ctl("FORMSYNENOSH", "Text3").text, "");
+    OK(d.click("FORMSYNENOSH", "AKYRO"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(jobPath("ΝΕΟ")));
+}
+
+TEST_F(JoinImportScreens, TheImportScreenNamesItsFolderAndReturnsToTheGeneralData) {
+  standInGeneral();
+  openTxtJob(true);
+  spit(root_ + "ZENKO/QKTXT/points.txt",
+       crlfFile({"P1,10.5,20,1", "\"S1\",100,200,\"0.5\"", "P2,-1,-2,OXI"}));
+  d.show("FONTO");
+  d.show("GENIKADEDOMENA");
+  OK(d.click("GENIKADEDOMENA", "Command2"));
+  ASSERT_EQ(active(), "DEDOMENATXT");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"FONTO", "DEDOMENATXT"}));
+  EXPECT_FALSE(d.isEnabled("FONTO"));
+  EXPECT_EQ(d.screen("DEDOMENATXT").caption, "ΔΕΔΟΜΕΝΑ ΣΥΝΤΕΤΑΓΜΕΝΩΝ ΑΠΟ ΑΡΧΕΙΟ .txt  (ΟΡΓΝΑΟΥ)");
+  EXPECT_EQ(ctl("DEDOMENATXT", "Label1").caption,
+            "ΤΟ ΑΡΧΕΙΟ .txt  ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΓΡΑΜΜΕΝΟ ΣΤΟΝ ΚΑΤΑΛΟΓΟ : \"" + root_ +
+                "ZENKO/QKTXT\"");
+  EXPECT_EQ(ctl("DEDOMENATXT", "Label2").caption, "ΟΝΟΜΑ ΑΡΧΕΙΟΥ :");
+  EXPECT_EQ(ctl("DEDOMENATXT", "Command1").caption, "ΑΚΥΡΟ");
+  EXPECT_EQ(ctl("DEDOMENATXT", "Command2").caption, "ΑΝΑΓΝΩΣΗ");
+  EXPECT_EQ(focus(), "DEDOMENATXT.Text1");
+
+  // An empty name does nothing; the instrument's lower-case file is found by its bare name.
+  OK(d.click("DEDOMENATXT", "Command2"));
+  EXPECT_EQ(active(), "DEDOMENATXT");
+  OK(d.type("DEDOMENATXT", "Text1", "points"));
+  OK(d.click("DEDOMENATXT", "Command2"));
+  EXPECT_EQ(port.messages,
+            std::vector<std::string>{" 3 ΣΗΜΕΙA ΒΡΕΘΗΚΑΝ ΣΤΟ ΑΡΧΕΙΟ ΤΑ ΟΠΟΙΑ ΣΤΟ ΕΞΗΣ "
+                                     "ΑΝΤΙΜΕΤΩΠΙΖΟΝΤΑΙ ΩΣ ΣΗΜΕΙΑ ΠΟΥ ΔΟΘΗΚΑΝ ΑΠΟ ΤΟ ΠΛΗΚΤΡΟΛΟΓΙΟ"});
+  EXPECT_EQ(ctl("DEDOMENATXT", "Label3").caption, "");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"FONTO", "GENIKADEDOMENA"}));
+  EXPECT_EQ(active(), "GENIKADEDOMENA");
+  EXPECT_EQ(ctl("GENIKADEDOMENA", "Label1").caption, "1:3");  // reloaded after the import
+  auto pts = READPOINTCOORDS(job("ΕΡΓΟ"));
+  ASSERT_TRUE(pts.ok()) << pts.message();
+  ASSERT_EQ(pts->size(), 3u);
+  EXPECT_EQ((*pts)[0][0].str(), " 100");
+  EXPECT_EQ((*pts)[0][2].str(), " .5");
+  EXPECT_EQ((*pts)[2][2].str(), "OXI");
+}
+
+TEST_F(JoinImportScreens, AFailedOrCancelledImportStoresNothing) {
+  standInGeneral();
+  openTxtJob(false);
+  spit(root_ + "ZENKO/QKTXT/MET.TXT", crlfFile({"P1,1,2"}));
+  auto before = snapshot();
+  struct Step {
+    const char* what;
+    const char* typed;
+    const char* action;  // nullptr: the close box
+    std::vector<std::string> messages;
+  };
+  const Step kSteps[] = {
+      {"missing file", "ΑΛΛΟ", "Command2", {"ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ"}},
+      {"a path", "../QKFILE/ΕΡΓΟ", "Command2",
+       {"ΤΟ ΟΝΟΜΑ ΑΡΧΕΙΟΥ \"../QKFILE/ΕΡΓΟ\" ΔΕΝ ΕΠΙΤΡΕΠΕΤΑΙ: ΔΩΣΤΕ ΜΟΝΟ ΤΟ ΟΝΟΜΑ ΕΝΟΣ ΑΡΧΕΙΟΥ "
+        "ΤΟΥ ΚΑΤΑΛΟΓΟΥ ZENKO/QKTXT, ΧΩΡΙΣ / \\ Η .."}},
+      {"cancel", "MET", "Command1", {}},
+      {"close box", "MET", nullptr, {}},
+  };
+  d.show("FONTO");
+  d.show("GENIKADEDOMENA");
+  for (const auto& s : kSteps) {
+    SCOPED_TRACE(s.what);
+    port.messages.clear();
+    OK(d.click("GENIKADEDOMENA", "Command2"));
+    ASSERT_EQ(active(), "DEDOMENATXT");
+    OK(d.type("DEDOMENATXT", "Text1", s.typed));
+    if (s.action)
+      OK(d.click("DEDOMENATXT", s.action));
+    else
+      OK(d.close("DEDOMENATXT"));
+    EXPECT_EQ(active(), "GENIKADEDOMENA");
+    EXPECT_EQ(port.messages, s.messages);
+    EXPECT_EQ(snapshot(), before);
+  }
+}
+
+// A desktop of the job screens without a general data screen: the import still leads back.
+TEST_F(JoinImportScreens, WithoutAGeneralDataScreenTheImportReturnsToTheOptions) {
+  platform::RecordingPort port2;
+  platform::Desktop d2{port2};
+  d2.state.rootOverride = root_;
+  d2.registerScreen("ANOIGMA", [](platform::Desktop& k) { return std::make_unique<ANOIGMA>(k); });
+  d2.registerScreen("FONTO", [](platform::Desktop& k) { return std::make_unique<FONTO>(k); });
+  d2.registerScreen("EPILOGES", [](platform::Desktop& k) { return std::make_unique<EPILOGES>(k); });
+  d2.registerScreen("DEDOMENATXT",
+                    [](platform::Desktop& k) { return std::make_unique<DEDOMENATXT>(k); });
+  OK(NEWJOBFILE(job("ΕΡΓΟ")));
+  writeCatalogue({"ΕΡΓΟ", "EOF"});
+  spit(root_ + "ZENKO/QKTXT/MET.TXT", crlfFile({"P1,1,2"}));
+  d2.show("ANOIGMA");
+  OK(d2.click("ANOIGMA", "BUTTONNEA"));
+  OK(d2.type("ANOIGMA", "Text1", "ΕΡΓΟ"));
+  OK(d2.click("ANOIGMA", "BUTTONOK"));
+  d2.show("FONTO");
+  d2.show("DEDOMENATXT");
+  OK(d2.type("DEDOMENATXT", "Text1", "MET"));
+  OK(d2.click("DEDOMENATXT", "Command2"));
+  EXPECT_EQ(port2.messages.size(), 1u);
+  ASSERT_NE(d2.active(), nullptr);
+  EXPECT_EQ(d2.active()->name(), "EPILOGES");
+}
+
+}  // namespace
+}  // namespace zenko::jobs
