@@ -17,7 +17,7 @@ DEDOMENATXT::DEDOMENATXT(platform::Desktop& d)
       Command2(*this, "Command2", ControlKind::Button) {
   caption = "ΔΕΔΟΜΕΝΑ ΣΥΝΤΕΤΑΓΜΕΝΩΝ ΑΠΟ ΑΡΧΕΙΟ .txt  (ΟΡΓΝΑΟΥ)";
   width = 9000;
-  height = 3900;
+  height = 3540;
   Label1.setGeometry(360, 240, 8280, 900);
   Label1.font = {"Arial", 10, true};
   Label1.alignment = 2;

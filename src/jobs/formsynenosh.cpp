@@ -21,7 +21,7 @@ FORMSYNENOSH::FORMSYNENOSH(platform::Desktop& d)
       SYNENOSH(*this, "SYNENOSH", ControlKind::Button) {
   caption = "ΣΥΝΕΝΩΣΗ ΔΥΟ ΕΡΓΑΣΙΩΝ ΣΕ ΜΙΑ ΝΕΑ ΕΡΓΑΣΙΑ";
   width = 9000;
-  height = 4200;
+  height = 4020;
   Label4.caption =
       "ΑΠΑΡΑΙΤΗΤΗ ΠΡΟΫΠΟΘΕΣΗ ΓΙΑ ΤΗΝ ΣΥΝΕΝΩΣΗ ΤΩΝ ΔΥΟ ΕΡΓΑΣΙΩΝ ΑΡΧΕΙΟΥ ΕΙΝΑΙ  ΝΑ ΕΧΟΥΝ ΚΟΙΝΟ "
       "ΣΥΣΤΗΜΑ ΣΥΝΤΕΤΑΓΜΕΝΩΝ";
