@@ -33,31 +33,6 @@ using zenko::testing::spit;
     ASSERT_TRUE(st_.ok()) << #expr << ": " << st_.message(); \
   } while (0)
 
-// Stands in for the general data screen where the program has none yet: it reloads the
-// general data on activation and its OK opens the import, as the real one does for option 2.
-class GeneralStand : public platform::Form {
- public:
-  explicit GeneralStand(platform::Desktop& d)
-      : Form(d, "GENIKADEDOMENA"),
-        Label1(*this, "Label1", ControlKind::Label),
-        Command2(*this, "Command2", ControlKind::Button) {}
-  Control Label1, Command2;
-  int activations = 0;
-  void activate() override {
-    auto& d = desktop();
-    ++activations;
-    d.hide("EPILOGES");
-    d.setEnabled("FONTO", false);
-    auto g = READGENERAL(JobRef{d.state.root, d.state.jobName});
-    Label1.caption = g ? (g->options[1] ? "1:" : "-:") + g->texts[0] : g.message();
-  }
-  void click(Control& c) override {
-    if (&c != &Command2) return;
-    desktop().show("FONTO");
-    desktop().show("DEDOMENATXT");
-  }
-};
-
 class JoinImportScreens : public zenko::testing::Workspace {
  protected:
   void SetUp() override {
@@ -132,9 +107,11 @@ class JoinImportScreens : public zenko::testing::Workspace {
     OK(d.click("ANOIGMA", "BUTTONOK"));
     ASSERT_EQ(active(), "EPILOGES");
   }
-  void standInGeneral() {
-    d.registerScreen("GENIKADEDOMENA",
-                     [](platform::Desktop& desk) { return std::make_unique<GeneralStand>(desk); });
+  std::set<std::string> shownControls(const std::string& screen) {
+    std::set<std::string> names;
+    for (auto* c : d.screen(screen).controls())
+      if (c->shown() && c->kind() != ControlKind::Frame) names.insert(c->fullName());
+    return names;
   }
 
   platform::RecordingPort port;
@@ -225,13 +202,15 @@ TEST_F(JoinImportScreens, CancelAndTheCloseBoxGoBackToTheArchiveAndReopenEmpty) 
   EXPECT_FALSE(std::filesystem::exists(jobPath("ΝΕΟ")));
 }
 
-TEST_F(JoinImportScreens, TheImportScreenNamesItsFolderAndReturnsToTheGeneralData) {
-  standInGeneral();
+TEST_F(JoinImportScreens, TheImportFromTheGeneralDataAndBackToThemShowingTheCount) {
   openTxtJob(true);
   spit(root_ + "ZENKO/QKTXT/points.txt",
        crlfFile({"P1,10.5,20,1", "\"S1\",100,200,\"0.5\"", "P2,-1,-2,OXI"}));
-  d.show("FONTO");
-  d.show("GENIKADEDOMENA");
+  // The user chooses coordinates from a text file on the general data screen.
+  OK(d.click("EPILOGES", "Command1"));
+  ASSERT_EQ(active(), "GENIKADEDOMENA");
+  OK(d.click("GENIKADEDOMENA", "Option1(2)"));
+  OK(d.click("GENIKADEDOMENA", "Option1(5)"));
   OK(d.click("GENIKADEDOMENA", "Command2"));
   ASSERT_EQ(active(), "DEDOMENATXT");
   EXPECT_EQ(shown(), (std::vector<std::string>{"FONTO", "DEDOMENATXT"}));
@@ -254,21 +233,36 @@ TEST_F(JoinImportScreens, TheImportScreenNamesItsFolderAndReturnsToTheGeneralDat
             std::vector<std::string>{" 3 ΣΗΜΕΙA ΒΡΕΘΗΚΑΝ ΣΤΟ ΑΡΧΕΙΟ ΤΑ ΟΠΟΙΑ ΣΤΟ ΕΞΗΣ "
                                      "ΑΝΤΙΜΕΤΩΠΙΖΟΝΤΑΙ ΩΣ ΣΗΜΕΙΑ ΠΟΥ ΔΟΘΗΚΑΝ ΑΠΟ ΤΟ ΠΛΗΚΤΡΟΛΟΓΙΟ"});
   EXPECT_EQ(ctl("DEDOMENATXT", "Label3").caption, "");
+
+  // Back on the general data: a keyboard job of three points, as the screen reloads it.
   EXPECT_EQ(shown(), (std::vector<std::string>{"FONTO", "GENIKADEDOMENA"}));
   EXPECT_EQ(active(), "GENIKADEDOMENA");
-  EXPECT_EQ(ctl("GENIKADEDOMENA", "Label1").caption, "1:3");  // reloaded after the import
+  for (int i = 0; i < 18; ++i)
+    EXPECT_EQ(ctl("GENIKADEDOMENA", "Option1(" + std::to_string(i) + ")").value, i == 1 || i == 5)
+        << i;
+  EXPECT_EQ(ctl("GENIKADEDOMENA", "Text1(0)").text, "3");
+  std::set<std::string> want = {"Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)",
+                                "Option1(4)", "Option1(5)", "Label1(0)",  "Text1(0)",
+                                "Command1",   "Command2"};
+  EXPECT_EQ(shownControls("GENIKADEDOMENA"), want);
   auto pts = READPOINTCOORDS(job("ΕΡΓΟ"));
   ASSERT_TRUE(pts.ok()) << pts.message();
   ASSERT_EQ(pts->size(), 3u);
   EXPECT_EQ((*pts)[0][0].str(), " 100");
   EXPECT_EQ((*pts)[0][2].str(), " .5");
   EXPECT_EQ((*pts)[2][2].str(), "OXI");
+
+  // Its OK now leads to the typed points, the three read in the stations-first order.
+  OK(d.click("GENIKADEDOMENA", "Command2"));
+  EXPECT_EQ(active(), "DEDOMENASYNTETAGMENES");
 }
 
 TEST_F(JoinImportScreens, AFailedOrCancelledImportStoresNothing) {
-  standInGeneral();
   openTxtJob(false);
   spit(root_ + "ZENKO/QKTXT/MET.TXT", crlfFile({"P1,1,2"}));
+  OK(d.click("EPILOGES", "Command1"));
+  OK(d.click("GENIKADEDOMENA", "Command2"));  // stores the general data as they are
+  OK(d.click("DEDOMENATXT", "Command1"));
   auto before = snapshot();
   struct Step {
     const char* what;
@@ -284,8 +278,6 @@ TEST_F(JoinImportScreens, AFailedOrCancelledImportStoresNothing) {
       {"cancel", "MET", "Command1", {}},
       {"close box", "MET", nullptr, {}},
   };
-  d.show("FONTO");
-  d.show("GENIKADEDOMENA");
   for (const auto& s : kSteps) {
     SCOPED_TRACE(s.what);
     port.messages.clear();
