@@ -1,5 +1,6 @@
 #include "app/all_screens.h"
 
+#include "drawing/sxediooyonhs.h"
 #include "dxf/paragvghdxf.h"
 #include "entry/dedomenataxymetrikvnshmeivn.h"
 #include "entry/grid_screen.h"
@@ -42,6 +43,7 @@ void registerAllScreens(platform::Desktop& d) {
   add<solution::EPILYSH>(d, "EPILYSH");
   add<solution::SFALMATAKLEISIMATOS>(d, "SFALMATAKLEISIMATOS");
   add<dxf::PARAGVGHDXF>(d, "PARAGVGHDXF");
+  add<drawing::SXEDIOOUONHS>(d, "SXEDIOOUONHS");
 }
 
 }  // namespace zenko::app

@@ -261,4 +261,11 @@ Status Desktop::mouse(const std::string& screen, MouseAction a, int x, int y) {
   return {};
 }
 
+Status Desktop::resize(const std::string& screen, int width, int height) {
+  if (!isShown(screen)) return Error{"screen " + screen + " is not shown"};
+  this->screen(screen).resized(width, height);
+  settle();
+  return {};
+}
+
 }  // namespace zenko::platform

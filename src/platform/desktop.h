@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
+#include "platform/editor_state.h"
 #include "platform/form.h"
 #include "text/result.h"
 
@@ -33,6 +35,8 @@ struct GlobalState {
   std::string jobName;        // current job
   std::string returnFlag;     // "ARXEIO" or empty
   std::string jobKindNotice;  // shown on the options screen
+  EditorState EISAGVGH;
+  UndoRecord UNDO;
 };
 
 class Desktop {
@@ -70,6 +74,10 @@ class Desktop {
   bool ended() const { return ended_; }
 
   GlobalState state;
+  // Makes the drawing surface of a screen that has one: the Qt adapter paints into an image,
+  // without a window system the surface only keeps its pixels.
+  std::function<std::unique_ptr<Canvas>(int widthTwips, int heightTwips)> makeCanvas =
+      [](int w, int h) { return std::make_unique<RecordingCanvas>(w, h); };
 
   // User input, as the window system delivers it. Refused (with a reason) when the screen is
   // not the active one, or the control is unknown, hidden or disabled.
@@ -83,6 +91,8 @@ class Desktop {
   // The user puts the focus into a control (a click or Tab in a window).
   Status focusControl(const std::string& screen, const std::string& control);
   Status mouse(const std::string& screen, MouseAction a, int x, int y);
+  // The window got a new size (twips); any shown screen, active or not.
+  Status resize(const std::string& screen, int width, int height);
 
   // Program start: show the first screen and settle as after any event.
   void start(const std::string& name);

@@ -1,6 +1,7 @@
 #pragma once
 // A screen model: its controls and its event handlers. No window system here.
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@ class Desktop;
 
 enum class Key { Esc, Enter };
 enum class MouseAction { Down, Move, Up };
+enum class Pointer { Default, Cross, Arrow, NoDrop, SizeAll };
+
+class Canvas;
 
 class Form {
  public:
@@ -29,6 +33,7 @@ class Form {
   bool centred = true;
   int width = 6000, height = 4000;  // client area in twips
   int backColour = -1;              // 24-bit colour, -1 = default
+  Pointer pointer = Pointer::Default;  // over the screen's own surface
 
   const std::vector<Control*>& controls() const { return controls_; }
   // By full name: "Text1" or "Text1(12)"; nullptr when there is none.
@@ -46,6 +51,11 @@ class Form {
   // Returning false keeps the screen open (its work could not be saved).
   virtual bool closeBox() { return true; }
   virtual void mouse(MouseAction, int /*x*/, int /*y*/) {}
+  // The screen's own drawing surface, for the screens that draw on it.
+  virtual Canvas* canvas() { return nullptr; }
+  virtual void resized(int /*width*/, int /*height*/) {}
+  // What `dump` prints after the controls: state the screen keeps beyond them.
+  virtual void dumpExtra(std::ostream&) const {}
 
  private:
   friend class Control;

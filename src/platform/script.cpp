@@ -50,6 +50,7 @@ void dumpScreen(Desktop& d, const std::string& name, std::ostream& out) {
     for (size_t i = 0; i < c->items.size(); ++i)
       out << name << "." << c->fullName() << "(row " << i + 1 << ") " << quoted(c->items[i]) << "\n";
   }
+  f.dumpExtra(out);
 }
 
 void dumpState(const Desktop& d, std::ostream& out) {

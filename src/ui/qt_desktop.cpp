@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/image_canvas.h"
 #include "ui/screen_window.h"
 
 namespace zenko::ui {
@@ -22,9 +23,14 @@ QFont fontFor(const platform::Font& f) {
       {"MS Sans Serif", "Liberation Sans"},
   };
   QString face = "Liberation Sans";
-  if (auto it = kFaces.find(f.name); it != kFaces.end()) face = it->second;
+  std::string named = f.name;
+  // The editor names its fonts in capitals ("COURIER NEW").
+  for (const auto& [n, q] : kFaces)
+    if (QString::fromStdString(n).compare(QString::fromStdString(f.name), Qt::CaseInsensitive) == 0)
+      named = n;
+  if (auto it = kFaces.find(named); it != kFaces.end()) face = it->second;
   QFont font(face);
-  if (f.name == "Courier New") {
+  if (named == "Courier New") {
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
   }
@@ -34,6 +40,7 @@ QFont fontFor(const platform::Font& f) {
 }
 
 QtDesktop::QtDesktop() : desktop_(*this) {
+  desktop_.makeCanvas = [](int w, int h) { return std::make_unique<ImageCanvas>(w, h); };
   desktop_.afterEvent = [this] {
     if (!inEvent_) mirror();
   };

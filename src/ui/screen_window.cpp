@@ -8,14 +8,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QValidator>
 
+#include "platform/canvas.h"
 #include "text/embedded.h"
+#include "ui/image_canvas.h"
 #include "ui/qt_desktop.h"
 
 namespace zenko::ui {
@@ -93,6 +97,21 @@ void ScreenWindow::build() {
   }
   installEventFilter(this);
   for (auto& [c, w] : widgets_) w->installEventFilter(this);
+  if (form_->canvas()) {
+    // The pointer shapes belong to the bare surface; the controls keep their own.
+    setMouseTracking(true);
+    for (auto& [c, w] : widgets_)
+      if (c->kind() != ControlKind::TextBox) w->setCursor(Qt::ArrowCursor);
+    flashTimer_ = new QTimer(this);
+    flashTimer_->setInterval(120);
+    connect(flashTimer_, &QTimer::timeout, this, [this] {
+      if (++flashPhase_ >= 4) {
+        flashTimer_->stop();
+        flashes_.clear();
+      }
+      update();
+    });
+  }
 }
 
 QWidget* ScreenWindow::makeWidget(Control& c, QWidget* parent) {
@@ -279,9 +298,75 @@ void ScreenWindow::mirrorControl(Control& c, QWidget* w) {
   }
 }
 
+void ScreenWindow::mirrorSurface() {
+  auto* canvas = dynamic_cast<ImageCanvas*>(form_->canvas());
+  if (!canvas) return;
+  static const std::map<platform::Pointer, Qt::CursorShape> kShapes = {
+      {platform::Pointer::Default, Qt::ArrowCursor}, {platform::Pointer::Cross, Qt::CrossCursor},
+      {platform::Pointer::Arrow, Qt::ArrowCursor},   {platform::Pointer::NoDrop, Qt::ForbiddenCursor},
+      {platform::Pointer::SizeAll, Qt::SizeAllCursor}};
+  Qt::CursorShape shape = kShapes.at(form_->pointer);
+  if (cursor().shape() != shape) setCursor(shape);
+  if (canvas->version() != surfaceVersion_) {
+    surfaceVersion_ = canvas->version();
+    update();
+  }
+  auto fresh = canvas->takeFlashes();
+  if (!fresh.empty()) {
+    // The blink plays after the event, over the surface; the surface itself is not touched.
+    flashes_ = std::move(fresh);
+    flashPhase_ = 0;
+    flashTimer_->start();
+    update();
+  }
+}
+
+void ScreenWindow::paintEvent(QPaintEvent* e) {
+  auto* canvas = dynamic_cast<ImageCanvas*>(form_->canvas());
+  if (!canvas) return QWidget::paintEvent(e);
+  QPainter p(this);
+  p.drawImage(0, 0, canvas->image());
+  if (!flashes_.empty() && flashPhase_ % 2 == 0) {
+    p.setPen(QColor(192, 0, 0));
+    for (const QPointF& at : flashes_) {
+      QPoint c(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+      p.drawEllipse(c, 1, 1);
+      p.drawEllipse(c, 4, 4);
+    }
+  }
+}
+
+void ScreenWindow::surfaceMouse(QMouseEvent* e, platform::MouseAction a) {
+  if (!form_->canvas()) return;
+  QPoint at = e->position().toPoint();
+  if (childAt(at)) return;  // on a control, not on the surface
+  std::string screen = form_->name();
+  auto& d = adapter_->desktop();
+  int x = at.x() * kTwipsPerPixel, y = at.y() * kTwipsPerPixel;
+  adapter_->userEvent([&] { return d.mouse(screen, a, x, y); });
+}
+
+void ScreenWindow::mousePressEvent(QMouseEvent* e) { surfaceMouse(e, platform::MouseAction::Down); }
+void ScreenWindow::mouseMoveEvent(QMouseEvent* e) { surfaceMouse(e, platform::MouseAction::Move); }
+void ScreenWindow::mouseReleaseEvent(QMouseEvent* e) { surfaceMouse(e, platform::MouseAction::Up); }
+
+void ScreenWindow::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (!form_->canvas()) return;
+  // After the event that showed the window, as the window system would deliver it.
+  QTimer::singleShot(0, this, [this] {
+    int w = width() * kTwipsPerPixel, h = height() * kTwipsPerPixel;
+    if (w == form_->width && h == form_->height) return;
+    std::string screen = form_->name();
+    auto& d = adapter_->desktop();
+    adapter_->userEvent([&] { return d.resize(screen, w, h); });
+  });
+}
+
 void ScreenWindow::mirror(bool shown, bool active) {
   if (windowTitle() != qs(form_->caption)) setWindowTitle(qs(form_->caption));
   for (auto& [c, w] : widgets_) mirrorControl(*const_cast<Control*>(c), w);
+  mirrorSurface();
   if (!shown) {
     if (isVisible()) hide();
     return;

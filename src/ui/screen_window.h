@@ -3,11 +3,14 @@
 
 #include <QString>
 #include <QWidget>
+#include <QPointF>
 #include <map>
+#include <vector>
 
 #include "platform/form.h"
 
 class QLabel;
+class QTimer;
 
 namespace zenko::ui {
 
@@ -29,6 +32,12 @@ class ScreenWindow : public QWidget {
  protected:
   void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* obj, QEvent* e) override;
+  // The screen's own drawing surface, where it has one.
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void build();
@@ -36,12 +45,18 @@ class ScreenWindow : public QWidget {
   void mirrorControl(platform::Control& c, QWidget* w);
   // Draws the control's picture (a data file) into its label.
   void showPicture(const platform::Control& c, QLabel* l);
+  void mirrorSurface();
+  void surfaceMouse(QMouseEvent* e, platform::MouseAction a);
 
   QtDesktop* adapter_;
   platform::Form* form_;
   std::map<const platform::Control*, QWidget*> widgets_;
   std::map<const platform::Control*, QString> pictures_;  // what each picture label shows
   bool placed_ = false;
+  unsigned surfaceVersion_ = 0;
+  std::vector<QPointF> flashes_;  // new points blinking over the surface
+  int flashPhase_ = 0;
+  QTimer* flashTimer_ = nullptr;
 };
 
 }  // namespace zenko::ui

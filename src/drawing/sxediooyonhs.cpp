@@ -1,0 +1,476 @@
+#include "drawing/sxediooyonhs.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "jobs/epiloges.h"
+#include "text/number.h"
+
+namespace zenko::drawing {
+
+using platform::ControlKind;
+using platform::Control;
+
+namespace {
+
+struct PanelButton {
+  const char* name;
+  const char* caption;
+  bool fullWidth = false;
+};
+struct PanelFrame {
+  const char* name;
+  const char* caption;
+  std::vector<PanelButton> buttons;
+};
+
+const std::vector<PanelFrame>& panelLayout() {
+  static const std::vector<PanelFrame> frames = {
+    {"SXEDIO", "ΣΧΕΔΙΑΣΗ", {
+        {"EYUEIANAI", "ΕΥΘΕΙΑ (+)"},
+        {"EYUEIAOXI", "ΕΥΘΕΙΑ (-)"},
+        {"SHMEIONAI", "ΣΗΜΕΙΟ (+)"},
+        {"SHMEIOOXI", "ΣΗΜΕΙΟ (-)"},
+        {"OLANAI", "ΟΛΑ (+)"},
+        {"KYKLOS", "ΚΥΚΛΟΣ"},
+        {"ANAGRAFHMHKVN", "ΑΝΑΓΡΑΦΗ ΜΗΚΩΝ", true},
+    }},
+    {"ERGALEIA", "ΕΡΓΑΛΕΙΑ", {
+        {"UNDO", "< UNDO "},
+        {"RENUMPER", "Ν.ΑΡΙΘΜΙΣΗ"},
+        {"ZOOM", "ZOOM   W"},
+        {"ZOOMR", "ΖΟΟΜ   R"},
+        {"ZOOMALL", "ZOOM  ALL"},
+        {"KINHSHSXEDIOY", "ΚΙΝΗΣΗ"},
+    }},
+    {"NEASHMEIA", "ΝΕΑ ΣΗΜΕΙΑ", {
+        {"TOMH", "ΤΟΜΗ  Ε-Ε"},
+        {"TOMHKE", "ΤΟΜΗ  Κ-Ε"},
+        {"TOMHKK", "ΤΟΜΗ  Κ-Κ"},
+        {"KAUETH", "ΚΑΘΕΤΗ"},
+        {"PYKNVSH", "ΠΥΚΝΩΣΗ"},
+        {"POLIKES", "ΠΟΛΙΚΕΣ"},
+        {"PARALLHLH", "ΠΑΡΑΛΛΗΛΗ"},
+        {"POLYGVNIKH", "|| ΠΟΛΥΓΩΝ"},
+        {"TRIPLEYRISMOS", "ΤΡΙΠΛΕΥΡ"},
+        {"EMPROSUOTOMIA", "ΕΜΠ/ΤOMIA"},
+        {"TOJO", "ΣΗΜ.ΤΟΞΟΥ"},
+        {"EJOUEN", "ΕΞΩΘΕΝ Χ,Y"},
+        {"EFAPTOMENH", "ΕΦΑΠΤΟΜΝΗ"},
+        {"SYMMETRIKO", "ΣΥΜΜΤΡΙΚΟ"},
+    }},
+    {"METRIKA", "ΜΕΤΡΙΚΑ ΣΤΟΙΧΕΙΑ", {
+        {"MHKOS", "ΜΗΚΟΣ"},
+        {"GVNIA", "ΓΩΝΙΑ ΕΥΘ"},
+        {"EMBADO", "ΕΜΒΑΔΟ"},
+        {"TAYTOTHTA", "ΤΑΥΤΟΤΗΤΑ"},
+    }},
+    {"AJONES", "ΑΛΛΑΓΗ ΑΞΟΝΩΝ", {
+        {"AJONASX", "ΑΞΟΝΑΣ  Χ"},
+        {"AFETHRIA", "ΑΦΕΤΗΡΙΑ Ζ"},
+        {"KINHSHAJONVN", "ΚΙΝΗΣΗ ΑΞ"},
+        {"STROFHAJONVN", "ΣΤΡΟΦΗ ΑΞ"},
+        {"PROSARMOGH", "ΠΡΣΑΡΜΟΓΗ"},
+        {"KAUORISMOSZ", "ΕΞΩΘΕΝ Ζ"},
+    }},
+    {"KATATMHSEIS", "ΚΑΤΑΤΜΗΣΕΙΣ", {
+        {"KATATMDIERX", "ΔΙΕΡΧΟΜΕΝΗ ΑΠΟ ΣΗΜΕΙΟ", true},
+        {"KATATMPARAL", "ΠΑΡΑΛΛΗΛΗ  ΣΕ  ΕΥΘΕΙΑ", true},
+
+    }},
+  };
+  return frames;
+}
+
+// One light colour a frame.
+constexpr int kFrameColours[] = {0xC0FFFF, 0xFFFFC0, 0xE0E0FF, 0xE0FFE0, 0xFFE0E0, 0xD0F0FF};
+
+// Lefts and widths every command starts from.
+struct Place {
+  int left, width;
+};
+constexpr Place kLabelPlaces[7] = {{150, 3250},  {3500, 2000},  {5600, 1300}, {7600, 1300},
+                                   {9800, 2000}, {11750, 1300}, {13700, 1300}};
+constexpr int kFieldLefts[4] = {7000, 9000, 13100, 15100};
+
+std::string shortest(const platform::Real& r) { return r ? text::formatShortest(*r) : ""; }
+
+}  // namespace
+
+SXEDIOOUONHS::SXEDIOOUONHS(platform::Desktop& d)
+    : Form(d, "SXEDIOOUONHS"),
+      EPIKOINVNIA(*this, "EPIKOINVNIA", ControlKind::Frame),
+      Label1(*this, "Label1", ControlKind::Label),
+      Label2(*this, "Label2", ControlKind::Label),
+      Label3(*this, "Label3", ControlKind::Label),
+      Label4(*this, "Label4", ControlKind::Label),
+      Label5(*this, "Label5", ControlKind::Label),
+      Label6(*this, "Label6", ControlKind::Label),
+      Label7(*this, "Label7", ControlKind::Label),
+      Text1(*this, "Text1", ControlKind::TextBox),
+      Text2(*this, "Text2", ControlKind::TextBox),
+      Text3(*this, "Text3", ControlKind::TextBox),
+      Text4(*this, "Text4", ControlKind::TextBox),
+      OKBUTTON(*this, "OKBUTTON", ControlKind::Button),
+      PLHROFORIES(*this, "PLHROFORIES", ControlKind::Frame),
+      Label8(*this, "Label8", ControlKind::Label),
+      MAYRO(*this, "MAYRO", ControlKind::OptionButton),
+      KOKINO(*this, "KOKINO", ControlKind::OptionButton),
+      PRASINO(*this, "PRASINO", ControlKind::OptionButton),
+      MPLE(*this, "MPLE", ControlKind::OptionButton),
+      MARGENTA(*this, "MARGENTA", ControlKind::OptionButton),
+      GKRI(*this, "GKRI", ControlKind::OptionButton),
+      ESC(*this, "ESC", ControlKind::Button),
+      LabelXY(*this, "LabelXY", ControlKind::Label) {
+  caption = "ΕΠΕΞΕΡΓΑΣΙΑ ΣΧΕΔΙΟΥ";
+  maximised = true;
+  width = kDesignWidth;
+  height = kDesignHeight;
+  backColour = 0xFFFFFF;
+  pointer = platform::Pointer::Cross;
+
+  EPIKOINVNIA.setGeometry(0, 39, 16930, 532);
+  EPIKOINVNIA.backColour = 128 + 256 * 255 + 65536 * 128;
+  const platform::Font tahoma{"Tahoma", 8.25, true};
+  Control* labels[7] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7};
+  for (int i = 0; i < 7; ++i) {
+    labels[i]->container = &EPIKOINVNIA;
+    labels[i]->setGeometry(kLabelPlaces[i].left, 40, kLabelPlaces[i].width, 450);
+    labels[i]->font = tahoma;
+    labels[i]->foreColour = 128 * 65536;  // dark blue
+    labels[i]->alignment = (i == 1 || i == 4) ? 2 : 1;
+  }
+  Label1.setGeometry(150, 20, 3250, 495);
+  Label1.font = {"Times New Roman", 9.75, true};
+  Label1.foreColour = 255;
+  Label1.alignment = 0;
+  Control* fields[4] = {&Text1, &Text2, &Text3, &Text4};
+  for (int i = 0; i < 4; ++i) {
+    fields[i]->container = &EPIKOINVNIA;
+    fields[i]->setGeometry(kFieldLefts[i], 120, 500, 300);
+    fields[i]->backColour = 255 + 256 * 255;  // yellow
+    fields[i]->alignment = 2;
+    fields[i]->font = {"Arial", 9, true};
+  }
+  OKBUTTON.container = &EPIKOINVNIA;
+  OKBUTTON.caption = "ΟΚ";
+  OKBUTTON.setGeometry(16000, 60, 855, 420);
+  OKBUTTON.font = {"Times New Roman", 12, true};
+
+  PLHROFORIES.setGeometry(0, 600, 16930, 483);
+  PLHROFORIES.backColour = 192 + 256 * 255 + 65536 * 192;
+  Label8.container = &PLHROFORIES;
+  Label8.setGeometry(150, 90, 16700, 300);
+  Label8.font = tahoma;
+  Label8.foreColour = 0;
+
+  // The tool panel: two buttons a row, full-width ones alone.
+  constexpr int kRow = 375, kHead = 240, kGap = 60;
+  int y = 1160, frameNo = 0;
+  for (const PanelFrame& pf : panelLayout()) {
+    int rows = 0, col = 0;
+    for (const PanelButton& b : pf.buttons) {
+      if (b.fullWidth || col == 2) {
+        rows += col > 0;
+        col = 0;
+      }
+      if (b.fullWidth) {
+        ++rows;
+      } else {
+        ++col;
+      }
+    }
+    rows += col > 0;
+    auto& frame = *panel_.emplace_back(std::make_unique<Control>(*this, pf.name, ControlKind::Frame));
+    frame.caption = pf.caption;
+    frame.setGeometry(100 + frameNo % 2 * 5, y, 2780, kHead + rows * kRow + 75);
+    frame.backColour = kFrameColours[frameNo];
+    frame.font = {"Tahoma", 8.25, true};
+    int row = 0;
+    col = 0;
+    for (const PanelButton& b : pf.buttons) {
+      if (b.fullWidth || col == 2) {
+        row += col > 0;
+        col = 0;
+      }
+      auto& btn = *panel_.emplace_back(std::make_unique<Control>(*this, b.name, ControlKind::Button));
+      btn.caption = b.caption;
+      btn.container = &frame;
+      btn.font = {"Tahoma", 8.25, true};
+      int top = kHead + row * kRow;
+      if (b.fullWidth) {
+        btn.setGeometry(90, top, 2600, kRow - 30);
+        ++row;
+      } else {
+        btn.setGeometry(90 + col * 1310, top, 1290, kRow - 30);
+        ++col;
+      }
+    }
+    y += frame.height + kGap;
+    ++frameNo;
+  }
+  if (Control* undo = control("UNDO")) undo->enabled = false;
+  if (Control* zr = control("ZOOMR")) zr->backColour = 0xC0C0C0;
+
+  struct Option {
+    Control* c;
+    int left, top, colour;
+  };
+  for (const Option& o : {Option{&MAYRO, 120, 11475, 0}, Option{&KOKINO, 720, 11475, 192},
+                          Option{&PRASINO, 1320, 11475, 32768}, Option{&MPLE, 120, 11865, 12582912},
+                          Option{&MARGENTA, 720, 11865, 12583104},
+                          Option{&GKRI, 1320, 11865, 12632256}}) {
+    o.c->setGeometry(o.left, o.top, 496, 300);
+    o.c->backColour = o.colour;
+    o.c->group = 1;
+  }
+  ESC.caption = "ΕΞΟΔΟΣ";
+  ESC.setGeometry(1920, 11475, 960, 690);
+  ESC.backColour = 255 + 65536 * 255;
+  ESC.font = {"Tahoma", 8.25, true};
+
+  LabelXY.setGeometry(3500, 1200, 6000, 300);
+  LabelXY.font = tahoma;
+  LabelXY.foreColour = 128 * 65536;
+
+  canvas_ = d.makeCanvas(width, height);
+  canvas_->clear(0xFFFFFF);
+  RESETPROMPT();
+}
+
+jobs::JobRef SXEDIOOUONHS::job() const {
+  return jobs::JobRef{desktop().state.root, desktop().state.jobName};
+}
+
+Control* SXEDIOOUONHS::field(int i) {
+  Control* f[4] = {&Text1, &Text2, &Text3, &Text4};
+  return i >= 1 && i <= 4 ? f[i - 1] : nullptr;
+}
+
+Control* SXEDIOOUONHS::promptLabel(int i) {
+  Control* l[7] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7};
+  return i >= 1 && i <= 7 ? l[i - 1] : nullptr;
+}
+
+View SXEDIOOUONHS::view() const {
+  return VIEWSCALE(windowOf(desktop().state.EISAGVGH), canvas_->width(), canvas_->height());
+}
+
+void SXEDIOOUONHS::RESETPROMPT() {
+  for (int i = 1; i <= 7; ++i) {
+    Control& l = *promptLabel(i);
+    l.left = kLabelPlaces[i - 1].left;
+    l.width = kLabelPlaces[i - 1].width;
+    l.caption.clear();
+    l.visible = true;
+  }
+  Label8.caption.clear();
+  for (int i = 1; i <= 4; ++i) {
+    Control& f = *field(i);
+    f.text.clear();
+    f.visible = false;
+    f.left = kFieldLefts[i - 1];
+    f.width = 500;
+  }
+  OKBUTTON.visible = false;
+  desktop().setFocus(ESC);
+}
+
+void SXEDIOOUONHS::arm(const Command& c) {
+  RESETPROMPT();
+  EISAGVGH().BUTTONCLICK = c.key;
+  const Arming& a = *c.arming;
+  Label1.caption = a.title;
+  for (int i = 0; i < 6; ++i) promptLabel(i + 2)->caption = a.captions[static_cast<size_t>(i)];
+  Label8.caption = a.help;
+  for (int i = 1; i <= a.fields; ++i) field(i)->visible = true;
+  OKBUTTON.visible = a.ok;
+  if (a.extra) a.extra(*this);
+  if (a.fields > 0) {
+    desktop().setFocus(Text1);
+  } else if (a.ok) {
+    desktop().setFocus(OKBUTTON);
+  }
+}
+
+void SXEDIOOUONHS::refuseInput() {
+  for (int i = 1; i <= 4; ++i) field(i)->text.clear();
+  desktop().setFocus(Text1);
+}
+
+void SXEDIOOUONHS::ok() {
+  platform::Real* values[4] = {&EISAGVGH().PRVTO, &EISAGVGH().DEYTERO, &EISAGVGH().TRITO,
+                               &EISAGVGH().TETARTO};
+  for (int i = 1; i <= 4; ++i) field(i)->text = text::decimalComma(field(i)->text);
+  // Read all four before storing any: a number too large for a double refuses the input whole.
+  platform::Real read[4];
+  for (int i = 1; i <= 4; ++i) {
+    if (field(i)->text.empty()) continue;
+    read[i - 1] = text::readNumber(field(i)->text);
+    if (!read[i - 1]) {
+      refuseInput();
+      return;
+    }
+  }
+  for (int i = 0; i < 4; ++i)
+    if (read[i]) *values[i] = read[i];
+  if (EISAGVGH().BUTTONCLICK.empty()) RESETPROMPT();
+  for (const std::string& key : dispatchOrder())
+    if (EISAGVGH().BUTTONCLICK == key)
+      if (const Command* c = commandForKey(key)) c->operation(*this);
+}
+
+void SXEDIOOUONHS::click(Control& c) {
+  if (&c == &ESC) {
+    exitToOptions();
+  } else if (&c == &OKBUTTON) {
+    ok();
+  } else if (c.kind() == ControlKind::Button) {
+    // Buttons of commands not built yet arm nothing.
+    const Command* cmd = commandForButton(c.name());
+    if (!cmd) return;
+    if (cmd->arming) arm(*cmd);
+    if (cmd->atOnce) cmd->atOnce(*this);
+  }
+}
+
+void SXEDIOOUONHS::enterKey(Control& c) {
+  for (int i = 1; i <= 4; ++i) {
+    if (field(i) != &c) continue;
+    for (int j = i + 1; j <= 4; ++j)
+      if (field(j)->visible) {
+        desktop().setFocus(*field(j));
+        return;
+      }
+    ok();
+    return;
+  }
+}
+
+void SXEDIOOUONHS::lostFocus(Control& c) {
+  if (c.kind() == ControlKind::TextBox) c.text = text::decimalComma(c.text);
+}
+
+void SXEDIOOUONHS::keyPress(platform::Key k) {
+  if (k == platform::Key::Esc) RESETPROMPT();
+}
+
+void SXEDIOOUONHS::exitToOptions() { jobs::backToOptions(desktop(), name()); }
+
+bool SXEDIOOUONHS::closeBox() {
+  exitToOptions();
+  return true;
+}
+
+void SXEDIOOUONHS::activate() {
+  // The surface still holds the last drawing when the screen was only hidden.
+  canvas_->clear(0xFFFFFF);
+  REDRAW();
+}
+
+void SXEDIOOUONHS::resized(int w, int h) {
+  if (w <= 0 || h <= 0 || (w == width && h == height)) return;
+  width = w;
+  height = h;
+  canvas_->resize(w, h);
+  // The bars run across the whole screen.
+  EPIKOINVNIA.width = std::max(16930, w);
+  PLHROFORIES.width = std::max(16930, w);
+  Label8.width = PLHROFORIES.width - 230;
+  // A new size shows the same window again; the prompt stays as it is.
+  canvas_->clear(0xFFFFFF);
+  PointsTable points;
+  LinesTable lines;
+  if (loadTables(points, lines)) drawTables(points, lines);
+}
+
+void SXEDIOOUONHS::mouse(platform::MouseAction a, int x, int y) {
+  auto& e = EISAGVGH();
+  const bool dragMode = e.BUTTONCLICK == "ZOOMR" || e.BUTTONCLICK == "KINHSHSXEDIOY";
+  switch (a) {
+    case platform::MouseAction::Down:
+      e.XDOWN = x;
+      e.YDOWN = y;
+      break;
+    case platform::MouseAction::Move:
+      if (e.BUTTONCLICK == "ZOOMR") pointer = platform::Pointer::NoDrop;
+      if (e.BUTTONCLICK == "KINHSHSXEDIOY") pointer = platform::Pointer::SizeAll;
+      showGround(x, y);
+      break;
+    case platform::MouseAction::Up:
+      e.XUP = x;
+      e.YUP = y;
+      if (dragMode) {
+        REPAINT();
+      } else if (e.XDOWN && *e.XDOWN == x && e.YDOWN && *e.YDOWN == y) {
+        pickPoint(x, y);
+      }
+      break;
+  }
+}
+
+void SXEDIOOUONHS::showGround(int x, int y) {
+  View v = view();
+  if (x < 3500 || y < 1600 || x > canvas_->width() - 500 || y > canvas_->height() - 500) {
+    LabelXY.caption.clear();
+    return;
+  }
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "X = %.3f   Y = %.3f", v.groundX(x), v.groundY(y));
+  LabelXY.caption = buf;
+}
+
+void SXEDIOOUONHS::pickPoint(int x, int y) {
+  // A click on a point's mark while a prompt field waits types the point's number into it.
+  Control* f = desktop().focus();
+  if (!f || f->kind() != ControlKind::TextBox || !f->shown() || &f->owner() != this) return;
+  PointsTable points;
+  LinesTable lines;
+  if (!readDrawing(job(), points, lines)) return;
+  View v = view();
+  int best = 0;
+  double bestD = kMarkRadius + 15;  // the mark and a pixel around it
+  for (int k = 1; k <= points.N; ++k) {
+    if (!points[k].live()) continue;
+    double d = std::hypot(v.sx(points[k].X.num()) - x, v.sy(points[k].Y.num()) - y);
+    if (d <= bestD) {
+      bestD = d;
+      best = k;
+    }
+  }
+  if (best == 0) return;
+  f->text = std::to_string(best);
+  enterKey(*f);
+}
+
+void SXEDIOOUONHS::dumpExtra(std::ostream& out) const {
+  const auto& e = desktop().state.EISAGVGH;
+  const auto& u = desktop().state.UNDO;
+  auto line = [&](const char* n, const std::string& v) { out << n << " " << v << "\n"; };
+  line("EISAGVGH.BUTTONCLICK", e.BUTTONCLICK);
+  line("EISAGVGH.PRVTO", shortest(e.PRVTO));
+  line("EISAGVGH.DEYTERO", shortest(e.DEYTERO));
+  line("EISAGVGH.TRITO", shortest(e.TRITO));
+  line("EISAGVGH.TETARTO", shortest(e.TETARTO));
+  line("EISAGVGH.XMIN", shortest(e.XMIN));
+  line("EISAGVGH.XMAX", shortest(e.XMAX));
+  line("EISAGVGH.YMIN", shortest(e.YMIN));
+  line("EISAGVGH.YMAX", shortest(e.YMAX));
+  line("EISAGVGH.KORYFES", e.KORYFES);
+  line("EISAGVGH.EMBADO", shortest(e.EMBADO));
+  line("EISAGVGH.KYKLAKIA", e.KYKLAKIA);
+  line("EISAGVGH.XDOWN", shortest(e.XDOWN));
+  line("EISAGVGH.YDOWN", shortest(e.YDOWN));
+  line("EISAGVGH.XUP", shortest(e.XUP));
+  line("EISAGVGH.YUP", shortest(e.YUP));
+  line("UNDO.ARSPR", shortest(u.ARSPR));
+  line("UNDO.AREPR", shortest(u.AREPR));
+  line("UNDO.ASHM", shortest(u.ASHM));
+  line("UNDO.XASHM", shortest(u.XASHM));
+  line("UNDO.YASHM", shortest(u.YASHM));
+  line("UNDO.BSHM", shortest(u.BSHM));
+  line("UNDO.XBSHM", shortest(u.XBSHM));
+  line("UNDO.YBSHM", shortest(u.YBSHM));
+}
+
+}  // namespace zenko::drawing

@@ -1,0 +1,66 @@
+#pragma once
+// The drawing editor screen: prompt bar, information bar, tool panel, colour options and the
+// drawing surface.
+
+#include <memory>
+#include <vector>
+
+#include "drawing/commands.h"
+#include "drawing/view.h"
+#include "jobs/folders.h"
+#include "platform/desktop.h"
+
+namespace zenko::drawing {
+
+class SXEDIOOUONHS : public platform::Form {
+ public:
+  explicit SXEDIOOUONHS(platform::Desktop& d);
+
+  platform::Control EPIKOINVNIA, Label1, Label2, Label3, Label4, Label5, Label6, Label7, Text1,
+      Text2, Text3, Text4, OKBUTTON, PLHROFORIES, Label8, MAYRO, KOKINO, PRASINO, MPLE, MARGENTA,
+      GKRI, ESC, LabelXY;
+
+  void activate() override;
+  void click(platform::Control& c) override;
+  void enterKey(platform::Control& c) override;
+  void lostFocus(platform::Control& c) override;
+  void keyPress(platform::Key k) override;
+  bool closeBox() override;
+  void mouse(platform::MouseAction a, int x, int y) override;
+  platform::Canvas* canvas() override { return canvas_.get(); }
+  void resized(int width, int height) override;
+  void dumpExtra(std::ostream& out) const override;
+
+  // What the commands work with.
+  platform::Canvas& surface() { return *canvas_; }
+  platform::EditorState& EISAGVGH() { return desktop().state.EISAGVGH; }
+  platform::UndoRecord& UNDO() { return desktop().state.UNDO; }
+  jobs::JobRef job() const;
+  platform::Control* field(int i);  // Text1 ... Text4
+  platform::Control* promptLabel(int i);  // Label1 ... Label7
+  View view() const;
+
+  void RESETPROMPT();
+  void arm(const Command& c);
+  void ok();
+  // Invalid input: fields cleared, the focus back to Text1.
+  void refuseInput();
+
+  void REDRAW();
+  void REPAINT();
+  void FLASHLAST();
+
+ private:
+  void exitToOptions();
+  // Both tables, or the reason in Label8 and false.
+  bool loadTables(PointsTable& points, LinesTable& lines);
+  // Steps 5 to 9 of the redraw, in the window of the editor state.
+  void drawTables(PointsTable& points, LinesTable& lines);
+  void pickPoint(int x, int y);
+  void showGround(int x, int y);
+
+  std::vector<std::unique_ptr<platform::Control>> panel_;  // frames and their buttons
+  std::unique_ptr<platform::Canvas> canvas_;
+};
+
+}  // namespace zenko::drawing

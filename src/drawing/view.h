@@ -1,0 +1,63 @@
+#pragma once
+// How ground coordinates become positions on the editor's surface, and the drawing routines
+// every command uses.
+
+#include <string>
+
+#include "drawing/drawing_tables.h"
+#include "platform/canvas.h"
+#include "platform/editor_state.h"
+
+namespace zenko::drawing {
+
+inline constexpr int kRedrawColour = 4194368;  // points of a full redraw
+inline constexpr int kCommandColour = 192;     // points drawn by a command
+inline constexpr int kAidColour = 65535;       // construction aids
+inline constexpr double kMarkRadius = 30;      // twips
+// Design size of the editor screen: the surface a script or a test sees.
+inline constexpr int kDesignWidth = 16875;
+inline constexpr int kDesignHeight = 12345;
+// The smallest window the view shows: a single point or one spot has no size of its own.
+inline constexpr double kMinWindow = 1.0;
+
+const platform::Font& numberFont();  // "COURIER NEW" bold 10
+
+struct Window {
+  double XMIN = 0, XMAX = 0, YMIN = 0, YMAX = 0;
+};
+Window windowOf(const platform::EditorState& e);
+void storeWindow(platform::EditorState& e, const Window& w);
+
+struct View {
+  double S = 1, OX = 0, OY = 0;
+  float AW = 0, AH = 0;
+  double XMIN = 0, YMIN = 0;
+  double sx(double X) const { return OX + S * (X - XMIN); }
+  double sy(double Y) const { return 3200 + AH - OY - S * (Y - YMIN); }
+  double groundX(double x) const { return (x - OX) / S + XMIN; }
+  double groundY(double y) const { return (3200 + AH - OY - y) / S + YMIN; }
+};
+
+// W, H: the size of the editor's surface in twips.
+View VIEWSCALE(const Window& w, int W, int H);
+// The bounding box of the live points and the ends of the live lines.
+Window EXTENTS(const PointsTable& points, const LinesTable& lines);
+
+// The drag zoom and the pan, from the window in force and the press and release positions.
+Window dragZoom(const Window& w, int W, int H, double xd, double yd, double xu, double yu);
+Window pan(const Window& w, int W, int H, double xd, double yd, double xu, double yu);
+
+void TRIMLINE(platform::Canvas& c, double x1, double y1, double x2, double y2, int colour,
+              double t1, double t2);
+
+struct LabelBox {
+  double left = 0, top = 0, w = 0, h = 0;
+};
+LabelBox labelBox(int number, int code, double sx, double sy);
+int background(const platform::Canvas& c);
+int LABELPOS(const platform::Canvas& c, int number, double sx, double sy);
+// circleColour 1 means the background colour.
+void DRAWPOINT(platform::Canvas& c, const platform::EditorState& e, int number, double sx,
+               double sy, int code, int colour, int circleColour, double extraRadius);
+
+}  // namespace zenko::drawing

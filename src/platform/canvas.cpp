@@ -1,0 +1,160 @@
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zenko::platform {
+
+uint32_t argbOf(int colour) {
+  auto c = static_cast<uint32_t>(colour);
+  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+int colourOf(uint32_t argb) {
+  return static_cast<int>(((argb >> 16) & 0xFFu) | (argb & 0xFF00u) | ((argb & 0xFFu) << 16));
+}
+
+int RasterCanvas::pixelOf(double twips) {
+  double p = std::floor(twips / kTwipsPerPixel);
+  // Far outside any surface: keep it representable.
+  return static_cast<int>(std::clamp(p, -1.0e9, 1.0e9));
+}
+
+void RasterCanvas::attach(uint32_t* bits, int wPx, int hPx, int strideWords) {
+  bits_ = bits;
+  wPx_ = wPx;
+  hPx_ = hPx;
+  stride_ = strideWords;
+  touched();
+}
+
+void RasterCanvas::clear(int colour) {
+  uint32_t v = argbOf(colour);
+  for (int y = 0; y < hPx_; ++y) std::fill_n(bits_ + y * stride_, wPx_, v);
+  touched();
+}
+
+void RasterCanvas::pset(double x, double y, int colour) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  setPixel(pixelOf(x), pixelOf(y), argbOf(colour));
+  touched();
+}
+
+int RasterCanvas::point(double x, double y) const {
+  if (!std::isfinite(x) || !std::isfinite(y)) return kOutside;
+  int px = pixelOf(x), py = pixelOf(y);
+  if (px < 0 || py < 0 || px >= wPx_ || py >= hPx_) return kOutside;
+  return colourOf(bits_[py * stride_ + px]);
+}
+
+namespace {
+
+// Liang-Barsky: cuts the segment to the box; false when nothing of it is inside.
+bool clip(double& x1, double& y1, double& x2, double& y2, double xmax, double ymax) {
+  double t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1, xmax - x1, y1, ymax - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    double r = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, r);
+    else t1 = std::min(t1, r);
+    if (t0 > t1) return false;
+  }
+  double ox = x1, oy = y1;
+  x1 = ox + t0 * dx;
+  y1 = oy + t0 * dy;
+  x2 = ox + t1 * dx;
+  y2 = oy + t1 * dy;
+  return true;
+}
+
+}  // namespace
+
+void RasterCanvas::line(double x1, double y1, double x2, double y2, int colour) {
+  touched();
+  // In pixels, cut to the surface first: a zoomed-in view puts ends millions of pixels away.
+  double a = x1 / kTwipsPerPixel, b = y1 / kTwipsPerPixel;
+  double c = x2 / kTwipsPerPixel, d = y2 / kTwipsPerPixel;
+  if (!std::isfinite(a + b + c + d)) return;
+  if (!clip(a, b, c, d, wPx_ - 1e-9, hPx_ - 1e-9)) return;
+  int px = static_cast<int>(std::floor(a)), py = static_cast<int>(std::floor(b));
+  int qx = static_cast<int>(std::floor(c)), qy = static_cast<int>(std::floor(d));
+  uint32_t v = argbOf(colour);
+  // Bresenham; the last pixel is left out, as the window systems draw lines.
+  int dx = std::abs(qx - px), sx = px < qx ? 1 : -1;
+  int dy = -std::abs(qy - py), sy = py < qy ? 1 : -1;
+  int err = dx + dy;
+  while (px != qx || py != qy) {
+    setPixel(px, py, v);
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      px += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      py += sy;
+    }
+  }
+}
+
+void RasterCanvas::circle(double cx, double cy, double r, int colour) {
+  touched();
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) return;
+  int x0 = pixelOf(cx), y0 = pixelOf(cy);
+  int rad = static_cast<int>(std::lround(std::abs(r) / kTwipsPerPixel));
+  if (x0 + rad < 0 || y0 + rad < 0 || x0 - rad >= wPx_ || y0 - rad >= hPx_) return;
+  uint32_t v = argbOf(colour);
+  // Midpoint circle, eight octants at a time.
+  int x = rad, y = 0, err = 1 - rad;
+  while (x >= y) {
+    const int pts[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
+    for (const auto& p : pts) setPixel(x0 + p[0], y0 + p[1], v);
+    ++y;
+    if (err < 0) {
+      err += 2 * y + 1;
+    } else {
+      --x;
+      err += 2 * (y - x) + 1;
+    }
+  }
+}
+
+void RecordingCanvas::resize(int widthTwips, int heightTwips) {
+  int w = std::max(1, widthTwips / kTwipsPerPixel), h = std::max(1, heightTwips / kTwipsPerPixel);
+  pixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), argbOf(0xFFFFFF));
+  attach(pixels_.data(), w, h, w);
+}
+
+void RecordingCanvas::clear(int colour) {
+  calls.push_back({"clear", {}, colour, {}});
+  RasterCanvas::clear(colour);
+}
+
+void RecordingCanvas::line(double x1, double y1, double x2, double y2, int colour) {
+  calls.push_back({"line", {x1, y1, x2, y2}, colour, {}});
+  RasterCanvas::line(x1, y1, x2, y2, colour);
+}
+
+void RecordingCanvas::circle(double cx, double cy, double r, int colour) {
+  calls.push_back({"circle", {cx, cy, r}, colour, {}});
+  RasterCanvas::circle(cx, cy, r, colour);
+}
+
+void RecordingCanvas::pset(double x, double y, int colour) {
+  calls.push_back({"pset", {x, y}, colour, {}});
+  RasterCanvas::pset(x, y, colour);
+}
+
+void RecordingCanvas::text(double x, double y, const std::string& s, const Font&, int colour) {
+  calls.push_back({"text", {x, y}, colour, s});
+  touched();
+}
+
+void RecordingCanvas::flash(double x, double y) { calls.push_back({"flash", {x, y}, 192, {}}); }
+
+}  // namespace zenko::platform

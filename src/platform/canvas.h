@@ -1,0 +1,94 @@
+#pragma once
+// The drawing surface of the editor: immediate-mode drawing in twips (15 a pixel), origin at
+// the top left, y down; colours are 24-bit numbers, red + 256 green + 65536 blue.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/control.h"
+
+namespace zenko::platform {
+
+inline constexpr int kTwipsPerPixel = 15;
+// What point() answers outside the surface: no colour a drawing can hold.
+inline constexpr int kOutside = -1;
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual int width() const = 0;  // twips
+  virtual int height() const = 0;
+  virtual void resize(int widthTwips, int heightTwips) = 0;
+  virtual void clear(int colour) = 0;
+  virtual void line(double x1, double y1, double x2, double y2, int colour) = 0;
+  virtual void circle(double cx, double cy, double r, int colour) = 0;
+  virtual void pset(double x, double y, int colour) = 0;
+  // (x, y) is the top left corner of the text; the background stays as it was.
+  virtual void text(double x, double y, const std::string& s, const Font& font, int colour) = 0;
+  virtual int point(double x, double y) const = 0;
+  // The blink of a new point: an overlay the window plays after the event; the pixels stay.
+  virtual void flash(double x, double y) = 0;
+};
+
+// Lines, circles and single pixels into a buffer of 0xAARRGGBB words; text is the subclass's.
+// One rasteriser, so every surface gives the label placement the same pixels.
+class RasterCanvas : public Canvas {
+ public:
+  int width() const override { return wPx_ * kTwipsPerPixel; }
+  int height() const override { return hPx_ * kTwipsPerPixel; }
+  void clear(int colour) override;
+  void line(double x1, double y1, double x2, double y2, int colour) override;
+  void circle(double cx, double cy, double r, int colour) override;
+  void pset(double x, double y, int colour) override;
+  int point(double x, double y) const override;
+
+  int widthPx() const { return wPx_; }
+  int heightPx() const { return hPx_; }
+  // The pixel a position in twips falls on.
+  static int pixelOf(double twips);
+  // Counts every change, so a window knows when to show the surface again.
+  unsigned version() const { return version_; }
+
+ protected:
+  void attach(uint32_t* bits, int wPx, int hPx, int strideWords);
+  void setPixel(int px, int py, uint32_t argb) {
+    if (px >= 0 && py >= 0 && px < wPx_ && py < hPx_) bits_[py * stride_ + px] = argb;
+  }
+  void touched() { ++version_; }
+
+ private:
+  uint32_t* bits_ = nullptr;
+  int wPx_ = 0, hPx_ = 0, stride_ = 0;
+  unsigned version_ = 0;
+};
+
+uint32_t argbOf(int colour);
+int colourOf(uint32_t argb);
+
+// A surface without a window system: keeps the pixels of lines, circles and dots and the list
+// of every call, so a test can assert exactly what was drawn. Text is recorded, not rendered.
+class RecordingCanvas : public RasterCanvas {
+ public:
+  RecordingCanvas(int widthTwips, int heightTwips) { resize(widthTwips, heightTwips); }
+  void resize(int widthTwips, int heightTwips) override;
+  void clear(int colour) override;
+  void line(double x1, double y1, double x2, double y2, int colour) override;
+  void circle(double cx, double cy, double r, int colour) override;
+  void pset(double x, double y, int colour) override;
+  void text(double x, double y, const std::string& s, const Font& font, int colour) override;
+  void flash(double x, double y) override;
+
+  struct Call {
+    std::string what;  // "clear", "line", "circle", "pset", "text", "flash"
+    std::vector<double> at;
+    int colour = 0;
+    std::string text;
+  };
+  std::vector<Call> calls;
+
+ private:
+  std::vector<uint32_t> pixels_;
+};
+
+}  // namespace zenko::platform

@@ -1,0 +1,28 @@
+#pragma once
+// The drawing editor's records: they live while the program runs, beside the other global
+// state, so leaving the editor, its close box and another job keep them.
+
+#include <optional>
+#include <string>
+
+namespace zenko::platform {
+
+// A number field that starts empty; an empty one reads 0.
+using Real = std::optional<double>;
+inline double num(const Real& r) { return r.value_or(0.0); }
+
+struct EditorState {  // EISAGVGH
+  std::string BUTTONCLICK;
+  Real PRVTO, DEYTERO, TRITO, TETARTO;
+  Real XMIN, XMAX, YMIN, YMAX;
+  std::string KORYFES;
+  Real EMBADO;
+  std::string KYKLAKIA;
+  Real XDOWN, YDOWN, XUP, YUP;
+};
+
+struct UndoRecord {  // UNDO
+  Real ARSPR, AREPR, ASHM, XASHM, YASHM, BSHM, XBSHM, YBSHM;
+};
+
+}  // namespace zenko::platform
