@@ -20,10 +20,12 @@ int RasterCanvas::pixelOf(double twips) {
   return static_cast<int>(std::clamp(p, -1.0e9, 1.0e9));
 }
 
-void RasterCanvas::attach(uint32_t* bits, int wPx, int hPx, int strideWords) {
+void RasterCanvas::attach(uint32_t* bits, int widthTwips, int heightTwips, int strideWords) {
   bits_ = bits;
-  wPx_ = wPx;
-  hPx_ = hPx;
+  wTwips_ = widthTwips;
+  hTwips_ = heightTwips;
+  wPx_ = pixelsFor(widthTwips);
+  hPx_ = pixelsFor(heightTwips);
   stride_ = strideWords;
   touched();
 }
@@ -125,9 +127,9 @@ void RasterCanvas::circle(double cx, double cy, double r, int colour) {
 }
 
 void RecordingCanvas::resize(int widthTwips, int heightTwips) {
-  int w = std::max(1, widthTwips / kTwipsPerPixel), h = std::max(1, heightTwips / kTwipsPerPixel);
+  int w = pixelsFor(widthTwips), h = pixelsFor(heightTwips);
   pixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), argbOf(0xFFFFFF));
-  attach(pixels_.data(), w, h, w);
+  attach(pixels_.data(), widthTwips, heightTwips, w);
 }
 
 void RecordingCanvas::clear(int colour) {

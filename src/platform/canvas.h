@@ -35,8 +35,8 @@ class Canvas {
 // One rasteriser, so every surface gives the label placement the same pixels.
 class RasterCanvas : public Canvas {
  public:
-  int width() const override { return wPx_ * kTwipsPerPixel; }
-  int height() const override { return hPx_ * kTwipsPerPixel; }
+  int width() const override { return wTwips_; }
+  int height() const override { return hTwips_; }
   void clear(int colour) override;
   void line(double x1, double y1, double x2, double y2, int colour) override;
   void circle(double cx, double cy, double r, int colour) override;
@@ -51,7 +51,8 @@ class RasterCanvas : public Canvas {
   unsigned version() const { return version_; }
 
  protected:
-  void attach(uint32_t* bits, int wPx, int hPx, int strideWords);
+  // The pixels of a surface of the given size in twips.
+  void attach(uint32_t* bits, int widthTwips, int heightTwips, int strideWords);
   void setPixel(int px, int py, uint32_t argb) {
     if (px >= 0 && py >= 0 && px < wPx_ && py < hPx_) bits_[py * stride_ + px] = argb;
   }
@@ -59,11 +60,13 @@ class RasterCanvas : public Canvas {
 
  private:
   uint32_t* bits_ = nullptr;
-  int wPx_ = 0, hPx_ = 0, stride_ = 0;
+  int wTwips_ = 0, hTwips_ = 0, wPx_ = 0, hPx_ = 0, stride_ = 0;
   unsigned version_ = 0;
 };
 
 uint32_t argbOf(int colour);
+// Pixels a surface of this many twips has: the last part of a pixel counts.
+inline int pixelsFor(int twips) { return twips > 0 ? (twips + kTwipsPerPixel - 1) / kTwipsPerPixel : 1; }
 int colourOf(uint32_t argb);
 
 // A surface without a window system: keeps the pixels of lines, circles and dots and the list

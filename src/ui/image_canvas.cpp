@@ -10,11 +10,13 @@
 namespace zenko::ui {
 
 void ImageCanvas::resize(int widthTwips, int heightTwips) {
-  int w = std::max(1, widthTwips / platform::kTwipsPerPixel);
-  int h = std::max(1, heightTwips / platform::kTwipsPerPixel);
+  widthTwips_ = widthTwips;
+  heightTwips_ = heightTwips;
+  int w = platform::pixelsFor(widthTwips);
+  int h = platform::pixelsFor(heightTwips);
   image_ = QImage(w, h, QImage::Format_RGB32);
   image_.fill(Qt::white);
-  attach(reinterpret_cast<uint32_t*>(image_.bits()), w, h,
+  attach(reinterpret_cast<uint32_t*>(image_.bits()), widthTwips, heightTwips,
          static_cast<int>(image_.bytesPerLine() / 4));
 }
 
@@ -32,7 +34,7 @@ void ImageCanvas::text(double x, double y, const std::string& s, const platform:
   p.drawText(QPoint(px, py + fm.ascent()), QString::fromStdString(s));
   p.end();
   // Painting detaches a shared image: keep the rasteriser on the buffer the image now has.
-  attach(reinterpret_cast<uint32_t*>(image_.bits()), image_.width(), image_.height(),
+  attach(reinterpret_cast<uint32_t*>(image_.bits()), widthTwips_, heightTwips_,
          static_cast<int>(image_.bytesPerLine() / 4));
 }
 

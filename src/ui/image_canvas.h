@@ -24,6 +24,7 @@ class ImageCanvas : public platform::RasterCanvas {
 
  private:
   QImage image_;
+  int widthTwips_ = 0, heightTwips_ = 0;
   std::vector<QPointF> flashes_;
 };
 

@@ -1,0 +1,188 @@
+// The view transform, the fit to the drawing, the drag zoom and the pan, the label places.
+#include "drawing/view.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zenko::drawing {
+namespace {
+
+TEST(View, TheWorkedTwoPointView) {
+  View v = VIEWSCALE({0, 100, 0, 50}, 16000, 10100);
+  EXPECT_EQ(v.AW, 12000);
+  EXPECT_EQ(v.AH, 8000);
+  EXPECT_DOUBLE_EQ(v.S, 120);
+  EXPECT_DOUBLE_EQ(v.OX, 3500);
+  EXPECT_DOUBLE_EQ(v.OY, 2600);
+  EXPECT_DOUBLE_EQ(v.sx(0), 3500);
+  EXPECT_DOUBLE_EQ(v.sy(0), 8600);
+  EXPECT_DOUBLE_EQ(v.sx(100), 15500);
+  EXPECT_DOUBLE_EQ(v.sy(50), 2600);
+  EXPECT_DOUBLE_EQ(v.groundX(15500), 100);
+  EXPECT_DOUBLE_EQ(v.groundY(2600), 50);
+}
+
+TEST(View, ATallWindowIsCentredAcross) {
+  // 10 x 100 m in 12000 x 8000 twips: S = 80 from the height, 800 twips wide, centred.
+  View v = VIEWSCALE({0, 10, 0, 100}, 16000, 10100);
+  EXPECT_DOUBLE_EQ(v.S, 80);
+  EXPECT_DOUBLE_EQ(v.OX, 3500 + (12000 - 800) / 2.0);
+  EXPECT_DOUBLE_EQ(v.OY, 1600);
+}
+
+TEST(View, WindowsWithoutSizeGetAScale) {
+  // Points on one vertical line: the height alone decides.
+  View line = VIEWSCALE({5, 5, 0, 100}, 16000, 10100);
+  EXPECT_DOUBLE_EQ(line.S, 80);
+  EXPECT_DOUBLE_EQ(line.sx(5), 3500 + 6000);
+  // One point: a window of one metre around it, the point in the middle of the area.
+  View one = VIEWSCALE({7, 7, 3, 3}, 16000, 10100);
+  EXPECT_DOUBLE_EQ(one.S, 8000);
+  EXPECT_DOUBLE_EQ(one.sx(7), 3500 + 6000);
+  EXPECT_DOUBLE_EQ(one.sy(3), 1600 + 4000);
+  // Nothing at all: finite numbers, nothing else asked.
+  View none = VIEWSCALE({100000000, -100000000, 100000000, -100000000}, 16000, 10100);
+  EXPECT_TRUE(std::isfinite(none.S) && none.S > 0);
+}
+
+TEST(View, ExtentsOfLivePointsAndLiveLineEnds) {
+  PointsTable p;
+  LinesTable l;
+  auto add = [&](double x, double y, int st) {
+    auto& r = p.append();
+    r.X = jobs::Field::number(x);
+    r.Y = jobs::Field::number(y);
+    r.STATUS = jobs::Field::number(st);
+  };
+  Window empty = EXTENTS(p, l);
+  EXPECT_EQ(empty.XMIN, 100000000);
+  EXPECT_EQ(empty.YMIN, 100000000);
+  EXPECT_EQ(empty.XMAX, -100000000);
+  EXPECT_EQ(empty.YMAX, -100000000);
+  add(0, 0, 1);
+  add(-50, 70, 0);   // deleted, but the end of a live line
+  add(900, -900, 0);  // deleted and alone: left out
+  add(10, 20, 1);
+  auto& ln = l.append();
+  ln.START = jobs::Field::number(2);
+  ln.END = jobs::Field::number(4);
+  ln.STATUS = jobs::Field::number(1);
+  Window w = EXTENTS(p, l);
+  EXPECT_EQ(w.XMIN, -50);
+  EXPECT_EQ(w.XMAX, 10);
+  EXPECT_EQ(w.YMIN, 0);
+  EXPECT_EQ(w.YMAX, 70);
+}
+
+TEST(View, DragZoomAndPanArithmetic) {
+  // S = 120, OX = 3500, OY = 2600: twips (3500 + 120 X, 8600 - 120 Y).
+  const Window w{0, 100, 0, 50};
+  auto at = [](double X, double Y) { return std::pair{3500 + 120 * X, 8600 - 120 * Y}; };
+  auto [x1, y1] = at(10, 10);
+  auto [x2, y2] = at(30, 15);
+  // To the right: m = 25, d = 20, s = +1: h = 25 - 0.3 * 45 = 11.5 around (20, 12.5).
+  Window in = dragZoom(w, 16000, 10100, x1, y1, x2, y2);
+  EXPECT_NEAR(in.XMIN, 20 - 11.5, 1e-9);
+  EXPECT_NEAR(in.XMAX, 20 + 11.5, 1e-9);
+  EXPECT_NEAR(in.YMIN, 12.5 - 11.5, 1e-9);
+  EXPECT_NEAR(in.YMAX, 12.5 + 11.5, 1e-9);
+  // Downwards on the ground and longer in Y: d = 12, s = -1: h = 25 + 0.3 * 37 = 36.1.
+  auto [x3, y3] = at(12, -2);
+  Window out = dragZoom(w, 16000, 10100, x1, y1, x3, y3);
+  EXPECT_NEAR(out.XMAX - out.XMIN, 2 * 36.1, 1e-9);
+  EXPECT_NEAR((out.YMAX + out.YMIN) / 2, 4, 1e-9);
+  // Equal extents count as across: d = 5 to the left, s = -1.
+  auto [x4, y4] = at(5, 15);
+  Window diag = dragZoom(w, 16000, 10100, x1, y1, x4, y4);
+  EXPECT_NEAR(diag.XMAX - diag.XMIN, 2 * (25 + 0.3 * 30), 1e-9);
+  // A click keeps the size and centres on the point.
+  Window click = dragZoom(w, 16000, 10100, x2, y2, x2, y2);
+  EXPECT_NEAR(click.XMIN, 30 - 25, 1e-9);
+  EXPECT_NEAR(click.YMAX, 15 + 25, 1e-9);
+  // A zoom-in drag of 7/3 m or more keeps a tenth of m rather than an empty window.
+  auto [x5, y5] = at(10 + 60, 10);
+  Window deep = dragZoom(w, 16000, 10100, x1, y1, x5, y5);
+  EXPECT_NEAR(deep.XMAX - deep.XMIN, 2 * 2.5, 1e-9);
+
+  // The pan moves the window against the drag: the ground under the press comes to the release.
+  Window moved = pan(w, 16000, 10100, x1, y1, x2, y2);
+  EXPECT_NEAR(moved.XMIN, -20, 1e-9);
+  EXPECT_NEAR(moved.XMAX, 80, 1e-9);
+  EXPECT_NEAR(moved.YMIN, -5, 1e-9);
+  EXPECT_NEAR(moved.YMAX, 45, 1e-9);
+}
+
+TEST(View, TrimlineShortensEachEndAndSkipsASpot) {
+  platform::RecordingCanvas c(16875, 12345);
+  TRIMLINE(c, 1000, 1000, 1000, 2000, 7, 30, 0);
+  TRIMLINE(c, 500, 500, 500, 500, 7, 30, 30);
+  ASSERT_EQ(c.calls.size(), 1u);
+  EXPECT_EQ(c.calls[0].at, (std::vector<double>{1000, 1030, 1000, 2000}));
+}
+
+TEST(Labels, BoxesAndTheirPlaces) {
+  LabelBox one = labelBox(7, 1, 6000, 6000);
+  EXPECT_EQ(one.w, 120);
+  EXPECT_EQ(one.h, 129);
+  EXPECT_EQ(one.left, 6000 - 60);
+  EXPECT_EQ(one.top, 6000 - 129 - 90);
+  EXPECT_EQ(labelBox(12, 1, 0, 0).w, 241);
+  EXPECT_EQ(labelBox(123, 1, 0, 0).w, 361);
+  struct Case {
+    int code;
+    double left, top;
+  } cases[] = {{2, 5940, 6090},   {3, 6090, 5935.5}, {4, 5790, 5935.5}, {5, 6063, 5808},
+               {6, 6063, 6063},   {7, 5817, 5808},   {8, 5817, 6063}};
+  for (const Case& k : cases) {
+    LabelBox b = labelBox(7, k.code, 6000, 6000);
+    EXPECT_EQ(b.left, k.left) << k.code;
+    EXPECT_EQ(b.top, k.top) << k.code;
+  }
+}
+
+TEST(Labels, FirstFreeBoxThenFewestThenLowest) {
+  platform::RecordingCanvas c(16875, 12345);
+  c.clear(0xFFFFFF);
+  EXPECT_EQ(LABELPOS(c, 7, 6000, 6000), 1);
+  // A short line across box 1 only: box 2 is the first free one.
+  c.line(5950, 5850, 6050, 5850, 0);
+  EXPECT_EQ(LABELPOS(c, 7, 6000, 6000), 2);
+  // Vertical and horizontal lines through the point cross boxes 1 to 4: box 5 is free.
+  c.line(6000, 5000, 6000, 7000, 0);
+  c.line(5000, 6000, 7000, 6000, 0);
+  EXPECT_EQ(LABELPOS(c, 7, 6000, 6000), 5);
+  // Everything occupied alike: the lowest code.
+  c.clear(0);
+  c.pset(5, 5, 0xFFFFFF);
+  EXPECT_EQ(LABELPOS(c, 7, 6000, 6000), 1);
+}
+
+TEST(Labels, FewestOccupiedSamplesAndTheTieRule) {
+  platform::RecordingCanvas c(16875, 12345);
+  c.clear(0xFFFFFF);
+  // Boxes 3 to 8: a line along the vertical sample line of each, so all are full.
+  for (int code = 3; code <= 8; ++code) {
+    LabelBox b = labelBox(7, code, 6000, 6000);
+    c.line(b.left + b.w / 2, b.top - 10, b.left + b.w / 2, b.top + b.h + 10, 0);
+  }
+  // One pixel row across the vertical samples of box 1 and one across box 2: four samples each.
+  c.line(5970, 5820, 6040, 5820, 0);
+  c.line(5970, 6135, 6040, 6135, 0);
+  EXPECT_EQ(LABELPOS(c, 7, 6000, 6000), 1);
+  // A second row in box 1: box 2 has fewer.
+  c.line(5970, 5790, 6040, 5790, 0);
+  EXPECT_EQ(LABELPOS(c, 7, 6000, 6000), 2);
+}
+
+TEST(Labels, SamplesOutsideTheSurfaceAreOccupied) {
+  platform::RecordingCanvas c(16875, 12345);
+  c.clear(0xFFFFFF);
+  // At the top edge every upper box reaches outside: below is the first free box.
+  EXPECT_EQ(LABELPOS(c, 7, 100, 50), 2);
+  // In the bottom right corner only the upper left box lies wholly inside.
+  EXPECT_EQ(LABELPOS(c, 7, 16875 - 30, 12345 - 30), 7);
+}
+
+}  // namespace
+}  // namespace zenko::drawing
