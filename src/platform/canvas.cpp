@@ -43,9 +43,8 @@ void RasterCanvas::pset(double x, double y, int colour) {
 }
 
 int RasterCanvas::point(double x, double y) const {
-  if (!std::isfinite(x) || !std::isfinite(y)) return kOutside;
+  if (!(x >= 0 && y >= 0 && x < wTwips_ && y < hTwips_)) return kOutside;
   int px = pixelOf(x), py = pixelOf(y);
-  if (px < 0 || py < 0 || px >= wPx_ || py >= hPx_) return kOutside;
   return colourOf(bits_[py * stride_ + px]);
 }
 
