@@ -8,6 +8,7 @@
 
 #ifdef ZENKO_WITH_QT
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 
 #include "ui/image_canvas.h"
@@ -20,14 +21,21 @@ namespace {
 // The editor's surface as an image, so `canvas FILE.png` can save it; text needs a GUI
 // application, which runs without a window system.
 void useImageCanvas(platform::Desktop& desktop, platform::ScriptHooks& hooks) {
-  if (!QGuiApplication::instance()) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "zenko-cli";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-  }
-  desktop.makeCanvas = [](int w, int h) { return std::make_unique<ui::ImageCanvas>(w, h); };
+  desktop.makeCanvas = [](int w, int h) {
+    // Made with the first surface, so scripts that never open the editor need no Qt at all.
+    if (!QGuiApplication::instance()) {
+      if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      // Qt's notes about the headless session are not the program's output.
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) fprintf(stderr, "%s\n", qPrintable(msg));
+      });
+      static int argc = 1;
+      static char name[] = "zenko-cli";
+      static char* argv[] = {name, nullptr};
+      static QGuiApplication app(argc, argv);
+    }
+    return std::make_unique<ui::ImageCanvas>(w, h);
+  };
   hooks.saveCanvas = [](platform::Desktop& d, const std::string& file) -> Status {
     platform::Form* f = d.active();
     auto* c = f ? dynamic_cast<ui::ImageCanvas*>(f->canvas()) : nullptr;
