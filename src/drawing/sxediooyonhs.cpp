@@ -409,6 +409,15 @@ void SXEDIOOUONHS::mouse(platform::MouseAction a, int x, int y) {
   }
 }
 
+void SXEDIOOUONHS::hover(Control& c) {
+  // Over the tool panel, the colour options and the exit the pointer becomes the arrow, and
+  // stays so over the drawing until a drag mode changes it.
+  Control* frame = c.kind() == ControlKind::Frame ? &c : c.container;
+  bool panel = frame && frame != &EPIKOINVNIA && frame != &PLHROFORIES;
+  if (panel || c.kind() == ControlKind::OptionButton || &c == &ESC)
+    pointer = platform::Pointer::Arrow;
+}
+
 void SXEDIOOUONHS::showGround(int x, int y) {
   View v = view();
   if (x < 3500 || y < 1600 || x > canvas_->width() - 500 || y > canvas_->height() - 500) {

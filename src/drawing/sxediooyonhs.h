@@ -27,6 +27,7 @@ class SXEDIOOUONHS : public platform::Form {
   void keyPress(platform::Key k) override;
   bool closeBox() override;
   void mouse(platform::MouseAction a, int x, int y) override;
+  void hover(platform::Control& c) override;
   platform::Canvas* canvas() override { return canvas_.get(); }
   void resized(int width, int height) override;
   void dumpExtra(std::ostream& out) const override;

@@ -261,6 +261,14 @@ Status Desktop::mouse(const std::string& screen, MouseAction a, int x, int y) {
   return {};
 }
 
+Status Desktop::hover(const std::string& screen, const std::string& control) {
+  auto c = inputControl(screen, control);
+  if (!c) return c.error();
+  (*c)->owner().hover(**c);
+  settle();
+  return {};
+}
+
 Status Desktop::resize(const std::string& screen, int width, int height) {
   if (!isShown(screen)) return Error{"screen " + screen + " is not shown"};
   this->screen(screen).resized(width, height);

@@ -51,6 +51,8 @@ class Form {
   // Returning false keeps the screen open (its work could not be saved).
   virtual bool closeBox() { return true; }
   virtual void mouse(MouseAction, int /*x*/, int /*y*/) {}
+  // The mouse pointer came over a control.
+  virtual void hover(Control&) {}
   // The screen's own drawing surface, for the screens that draw on it.
   virtual Canvas* canvas() { return nullptr; }
   virtual void resized(int /*width*/, int /*height*/) {}

@@ -242,6 +242,7 @@ void ScreenWindow::mirrorControl(Control& c, QWidget* w) {
     if (c.backColour >= 0) {
       pal.setColor(QPalette::Window, colour(c.backColour));
       pal.setColor(QPalette::Base, colour(c.backColour));
+      pal.setColor(QPalette::Button, colour(c.backColour));
       w->setAutoFillBackground(true);
     }
     w->setPalette(pal);
@@ -401,6 +402,14 @@ void ScreenWindow::closeEvent(QCloseEvent* e) {
 }
 
 bool ScreenWindow::eventFilter(QObject* obj, QEvent* e) {
+  if (e->type() == QEvent::Enter && form_->canvas() && !adapter_->mirroring()) {
+    // A screen with a drawing surface sets its pointer by where the mouse goes.
+    if (const Control* c = controlFor(qobject_cast<QWidget*>(obj))) {
+      std::string screen = form_->name(), name = c->fullName();
+      auto& d = adapter_->desktop();
+      adapter_->userEvent([&] { return d.hover(screen, name); });
+    }
+  }
   if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(obj, e);
   auto* k = static_cast<QKeyEvent*>(e);
   auto& d = adapter_->desktop();

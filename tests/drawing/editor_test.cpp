@@ -257,6 +257,37 @@ TEST_F(Editor, ThePanelReadsAsDesignedAndUnbuiltCommandsArmNothing) {
   EXPECT_FALSE(e.Text1.visible);
 }
 
+TEST_F(Editor, PointerShapes) {
+  auto& e = open({{0, 0}, {10, 10}});
+  EXPECT_EQ(e.pointer, platform::Pointer::Cross);
+  ASSERT_TRUE(d.hover("SXEDIOOUONHS", "Label8").ok());
+  EXPECT_EQ(e.pointer, platform::Pointer::Cross);
+  ASSERT_TRUE(d.hover("SXEDIOOUONHS", "TOMH").ok());
+  EXPECT_EQ(e.pointer, platform::Pointer::Arrow);
+  mouse(MouseAction::Move, 9000, 6000);  // the arrow stays over the drawing
+  EXPECT_EQ(e.pointer, platform::Pointer::Arrow);
+  click("KINHSHSXEDIOY");
+  mouse(MouseAction::Move, 9000, 6000);
+  EXPECT_EQ(e.pointer, platform::Pointer::SizeAll);
+  ASSERT_TRUE(d.hover("SXEDIOOUONHS", "GKRI").ok());
+  EXPECT_EQ(e.pointer, platform::Pointer::Arrow);
+  click("ZOOMR");
+  mouse(MouseAction::Move, 9000, 6000);
+  EXPECT_EQ(e.pointer, platform::Pointer::NoDrop);
+  ASSERT_TRUE(d.hover("SXEDIOOUONHS", "ESC").ok());
+  EXPECT_EQ(e.pointer, platform::Pointer::Arrow);
+}
+
+TEST_F(Editor, FlashlastBlinksTheNewestPointOverTheSurface) {
+  auto& e = open({{0, 0}, {100, 50}, {20, 10}});
+  e.resized(16000, 10100);
+  canvas().calls.clear();
+  e.FLASHLAST();
+  ASSERT_EQ(canvas().calls.size(), 1u);
+  EXPECT_EQ(canvas().calls[0].what, "flash");
+  EXPECT_EQ(canvas().calls[0].at, (std::vector<double>{3500 + 2400, 8600 - 1200}));
+}
+
 TEST_F(Editor, DumpPrintsTheStateRecordsInFullPrecision) {
   open({{0, 0}, {0.1, 1.0 / 3}});
   std::ostringstream out;
