@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <variant>
 
 #include "jobs/epiloges.h"
 #include "text/number.h"
@@ -455,31 +456,26 @@ void SXEDIOOUONHS::pickPoint(int x, int y) {
 void SXEDIOOUONHS::dumpExtra(std::ostream& out) const {
   const auto& e = desktop().state.EISAGVGH;
   const auto& u = desktop().state.UNDO;
-  auto line = [&](const char* n, const std::string& v) { out << n << " " << v << "\n"; };
-  line("EISAGVGH.BUTTONCLICK", e.BUTTONCLICK);
-  line("EISAGVGH.PRVTO", shortest(e.PRVTO));
-  line("EISAGVGH.DEYTERO", shortest(e.DEYTERO));
-  line("EISAGVGH.TRITO", shortest(e.TRITO));
-  line("EISAGVGH.TETARTO", shortest(e.TETARTO));
-  line("EISAGVGH.XMIN", shortest(e.XMIN));
-  line("EISAGVGH.XMAX", shortest(e.XMAX));
-  line("EISAGVGH.YMIN", shortest(e.YMIN));
-  line("EISAGVGH.YMAX", shortest(e.YMAX));
-  line("EISAGVGH.KORYFES", e.KORYFES);
-  line("EISAGVGH.EMBADO", shortest(e.EMBADO));
-  line("EISAGVGH.KYKLAKIA", e.KYKLAKIA);
-  line("EISAGVGH.XDOWN", shortest(e.XDOWN));
-  line("EISAGVGH.YDOWN", shortest(e.YDOWN));
-  line("EISAGVGH.XUP", shortest(e.XUP));
-  line("EISAGVGH.YUP", shortest(e.YUP));
-  line("UNDO.ARSPR", shortest(u.ARSPR));
-  line("UNDO.AREPR", shortest(u.AREPR));
-  line("UNDO.ASHM", shortest(u.ASHM));
-  line("UNDO.XASHM", shortest(u.XASHM));
-  line("UNDO.YASHM", shortest(u.YASHM));
-  line("UNDO.BSHM", shortest(u.BSHM));
-  line("UNDO.XBSHM", shortest(u.XBSHM));
-  line("UNDO.YBSHM", shortest(u.YBSHM));
+  using Value = std::variant<const std::string*, const platform::Real*>;
+  const std::pair<const char*, Value> fields[] = {
+      {"EISAGVGH.BUTTONCLICK", &e.BUTTONCLICK}, {"EISAGVGH.PRVTO", &e.PRVTO},
+      {"EISAGVGH.DEYTERO", &e.DEYTERO},         {"EISAGVGH.TRITO", &e.TRITO},
+      {"EISAGVGH.TETARTO", &e.TETARTO},         {"EISAGVGH.XMIN", &e.XMIN},
+      {"EISAGVGH.XMAX", &e.XMAX},               {"EISAGVGH.YMIN", &e.YMIN},
+      {"EISAGVGH.YMAX", &e.YMAX},               {"EISAGVGH.KORYFES", &e.KORYFES},
+      {"EISAGVGH.EMBADO", &e.EMBADO},           {"EISAGVGH.KYKLAKIA", &e.KYKLAKIA},
+      {"EISAGVGH.XDOWN", &e.XDOWN},             {"EISAGVGH.YDOWN", &e.YDOWN},
+      {"EISAGVGH.XUP", &e.XUP},                 {"EISAGVGH.YUP", &e.YUP},
+      {"UNDO.ARSPR", &u.ARSPR},                 {"UNDO.AREPR", &u.AREPR},
+      {"UNDO.ASHM", &u.ASHM},                   {"UNDO.XASHM", &u.XASHM},
+      {"UNDO.YASHM", &u.YASHM},                 {"UNDO.BSHM", &u.BSHM},
+      {"UNDO.XBSHM", &u.XBSHM},                 {"UNDO.YBSHM", &u.YBSHM}};
+  for (const auto& [name, v] : fields) {
+    out << name << " ";
+    if (auto* t = std::get_if<const std::string*>(&v)) out << **t;
+    else out << shortest(*std::get<const platform::Real*>(v));
+    out << "\n";
+  }
 }
 
 }  // namespace zenko::drawing
