@@ -242,7 +242,11 @@ void ScreenWindow::mirrorControl(Control& c, QWidget* w) {
     if (c.backColour >= 0) {
       pal.setColor(QPalette::Window, colour(c.backColour));
       pal.setColor(QPalette::Base, colour(c.backColour));
-      pal.setColor(QPalette::Button, colour(c.backColour));
+      // A push button paints its face with the button colour.
+      if (c.kind() == ControlKind::Button) pal.setColor(QPalette::Button, colour(c.backColour));
+      // An option painted in its colour shows its mark in a colour that stands out from it.
+      if (c.kind() == ControlKind::OptionButton && c.foreColour < 0)
+        pal.setColor(QPalette::Text, colour(c.backColour).lightness() < 128 ? Qt::white : Qt::black);
       w->setAutoFillBackground(true);
     }
     w->setPalette(pal);
@@ -402,12 +406,15 @@ void ScreenWindow::closeEvent(QCloseEvent* e) {
 }
 
 bool ScreenWindow::eventFilter(QObject* obj, QEvent* e) {
-  if (e->type() == QEvent::Enter && form_->canvas() && !adapter_->mirroring()) {
-    // A screen with a drawing surface sets its pointer by where the mouse goes.
+  if (e->type() == QEvent::Enter && form_->canvas()) {
+    // A screen with a drawing surface sets its pointer by where the mouse goes; after the
+    // event, so the widget the mouse entered is not mirrored while it takes the event.
     if (const Control* c = controlFor(qobject_cast<QWidget*>(obj))) {
       std::string screen = form_->name(), name = c->fullName();
-      auto& d = adapter_->desktop();
-      adapter_->userEvent([&] { return d.hover(screen, name); });
+      QTimer::singleShot(0, this, [this, screen, name] {
+        auto& d = adapter_->desktop();
+        adapter_->userEvent([&] { return d.hover(screen, name); });
+      });
     }
   }
   if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(obj, e);
