@@ -69,7 +69,9 @@ struct Editor {
     d.state.jobName = job.name;
     d.start("SXEDIOOUONHS");
   }
-  drawing::SXEDIOOUONHS& ed() { return d.screen<drawing::SXEDIOOUONHS>("SXEDIOOUONHS"); }
+  drawing::SXEDIOOUONHS& ed() {
+    return d.screen<drawing::SXEDIOOUONHS>("SXEDIOOUONHS");
+  }
 };
 
 void redraw(benchmark::State& state, bool image) {
@@ -77,8 +79,12 @@ void redraw(benchmark::State& state, bool image) {
   for (auto _ : state) e.ed().REPAINT();
 }
 
-void BM_Redraw(benchmark::State& state) { redraw(state, true); }
-void BM_RedrawNoText(benchmark::State& state) { redraw(state, false); }
+void BM_Redraw(benchmark::State& state) {
+  redraw(state, true);
+}
+void BM_RedrawNoText(benchmark::State& state) {
+  redraw(state, false);
+}
 
 void BM_DragZoom(benchmark::State& state) {
   Editor e(true);

@@ -26,13 +26,12 @@ const Command* commandForKey(std::string_view key) {
 
 const std::vector<std::string>& dispatchOrder() {
   static const std::vector<std::string> order = {
-      "EYUEIANAI",    "EYUEIAOXI",     "SHMEIOOXI",    "SHMEIONAI",    "OLANAI",
-      "ZOOM",         "TOMH",          "KAUETH",       "PYKNOSH",      "POLIKES",
-      "PARALLHLH",    "TRIPLEYRISMOS", "EMPROSUOTOMIA", "EJOUEN",      "MHKOS",
-      "TAYTOTHTA",    "EMBADO",        "GVNIA",        "KATATMDIERX",  "KATATMPARAL",
-      "POLYGVNIKH",   "AFETHRIA",      "KAUORISMOSZ",  "KINHSHAJONVN", "STROFHAJONVN",
-      "PROSARMOGH",   "AJONASX",       "KYKLOS",       "TOJO",         "TOMHKE",
-      "TOMHKK",       "RENUMPER",      "EFAPTOMENH",   "SYMMETRIKO"};
+      "EYUEIANAI",     "EYUEIAOXI",   "SHMEIOOXI",  "SHMEIONAI", "OLANAI",      "ZOOM",
+      "TOMH",          "KAUETH",      "PYKNOSH",    "POLIKES",   "PARALLHLH",   "TRIPLEYRISMOS",
+      "EMPROSUOTOMIA", "EJOUEN",      "MHKOS",      "TAYTOTHTA", "EMBADO",      "GVNIA",
+      "KATATMDIERX",   "KATATMPARAL", "POLYGVNIKH", "AFETHRIA",  "KAUORISMOSZ", "KINHSHAJONVN",
+      "STROFHAJONVN",  "PROSARMOGH",  "AJONASX",    "KYKLOS",    "TOJO",        "TOMHKE",
+      "TOMHKK",        "RENUMPER",    "EFAPTOMENH", "SYMMETRIKO"};
   return order;
 }
 

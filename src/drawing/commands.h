@@ -23,11 +23,11 @@ struct Arming {
 };
 
 struct Command {
-  std::string button;              // its button on the tool panel
-  std::string key;                 // what the button puts into BUTTONCLICK
-  std::optional<Arming> arming;    // none: the click runs atOnce alone (the undo)
-  Action operation = nullptr;      // what OK runs with this key
-  Action atOnce = nullptr;         // runs right after the arming, or instead of it
+  std::string button;            // its button on the tool panel
+  std::string key;               // what the button puts into BUTTONCLICK
+  std::optional<Arming> arming;  // none: the click runs atOnce alone (the undo)
+  Action operation = nullptr;    // what OK runs with this key
+  Action atOnce = nullptr;       // runs right after the arming, or instead of it
 };
 
 const std::vector<Command>& commandTable();

@@ -9,8 +9,8 @@
 
 namespace zenko::drawing {
 
-using platform::ControlKind;
 using platform::Control;
+using platform::ControlKind;
 
 namespace {
 
@@ -27,58 +27,70 @@ struct PanelFrame {
 
 const std::vector<PanelFrame>& panelLayout() {
   static const std::vector<PanelFrame> frames = {
-    {"SXEDIO", "ΣΧΕΔΙΑΣΗ", {
-        {"EYUEIANAI", "ΕΥΘΕΙΑ (+)"},
-        {"EYUEIAOXI", "ΕΥΘΕΙΑ (-)"},
-        {"SHMEIONAI", "ΣΗΜΕΙΟ (+)"},
-        {"SHMEIOOXI", "ΣΗΜΕΙΟ (-)"},
-        {"OLANAI", "ΟΛΑ (+)"},
-        {"KYKLOS", "ΚΥΚΛΟΣ"},
-        {"ANAGRAFHMHKVN", "ΑΝΑΓΡΑΦΗ ΜΗΚΩΝ", true},
-    }},
-    {"ERGALEIA", "ΕΡΓΑΛΕΙΑ", {
-        {"UNDO", "< UNDO "},
-        {"RENUMPER", "Ν.ΑΡΙΘΜΙΣΗ"},
-        {"ZOOM", "ZOOM   W"},
-        {"ZOOMR", "ΖΟΟΜ   R"},
-        {"ZOOMALL", "ZOOM  ALL"},
-        {"KINHSHSXEDIOY", "ΚΙΝΗΣΗ"},
-    }},
-    {"NEASHMEIA", "ΝΕΑ ΣΗΜΕΙΑ", {
-        {"TOMH", "ΤΟΜΗ  Ε-Ε"},
-        {"TOMHKE", "ΤΟΜΗ  Κ-Ε"},
-        {"TOMHKK", "ΤΟΜΗ  Κ-Κ"},
-        {"KAUETH", "ΚΑΘΕΤΗ"},
-        {"PYKNVSH", "ΠΥΚΝΩΣΗ"},
-        {"POLIKES", "ΠΟΛΙΚΕΣ"},
-        {"PARALLHLH", "ΠΑΡΑΛΛΗΛΗ"},
-        {"POLYGVNIKH", "|| ΠΟΛΥΓΩΝ"},
-        {"TRIPLEYRISMOS", "ΤΡΙΠΛΕΥΡ"},
-        {"EMPROSUOTOMIA", "ΕΜΠ/ΤOMIA"},
-        {"TOJO", "ΣΗΜ.ΤΟΞΟΥ"},
-        {"EJOUEN", "ΕΞΩΘΕΝ Χ,Y"},
-        {"EFAPTOMENH", "ΕΦΑΠΤΟΜΝΗ"},
-        {"SYMMETRIKO", "ΣΥΜΜΤΡΙΚΟ"},
-    }},
-    {"METRIKA", "ΜΕΤΡΙΚΑ ΣΤΟΙΧΕΙΑ", {
-        {"MHKOS", "ΜΗΚΟΣ"},
-        {"GVNIA", "ΓΩΝΙΑ ΕΥΘ"},
-        {"EMBADO", "ΕΜΒΑΔΟ"},
-        {"TAYTOTHTA", "ΤΑΥΤΟΤΗΤΑ"},
-    }},
-    {"AJONES", "ΑΛΛΑΓΗ ΑΞΟΝΩΝ", {
-        {"AJONASX", "ΑΞΟΝΑΣ  Χ"},
-        {"AFETHRIA", "ΑΦΕΤΗΡΙΑ Ζ"},
-        {"KINHSHAJONVN", "ΚΙΝΗΣΗ ΑΞ"},
-        {"STROFHAJONVN", "ΣΤΡΟΦΗ ΑΞ"},
-        {"PROSARMOGH", "ΠΡΣΑΡΜΟΓΗ"},
-        {"KAUORISMOSZ", "ΕΞΩΘΕΝ Ζ"},
-    }},
-    {"KATATMHSEIS", "ΚΑΤΑΤΜΗΣΕΙΣ", {
-        {"KATATMDIERX", "ΔΙΕΡΧΟΜΕΝΗ ΑΠΟ ΣΗΜΕΙΟ", true},
-        {"KATATMPARAL", "ΠΑΡΑΛΛΗΛΗ  ΣΕ  ΕΥΘΕΙΑ", true},
+      {"SXEDIO",
+       "ΣΧΕΔΙΑΣΗ",
+       {
+           {"EYUEIANAI", "ΕΥΘΕΙΑ (+)"},
+           {"EYUEIAOXI", "ΕΥΘΕΙΑ (-)"},
+           {"SHMEIONAI", "ΣΗΜΕΙΟ (+)"},
+           {"SHMEIOOXI", "ΣΗΜΕΙΟ (-)"},
+           {"OLANAI", "ΟΛΑ (+)"},
+           {"KYKLOS", "ΚΥΚΛΟΣ"},
+           {"ANAGRAFHMHKVN", "ΑΝΑΓΡΑΦΗ ΜΗΚΩΝ", true},
+       }},
+      {"ERGALEIA",
+       "ΕΡΓΑΛΕΙΑ",
+       {
+           {"UNDO", "< UNDO "},
+           {"RENUMPER", "Ν.ΑΡΙΘΜΙΣΗ"},
+           {"ZOOM", "ZOOM   W"},
+           {"ZOOMR", "ΖΟΟΜ   R"},
+           {"ZOOMALL", "ZOOM  ALL"},
+           {"KINHSHSXEDIOY", "ΚΙΝΗΣΗ"},
+       }},
+      {"NEASHMEIA",
+       "ΝΕΑ ΣΗΜΕΙΑ",
+       {
+           {"TOMH", "ΤΟΜΗ  Ε-Ε"},
+           {"TOMHKE", "ΤΟΜΗ  Κ-Ε"},
+           {"TOMHKK", "ΤΟΜΗ  Κ-Κ"},
+           {"KAUETH", "ΚΑΘΕΤΗ"},
+           {"PYKNVSH", "ΠΥΚΝΩΣΗ"},
+           {"POLIKES", "ΠΟΛΙΚΕΣ"},
+           {"PARALLHLH", "ΠΑΡΑΛΛΗΛΗ"},
+           {"POLYGVNIKH", "|| ΠΟΛΥΓΩΝ"},
+           {"TRIPLEYRISMOS", "ΤΡΙΠΛΕΥΡ"},
+           {"EMPROSUOTOMIA", "ΕΜΠ/ΤOMIA"},
+           {"TOJO", "ΣΗΜ.ΤΟΞΟΥ"},
+           {"EJOUEN", "ΕΞΩΘΕΝ Χ,Y"},
+           {"EFAPTOMENH", "ΕΦΑΠΤΟΜΝΗ"},
+           {"SYMMETRIKO", "ΣΥΜΜΤΡΙΚΟ"},
+       }},
+      {"METRIKA",
+       "ΜΕΤΡΙΚΑ ΣΤΟΙΧΕΙΑ",
+       {
+           {"MHKOS", "ΜΗΚΟΣ"},
+           {"GVNIA", "ΓΩΝΙΑ ΕΥΘ"},
+           {"EMBADO", "ΕΜΒΑΔΟ"},
+           {"TAYTOTHTA", "ΤΑΥΤΟΤΗΤΑ"},
+       }},
+      {"AJONES",
+       "ΑΛΛΑΓΗ ΑΞΟΝΩΝ",
+       {
+           {"AJONASX", "ΑΞΟΝΑΣ  Χ"},
+           {"AFETHRIA", "ΑΦΕΤΗΡΙΑ Ζ"},
+           {"KINHSHAJONVN", "ΚΙΝΗΣΗ ΑΞ"},
+           {"STROFHAJONVN", "ΣΤΡΟΦΗ ΑΞ"},
+           {"PROSARMOGH", "ΠΡΣΑΡΜΟΓΗ"},
+           {"KAUORISMOSZ", "ΕΞΩΘΕΝ Ζ"},
+       }},
+      {"KATATMHSEIS",
+       "ΚΑΤΑΤΜΗΣΕΙΣ",
+       {
+           {"KATATMDIERX", "ΔΙΕΡΧΟΜΕΝΗ ΑΠΟ ΣΗΜΕΙΟ", true},
+           {"KATATMPARAL", "ΠΑΡΑΛΛΗΛΗ  ΣΕ  ΕΥΘΕΙΑ", true},
 
-    }},
+       }},
   };
   return frames;
 }
@@ -94,7 +106,9 @@ constexpr Place kLabelPlaces[7] = {{150, 3250},  {3500, 2000},  {5600, 1300}, {7
                                    {9800, 2000}, {11750, 1300}, {13700, 1300}};
 constexpr int kFieldLefts[4] = {7000, 9000, 13100, 15100};
 
-std::string shortest(const platform::Real& r) { return r ? text::formatShortest(*r) : ""; }
+std::string shortest(const platform::Real& r) {
+  return r ? text::formatShortest(*r) : "";
+}
 
 }  // namespace
 
@@ -182,7 +196,8 @@ SXEDIOOUONHS::SXEDIOOUONHS(platform::Desktop& d)
       }
     }
     rows += col > 0;
-    auto& frame = *panel_.emplace_back(std::make_unique<Control>(*this, pf.name, ControlKind::Frame));
+    auto& frame =
+        *panel_.emplace_back(std::make_unique<Control>(*this, pf.name, ControlKind::Frame));
     frame.caption = pf.caption;
     frame.setGeometry(100 + frameNo % 2 * 5, y, 2780, kHead + rows * kRow + 75);
     frame.backColour = kFrameColours[frameNo];
@@ -194,7 +209,8 @@ SXEDIOOUONHS::SXEDIOOUONHS(platform::Desktop& d)
         row += col > 0;
         col = 0;
       }
-      auto& btn = *panel_.emplace_back(std::make_unique<Control>(*this, b.name, ControlKind::Button));
+      auto& btn =
+          *panel_.emplace_back(std::make_unique<Control>(*this, b.name, ControlKind::Button));
       btn.caption = b.caption;
       btn.container = &frame;
       btn.font = {"Tahoma", 8.25, true};
@@ -217,10 +233,10 @@ SXEDIOOUONHS::SXEDIOOUONHS(platform::Desktop& d)
     Control* c;
     int left, top, colour;
   };
-  for (const Option& o : {Option{&MAYRO, 120, 11475, 0}, Option{&KOKINO, 720, 11475, 192},
-                          Option{&PRASINO, 1320, 11475, 32768}, Option{&MPLE, 120, 11865, 12582912},
-                          Option{&MARGENTA, 720, 11865, 12583104},
-                          Option{&GKRI, 1320, 11865, 12632256}}) {
+  for (const Option& o :
+       {Option{&MAYRO, 120, 11475, 0}, Option{&KOKINO, 720, 11475, 192},
+        Option{&PRASINO, 1320, 11475, 32768}, Option{&MPLE, 120, 11865, 12582912},
+        Option{&MARGENTA, 720, 11865, 12583104}, Option{&GKRI, 1320, 11865, 12632256}}) {
     o.c->setGeometry(o.left, o.top, 496, 300);
     o.c->backColour = o.colour;
     o.c->group = 1;
@@ -356,7 +372,9 @@ void SXEDIOOUONHS::keyPress(platform::Key k) {
   if (k == platform::Key::Esc) RESETPROMPT();
 }
 
-void SXEDIOOUONHS::exitToOptions() { jobs::backToOptions(desktop(), name()); }
+void SXEDIOOUONHS::exitToOptions() {
+  jobs::backToOptions(desktop(), name());
+}
 
 bool SXEDIOOUONHS::closeBox() {
   exitToOptions();
@@ -457,23 +475,36 @@ void SXEDIOOUONHS::dumpExtra(std::ostream& out) const {
   const auto& e = desktop().state.EISAGVGH;
   const auto& u = desktop().state.UNDO;
   using Value = std::variant<const std::string*, const platform::Real*>;
-  const std::pair<const char*, Value> fields[] = {
-      {"EISAGVGH.BUTTONCLICK", &e.BUTTONCLICK}, {"EISAGVGH.PRVTO", &e.PRVTO},
-      {"EISAGVGH.DEYTERO", &e.DEYTERO},         {"EISAGVGH.TRITO", &e.TRITO},
-      {"EISAGVGH.TETARTO", &e.TETARTO},         {"EISAGVGH.XMIN", &e.XMIN},
-      {"EISAGVGH.XMAX", &e.XMAX},               {"EISAGVGH.YMIN", &e.YMIN},
-      {"EISAGVGH.YMAX", &e.YMAX},               {"EISAGVGH.KORYFES", &e.KORYFES},
-      {"EISAGVGH.EMBADO", &e.EMBADO},           {"EISAGVGH.KYKLAKIA", &e.KYKLAKIA},
-      {"EISAGVGH.XDOWN", &e.XDOWN},             {"EISAGVGH.YDOWN", &e.YDOWN},
-      {"EISAGVGH.XUP", &e.XUP},                 {"EISAGVGH.YUP", &e.YUP},
-      {"UNDO.ARSPR", &u.ARSPR},                 {"UNDO.AREPR", &u.AREPR},
-      {"UNDO.ASHM", &u.ASHM},                   {"UNDO.XASHM", &u.XASHM},
-      {"UNDO.YASHM", &u.YASHM},                 {"UNDO.BSHM", &u.BSHM},
-      {"UNDO.XBSHM", &u.XBSHM},                 {"UNDO.YBSHM", &u.YBSHM}};
+  const std::pair<const char*, Value> fields[] = {{"EISAGVGH.BUTTONCLICK", &e.BUTTONCLICK},
+                                                  {"EISAGVGH.PRVTO", &e.PRVTO},
+                                                  {"EISAGVGH.DEYTERO", &e.DEYTERO},
+                                                  {"EISAGVGH.TRITO", &e.TRITO},
+                                                  {"EISAGVGH.TETARTO", &e.TETARTO},
+                                                  {"EISAGVGH.XMIN", &e.XMIN},
+                                                  {"EISAGVGH.XMAX", &e.XMAX},
+                                                  {"EISAGVGH.YMIN", &e.YMIN},
+                                                  {"EISAGVGH.YMAX", &e.YMAX},
+                                                  {"EISAGVGH.KORYFES", &e.KORYFES},
+                                                  {"EISAGVGH.EMBADO", &e.EMBADO},
+                                                  {"EISAGVGH.KYKLAKIA", &e.KYKLAKIA},
+                                                  {"EISAGVGH.XDOWN", &e.XDOWN},
+                                                  {"EISAGVGH.YDOWN", &e.YDOWN},
+                                                  {"EISAGVGH.XUP", &e.XUP},
+                                                  {"EISAGVGH.YUP", &e.YUP},
+                                                  {"UNDO.ARSPR", &u.ARSPR},
+                                                  {"UNDO.AREPR", &u.AREPR},
+                                                  {"UNDO.ASHM", &u.ASHM},
+                                                  {"UNDO.XASHM", &u.XASHM},
+                                                  {"UNDO.YASHM", &u.YASHM},
+                                                  {"UNDO.BSHM", &u.BSHM},
+                                                  {"UNDO.XBSHM", &u.XBSHM},
+                                                  {"UNDO.YBSHM", &u.YBSHM}};
   for (const auto& [name, v] : fields) {
     out << name << " ";
-    if (auto* t = std::get_if<const std::string*>(&v)) out << **t;
-    else out << shortest(*std::get<const platform::Real*>(v));
+    if (auto* t = std::get_if<const std::string*>(&v))
+      out << **t;
+    else
+      out << shortest(*std::get<const platform::Real*>(v));
     out << "\n";
   }
 }

@@ -37,7 +37,7 @@ class SXEDIOOUONHS : public platform::Form {
   platform::EditorState& EISAGVGH() { return desktop().state.EISAGVGH; }
   platform::UndoRecord& UNDO() { return desktop().state.UNDO; }
   jobs::JobRef job() const;
-  platform::Control* field(int i);  // Text1 ... Text4
+  platform::Control* field(int i);        // Text1 ... Text4
   platform::Control* promptLabel(int i);  // Label1 ... Label7
   View view() const;
 

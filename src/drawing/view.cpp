@@ -118,19 +118,45 @@ LabelBox labelBox(int number, int code, double sx, double sy) {
   double h = std::floor(0.5 + 10.0 * 12860 / 1000);
   LabelBox b{0, 0, w, h};
   switch (code) {
-    case 1: b.left = sx - w / 2; b.top = sy - h - 90; break;
-    case 2: b.left = sx - w / 2; b.top = sy + 90; break;
-    case 3: b.left = sx + 90; b.top = sy - h / 2; break;
-    case 4: b.left = sx - w - 90; b.top = sy - h / 2; break;
-    case 5: b.left = sx + 63; b.top = sy - h - 63; break;
-    case 6: b.left = sx + 63; b.top = sy + 63; break;
-    case 7: b.left = sx - w - 63; b.top = sy - h - 63; break;
-    default: b.left = sx - w - 63; b.top = sy + 63; break;  // 8
+    case 1:
+      b.left = sx - w / 2;
+      b.top = sy - h - 90;
+      break;
+    case 2:
+      b.left = sx - w / 2;
+      b.top = sy + 90;
+      break;
+    case 3:
+      b.left = sx + 90;
+      b.top = sy - h / 2;
+      break;
+    case 4:
+      b.left = sx - w - 90;
+      b.top = sy - h / 2;
+      break;
+    case 5:
+      b.left = sx + 63;
+      b.top = sy - h - 63;
+      break;
+    case 6:
+      b.left = sx + 63;
+      b.top = sy + 63;
+      break;
+    case 7:
+      b.left = sx - w - 63;
+      b.top = sy - h - 63;
+      break;
+    default:
+      b.left = sx - w - 63;
+      b.top = sy + 63;
+      break;  // 8
   }
   return b;
 }
 
-int background(const platform::Canvas& c) { return c.point(5, 5); }
+int background(const platform::Canvas& c) {
+  return c.point(5, 5);
+}
 
 int LABELPOS(const platform::Canvas& c, int number, double sx, double sy) {
   int bg = background(c);

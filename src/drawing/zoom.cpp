@@ -6,7 +6,9 @@
 namespace zenko::drawing {
 namespace {
 
-void widenRadius(SXEDIOOUONHS& s) { s.Text2.width = 800; }
+void widenRadius(SXEDIOOUONHS& s) {
+  s.Text2.width = 800;
+}
 
 // OK with "ZOOM": a square around a point, or everything for 0 and 0.
 void zoomWindow(SXEDIOOUONHS& s) {
@@ -28,14 +30,15 @@ void zoomWindow(SXEDIOOUONHS& s) {
   s.desktop().setFocus(s.Text1);
 }
 
-void repaint(SXEDIOOUONHS& s) { s.REPAINT(); }
+void repaint(SXEDIOOUONHS& s) {
+  s.REPAINT();
+}
 
 }  // namespace
 
 std::vector<Command> zoomCommands() {
   Arming zoom;
-  zoom.title =
-      "ZOOM ΣΧΕΔΙΟΥ                                       ( ΓΙΑ ΖΟΟΜ ALL ΔΩΣΕ  0 , 0 )";
+  zoom.title = "ZOOM ΣΧΕΔΙΟΥ                                       ( ΓΙΑ ΖΟΟΜ ALL ΔΩΣΕ  0 , 0 )";
   zoom.captions[1] = "ΑΡ. ΣΗΜΕΙΟΥ :";
   zoom.captions[2] = "ΑΚΤΙΝΑ(m) :";
   zoom.fields = 2;

@@ -61,8 +61,10 @@ bool clip(double& x1, double& y1, double& x2, double& y2, double xmax, double ym
       continue;
     }
     double r = q[i] / p[i];
-    if (p[i] < 0) t0 = std::max(t0, r);
-    else t1 = std::min(t1, r);
+    if (p[i] < 0)
+      t0 = std::max(t0, r);
+    else
+      t1 = std::min(t1, r);
     if (t0 > t1) return false;
   }
   double ox = x1, oy = y1;
@@ -156,6 +158,8 @@ void RecordingCanvas::text(double x, double y, const std::string& s, const Font&
   touched();
 }
 
-void RecordingCanvas::flash(double x, double y) { calls.push_back({"flash", {x, y}, 192, {}}); }
+void RecordingCanvas::flash(double x, double y) {
+  calls.push_back({"flash", {x, y}, 192, {}});
+}
 
 }  // namespace zenko::platform

@@ -66,7 +66,9 @@ class RasterCanvas : public Canvas {
 
 uint32_t argbOf(int colour);
 // Pixels a surface of this many twips has: the last part of a pixel counts.
-inline int pixelsFor(int twips) { return twips > 0 ? (twips + kTwipsPerPixel - 1) / kTwipsPerPixel : 1; }
+inline int pixelsFor(int twips) {
+  return twips > 0 ? (twips + kTwipsPerPixel - 1) / kTwipsPerPixel : 1;
+}
 int colourOf(uint32_t argb);
 
 // A surface without a window system: keeps the pixels of lines, circles and dots and the list

@@ -9,7 +9,9 @@ namespace zenko::platform {
 
 // A number field that starts empty; an empty one reads 0.
 using Real = std::optional<double>;
-inline double num(const Real& r) { return r.value_or(0.0); }
+inline double num(const Real& r) {
+  return r.value_or(0.0);
+}
 
 struct EditorState {  // EISAGVGH
   std::string BUTTONCLICK;

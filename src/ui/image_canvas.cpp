@@ -24,7 +24,8 @@ void ImageCanvas::text(double x, double y, const std::string& s, const platform:
                        int colour) {
   QFont f = fontFor(font);
   // Points at 20 twips each, so the text has the same size on every screen.
-  f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * 20 / platform::kTwipsPerPixel))));
+  f.setPixelSize(
+      std::max(1, static_cast<int>(std::lround(font.size * 20 / platform::kTwipsPerPixel))));
   QPainter p(&image_);
   p.setFont(f);
   uint32_t argb = platform::argbOf(colour);

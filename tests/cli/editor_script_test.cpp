@@ -17,9 +17,9 @@
 namespace zenko::drawing {
 namespace {
 
+using jobs::Field;
 using solution::testing::num;
 using solution::testing::TempJob;
-using jobs::Field;
 
 std::string run(const std::string& cmd, int& rc) {
   std::string out;
@@ -52,7 +52,8 @@ void writeTraverse(const jobs::JobRef& job) {
   d.blocks[3] = b3;
   jobs::StationBlock b5;
   b5.header = {num(2), num(0), num(1.5), num(3)};
-  for (int k = 0; k < 3; ++k) b5.points.push_back({num(150 + 60 * k), num(15 + 5 * k), num(0), num(1.5)});
+  for (int k = 0; k < 3; ++k)
+    b5.points.push_back({num(150 + 60 * k), num(15 + 5 * k), num(0), num(1.5)});
   d.blocks[5] = b5;
   solution::testing::writeJob(job, d);
 }
@@ -99,7 +100,9 @@ TEST(EditorScript, OpensASolvedJobDrawsItAndZoomsAndPans) {
   const std::string png = tj.root() + "drawing.png";
   std::string script =
       "show ANOIGMA\nclick ANOIGMA.BUTTONARXEIOY\nselect ANOIGMA.List1 1\n"
-      "click ANOIGMA.BUTTONOK\nclick EPILOGES.Command2\ncanvas " + png + "\n"
+      "click ANOIGMA.BUTTONOK\nclick EPILOGES.Command2\ncanvas " +
+      png +
+      "\n"
       "dump SXEDIOOUONHS\n";
   zenko::testing::spit(tj.root() + "s1.txt", script);
   out = run(cli + "script '" + tj.root() + "s1.txt'", rc);
@@ -118,7 +121,8 @@ TEST(EditorScript, OpensASolvedJobDrawsItAndZoomsAndPans) {
   EXPECT_EQ(value(out, "EISAGVGH.YMAX"), text::formatShortest(w.YMAX));
   View v = VIEWSCALE(w, kDesignWidth, kDesignHeight);
   auto pixel = [&](double x, double y) {
-    return img.pixel(platform::RasterCanvas::pixelOf(x), platform::RasterCanvas::pixelOf(y)) & 0xFFFFFF;
+    return img.pixel(platform::RasterCanvas::pixelOf(x), platform::RasterCanvas::pixelOf(y)) &
+           0xFFFFFF;
   };
   for (int k = 1; k <= drawn.N; ++k) {
     double sx = v.sx(drawn[k].X.num()), sy = v.sy(drawn[k].Y.num());
@@ -152,15 +156,16 @@ TEST(EditorScript, OpensASolvedJobDrawsItAndZoomsAndPans) {
 
   // Zoom on point 3 by 20 m, everything again, a drag zoom and a pan.
   const double x3 = drawn[3].X.num(), y3 = drawn[3].Y.num();
-  script = "show ANOIGMA\nclick ANOIGMA.BUTTONARXEIOY\nselect ANOIGMA.List1 1\n"
-           "click ANOIGMA.BUTTONOK\nclick EPILOGES.Command2\n"
-           "click SXEDIOOUONHS.ZOOM\ntype SXEDIOOUONHS.Text1 3\ntype SXEDIOOUONHS.Text2 20\n"
-           "enter SXEDIOOUONHS.Text2\ndump SXEDIOOUONHS\n"
-           "click SXEDIOOUONHS.ZOOMALL\ndump SXEDIOOUONHS\n"
-           "click SXEDIOOUONHS.ZOOMR\nmouse SXEDIOOUONHS down 6000 6000\n"
-           "mouse SXEDIOOUONHS up 7500 5000\ndump SXEDIOOUONHS\n"
-           "click SXEDIOOUONHS.KINHSHSXEDIOY\nmouse SXEDIOOUONHS down 6000 6000\n"
-           "mouse SXEDIOOUONHS up 6900 6300\ndump SXEDIOOUONHS\n";
+  script =
+      "show ANOIGMA\nclick ANOIGMA.BUTTONARXEIOY\nselect ANOIGMA.List1 1\n"
+      "click ANOIGMA.BUTTONOK\nclick EPILOGES.Command2\n"
+      "click SXEDIOOUONHS.ZOOM\ntype SXEDIOOUONHS.Text1 3\ntype SXEDIOOUONHS.Text2 20\n"
+      "enter SXEDIOOUONHS.Text2\ndump SXEDIOOUONHS\n"
+      "click SXEDIOOUONHS.ZOOMALL\ndump SXEDIOOUONHS\n"
+      "click SXEDIOOUONHS.ZOOMR\nmouse SXEDIOOUONHS down 6000 6000\n"
+      "mouse SXEDIOOUONHS up 7500 5000\ndump SXEDIOOUONHS\n"
+      "click SXEDIOOUONHS.KINHSHSXEDIOY\nmouse SXEDIOOUONHS down 6000 6000\n"
+      "mouse SXEDIOOUONHS up 6900 6300\ndump SXEDIOOUONHS\n";
   zenko::testing::spit(tj.root() + "s2.txt", script);
   out = run(cli + "script '" + tj.root() + "s2.txt'", rc);
   ASSERT_EQ(rc, 0) << out;

@@ -239,17 +239,21 @@ TEST_F(Editor, TheStateOutlivesTheCloseBoxAndTheWindowComesBack) {
 TEST_F(Editor, ThePanelReadsAsDesignedAndUnbuiltCommandsArmNothing) {
   auto& e = open({{0, 0}});
   const std::pair<const char*, const char*> captions[] = {
-      {"ZOOM", "ZOOM   W"},   {"ZOOMALL", "ZOOM  ALL"}, {"ZOOMR", "ΖΟΟΜ   R"},
-      {"UNDO", "< UNDO "},    {"POLYGVNIKH", "|| ΠΟΛΥΓΩΝ"}, {"EMPROSUOTOMIA", "ΕΜΠ/ΤOMIA"},
-      {"EJOUEN", "ΕΞΩΘΕΝ Χ,Y"}, {"KATATMPARAL", "ΠΑΡΑΛΛΗΛΗ  ΣΕ  ΕΥΘΕΙΑ"}, {"OKBUTTON", "ΟΚ"},
-      {"ESC", "ΕΞΟΔΟΣ"},      {"SXEDIO", "ΣΧΕΔΙΑΣΗ"},   {"KATATMHSEIS", "ΚΑΤΑΤΜΗΣΕΙΣ"}};
+      {"ZOOM", "ZOOM   W"},         {"ZOOMALL", "ZOOM  ALL"},
+      {"ZOOMR", "ΖΟΟΜ   R"},        {"UNDO", "< UNDO "},
+      {"POLYGVNIKH", "|| ΠΟΛΥΓΩΝ"}, {"EMPROSUOTOMIA", "ΕΜΠ/ΤOMIA"},
+      {"EJOUEN", "ΕΞΩΘΕΝ Χ,Y"},     {"KATATMPARAL", "ΠΑΡΑΛΛΗΛΗ  ΣΕ  ΕΥΘΕΙΑ"},
+      {"OKBUTTON", "ΟΚ"},           {"ESC", "ΕΞΟΔΟΣ"},
+      {"SXEDIO", "ΣΧΕΔΙΑΣΗ"},       {"KATATMHSEIS", "ΚΑΤΑΤΜΗΣΕΙΣ"}};
   for (auto [name, caption] : captions) {
     ASSERT_NE(e.control(name), nullptr) << name;
     EXPECT_EQ(e.control(name)->caption, caption) << name;
   }
   int buttons = 0;
   for (auto* c : e.controls())
-    if (c->kind() == platform::ControlKind::Button && c->container && c->container != &e.EPIKOINVNIA) ++buttons;
+    if (c->kind() == platform::ControlKind::Button && c->container &&
+        c->container != &e.EPIKOINVNIA)
+      ++buttons;
   EXPECT_EQ(buttons, 7 + 6 + 14 + 4 + 6 + 2);
   state().BUTTONCLICK = "ZOOMR";
   click("TOMH");

@@ -61,7 +61,7 @@ TEST(View, ExtentsOfLivePointsAndLiveLineEnds) {
   EXPECT_EQ(empty.XMAX, -100000000);
   EXPECT_EQ(empty.YMAX, -100000000);
   add(0, 0, 1);
-  add(-50, 70, 0);   // deleted, but the end of a live line
+  add(-50, 70, 0);    // deleted, but the end of a live line
   add(900, -900, 0);  // deleted and alone: left out
   add(10, 20, 1);
   auto& ln = l.append();
@@ -132,8 +132,8 @@ TEST(Labels, BoxesAndTheirPlaces) {
   struct Case {
     int code;
     double left, top;
-  } cases[] = {{2, 5940, 6090},   {3, 6090, 5935.5}, {4, 5790, 5935.5}, {5, 6063, 5808},
-               {6, 6063, 6063},   {7, 5817, 5808},   {8, 5817, 6063}};
+  } cases[] = {{2, 5940, 6090}, {3, 6090, 5935.5}, {4, 5790, 5935.5}, {5, 6063, 5808},
+               {6, 6063, 6063}, {7, 5817, 5808},   {8, 5817, 6063}};
   for (const Case& k : cases) {
     LabelBox b = labelBox(7, k.code, 6000, 6000);
     EXPECT_EQ(b.left, k.left) << k.code;
