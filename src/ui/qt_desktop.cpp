@@ -60,6 +60,7 @@ void QtDesktop::showMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, "ZENKO", QString::fromStdString(text), QMessageBox::Ok,
                   parent);
   box.setFont(fontFor({"Arial", 10, true}));
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   // A frame of its own, so the box stands out even where no window manager draws one.
   box.setStyleSheet("QMessageBox { border: 2px solid #505050; padding: 6px; }");
   box.exec();
@@ -87,15 +88,30 @@ void QtDesktop::mirror() {
       it = windows_.end();
     }
     if (it == windows_.end()) it = windows_.emplace(name, std::make_unique<ScreenWindow>(*this, form)).first;
-    it->second->mirror(isShown, &form == active && desktop_.isEnabled(name));
   }
+  // Each shown window stays above the one shown before it, so a window manager never raises
+  // the background (or a screen waiting behind) over the active screen; back to front, so no
+  // two windows ever name each other.
+  ScreenWindow* below = nullptr;
+  for (auto& [name, w] : windows_)
+    if (!desktop_.isShown(name)) w->stayAbove(nullptr);
+  for (platform::Form* f : shown) {
+    if (auto* w = window(f->name())) {
+      w->stayAbove(below);
+      below = w;
+    }
+  }
+  for (auto& [name, w] : windows_)
+    w->mirror(desktop_.isShown(name), &w->form() == active && desktop_.isEnabled(name));
   // Stacking order follows the models: the active screen on top.
   for (platform::Form* f : shown)
     if (auto* w = window(f->name())) w->raise();
   if (active)
     if (auto* w = window(active->name())) w->activateWindow();
   mirroring_ = false;
-  if (desktop_.ended()) qApp->quit();
+  // exit(), not quit(): quit() asks every window to close first, and the windows leave that
+  // decision to the models, which have already ended.
+  if (desktop_.ended()) QCoreApplication::exit(0);
 }
 
 void QtDesktop::userEvent(const std::function<Status()>& event) {

@@ -16,6 +16,7 @@
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QValidator>
+#include <QWindow>
 
 #include "platform/canvas.h"
 #include "text/embedded.h"
@@ -80,6 +81,18 @@ ScreenWindow::ScreenWindow(QtDesktop& adapter, platform::Form& form)
 
 void ScreenWindow::build() {
   setWindowTitle(qs(form_->caption));
+  // Screens of a fixed size are dialogs: a close box, no minimise or maximise; the background
+  // has no box at all, since closing it means nothing.
+  if (form_->background) {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowStaysOnBottomHint);
+  } else if (!form_->maximised) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+  }
+  // Modal over the window it stays above (stayAbove): a window manager then keeps it on top
+  // when the one behind is clicked, as the screens behind the active one take no input anyway.
+  if (!form_->background) setWindowModality(Qt::WindowModal);
   if (form_->backColour >= 0) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colour(form_->backColour));
@@ -383,7 +396,7 @@ void ScreenWindow::mirror(bool shown, bool active) {
       setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
       showMaximized();
     } else {
-      resize(px(form_->width), px(form_->height));
+      setFixedSize(px(form_->width), px(form_->height));
       QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
       move(avail.center() - rect().center());
       show();
@@ -397,9 +410,15 @@ void ScreenWindow::mirror(bool shown, bool active) {
   }
 }
 
+void ScreenWindow::stayAbove(ScreenWindow* below) {
+  winId();  // the native window must exist to carry the hint
+  QWindow* parent = below ? below->windowHandle() : nullptr;
+  if (windowHandle()->transientParent() != parent) windowHandle()->setTransientParent(parent);
+}
+
 void ScreenWindow::closeEvent(QCloseEvent* e) {
   e->ignore();  // the model decides whether and how the screen goes
-  if (adapter_->mirroring()) return;
+  if (adapter_->mirroring() || adapter_->desktop().ended()) return;
   std::string screen = form_->name();
   auto& d = adapter_->desktop();
   adapter_->userEvent([&] { return d.close(screen); });

@@ -28,6 +28,8 @@ class ScreenWindow : public QWidget {
   const platform::Control* controlFor(const QWidget* w) const;
   // The drawing surface (a Picture control showing an image), when the screen has one.
   QLabel* pictureFor(const platform::Control* c) const;
+  // Under a window manager a window stays above the one it names (nullptr: none).
+  void stayAbove(ScreenWindow* below);
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -69,6 +69,16 @@ TEST_F(Smoke, StartNewJobOptionsExit) {
   EXPECT_EQ(widget<QPushButton>("EPILOGES", "Command3")->text(), "ΑΡΧΕΙΟ  .DXF");
   EXPECT_EQ(widget<QLineEdit>("EPILOGES", "Text1")->text(), "");
   EXPECT_EQ(widget<QLineEdit>("EPILOGES", "Text1")->maxLength(), 60);
+  // For a window manager: the options screen is a fixed-size dialog (no minimise, no maximise)
+  // kept above the background, which has no close box.
+  auto flags = win("EPILOGES")->windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(win("EPILOGES")->minimumSize(), win("EPILOGES")->maximumSize());
+  EXPECT_FALSE(win("FONTO")->windowFlags() & Qt::WindowCloseButtonHint);
+  ASSERT_NE(win("EPILOGES")->windowHandle(), nullptr);
+  EXPECT_EQ(win("EPILOGES")->windowHandle()->transientParent(), win("FONTO")->windowHandle());
 
   auto* desc = widget<QLineEdit>("EPILOGES", "Text1");
   auto* owners = widget<QLineEdit>("EPILOGES", "Text2");
