@@ -11,6 +11,7 @@
 #include "jobs/formsaveas.h"
 #include "jobs/formsynenosh.h"
 #include "jobs/genikadedomena.h"
+#include "jobs/job_file.h"
 #include "jobs/naioxi.h"
 #include "solution/epilysh.h"
 #include "solution/sfalmata_kleisimatos.h"
@@ -25,6 +26,11 @@ void add(platform::Desktop& d, const char* name) {
 }  // namespace
 
 void registerAllScreens(platform::Desktop& d) {
+  // No field may hold a text that the job file would read back as a marker or its end.
+  d.fieldRule = [](const std::string& t) -> std::optional<std::string> {
+    if (jobs::isStructureText(t)) return jobs::msgStructureText(t);
+    return std::nullopt;
+  };
   add<jobs::ANOIGMA>(d, "ANOIGMA");
   add<jobs::FONTO>(d, "FONTO");
   add<jobs::EPILOGES>(d, "EPILOGES");

@@ -52,7 +52,24 @@ std::optional<std::string_view> textOf(std::string_view line) {
 
 int idx(Section s) { return static_cast<int>(s); }
 
+bool isStructureEncoded(std::string_view t) {
+  if (t == "EOF") return true;
+  if (t.size() < 3 || !(t.starts_with("<<") || t.starts_with(">>"))) return false;
+  const auto& m = encodedMarkers();
+  return std::find(m.begin(), m.end(), t) != m.end();
+}
+
 }  // namespace
+
+bool isStructureText(std::string_view utf8) {
+  auto enc = text::encodeCp1253(utf8);
+  return enc && isStructureEncoded(*enc);
+}
+
+std::string msgStructureText(const std::string& utf8) {
+  return "ΤΟ ΚΕΙΜΕΝΟ \"" + utf8 +
+         "\" ΔΕΝ ΕΠΙΤΡΕΠΕΤΑΙ, ΓΙΑΤΙ ΕΙΝΑΙ ΣΗΜΑΝΣΗ ΤΟΥ ΑΡΧΕΙΟΥ ΤΗΣ ΕΡΓΑΣΙΑΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ";
+}
 
 std::string_view sectionName(Section s) { return kNames[idx(s)]; }
 std::string startMarker(Section s) { return "<<" + std::string(kNames[idx(s)]); }
@@ -95,13 +112,18 @@ constexpr size_t npos = std::string_view::npos;
 // The first line at or after `from` (a line start) whose text field is exactly `text`.
 // The text itself is searched for: markers begin with "<<" or ">>", rare elsewhere in a job
 // file, so the lines between them are never looked at one by one.
+// Each line is looked at once at most: after a hit the search goes on from the next line, so
+// a line made of the text repeated costs no more than its length.
 size_t findTextLine(std::string_view b, size_t from, std::string_view text) {
-  for (size_t pos = b.find(text, from); pos != npos; pos = b.find(text, pos + 1)) {
-    size_t nl = b.rfind('\n', pos);
-    size_t start = nl == npos ? 0 : nl + 1;
-    if (start < from) continue;
-    auto t = textOf(lineAt(b, start).text);
+  size_t lineStart = from;  // a line start at or before every position searched
+  for (size_t pos = b.find(text, from); pos != npos; pos = b.find(text, lineStart)) {
+    const void* nl = pos > lineStart ? memrchr(b.data() + lineStart, '\n', pos - lineStart) : nullptr;
+    size_t start = nl ? static_cast<size_t>(static_cast<const char*>(nl) - b.data()) + 1 : lineStart;
+    LineView l = lineAt(b, start);
+    auto t = textOf(l.text);
     if (t && *t == text) return start;
+    if (l.next >= b.size()) break;
+    lineStart = l.next;
   }
   return npos;
 }
@@ -151,10 +173,11 @@ Result<JobFileImage> JobFileImage::load(const JobRef& job) {
   // Every reader and writer comes through here: no path is built from a name that is not
   // a plain file name, whoever passed it in.
   if (auto st = checkJobName(job.name); !st) return st.error();
-  auto bytes = text::readFileBytes(job.path());
+  bool tooLarge = false;
+  auto bytes = text::readFileBytes(job.path(), kMaxFileBytes, tooLarge);
+  if (tooLarge) return Error{msgJobTooLarge(job)};
   if (!bytes) return Error{msgJobMissing(job)};
   img.bytes_ = std::move(*bytes);
-  if (img.bytes_.size() > kMaxFileBytes) return Error{msgJobTooLarge(job)};
 
   const std::string_view b(img.bytes_);
   if (firstUndefinedByte(b) != npos)
@@ -203,8 +226,34 @@ std::vector<Field> JobFileImage::body(Section s) const {
   return out;
 }
 
+namespace {
+
+// The lines of a rewritten part that read back as structure must be exactly the markers
+// between its first and last section, in order: a field holding such a text would cut the
+// file differently when it is read again.
+Status checkStructure(std::string_view middle, Section from, Section to) {
+  const auto& markers = encodedMarkers();
+  size_t expect = 2 * idx(from) + 1, last = 2 * idx(to);
+  for (size_t pos = 0; pos < middle.size();) {
+    LineView l = lineAt(middle, pos);
+    pos = l.next;
+    auto t = textOf(l.text);
+    if (!t || !isStructureEncoded(*t)) continue;
+    if (expect <= last && *t == markers[expect]) {
+      ++expect;
+      continue;
+    }
+    return Error{msgStructureText(text::decodeCp1253(*t).value_or(std::string(*t)))};
+  }
+  if (expect <= last) return Error{"ΛΕΙΠΟΥΝ ΣΗΜΑΝΣΕΙΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ ΠΡΟΣ ΕΓΓΡΑΦΗ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"};
+  return {};
+}
+
+}  // namespace
+
 Status JobFileImage::rewrite(Section from, Section to, std::string_view encodedMiddle,
                              bool extraEof) const {
+  if (auto st = checkStructure(encodedMiddle, from, to); !st) return st;
   const Mark& start = marker_[2 * idx(from)];
   const Mark& end = marker_[2 * idx(to) + 1];
   if (start.line + 1 > kMaxHeadFields || eof_.line - end.line > kMaxTailFields)

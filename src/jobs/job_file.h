@@ -83,6 +83,11 @@ Status rewriteSection(const JobRef& job, Section s, const std::vector<Field>& bo
 // Reads one section body.
 Result<std::vector<Field>> readSection(const JobRef& job, Section s);
 
+// A text that would read back as a section marker ("<<" or ">>" and a section name) or as
+// the end of the file ("EOF"): no field may hold one.
+bool isStructureText(std::string_view utf8);
+std::string msgStructureText(const std::string& utf8);
+
 // Messages.
 std::string msgJobMissing(const JobRef& job);
 std::string msgJobDamaged(const JobRef& job, const std::string& detail);

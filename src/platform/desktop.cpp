@@ -51,6 +51,14 @@ void Desktop::focusFirstIfLost(Form& f) {
     }
 }
 
+bool Desktop::fieldAccepted(Control& c) {
+  if (c.kind() != ControlKind::TextBox || !fieldRule) return true;
+  auto why = fieldRule(c.text);
+  if (!why) return true;
+  message(*why);
+  return false;
+}
+
 void Desktop::start(const std::string& name) {
   show(name);
   settle();
@@ -86,12 +94,17 @@ Form* Desktop::active() const { return stack_.empty() ? nullptr : stack_.back();
 
 std::vector<Form*> Desktop::shownScreens() const { return stack_; }
 
-void Desktop::setFocus(Control& c) {
+bool Desktop::setFocus(Control& c) {
   Form& f = c.owner();
   Control* old = f.focus_;
-  if (old == &c) return;
+  if (old == &c) return true;
+  // Leaving a field for another field is where a text is refused; a button may still be
+  // pressed (a cancel or the end of the program must never be blocked), and whatever stores
+  // the text refuses it there.
+  if (old && c.kind() == ControlKind::TextBox && !fieldAccepted(*old)) return false;
   f.focus_ = &c;
   if (old) f.lostFocus(*old);
+  return true;
 }
 
 Control* Desktop::focus() const {
@@ -136,7 +149,11 @@ Status Desktop::click(const std::string& screen, const std::string& control) {
   auto c = inputControl(screen, control);
   if (!c) return c.error();
   Control& ctl = **c;
-  if (ctl.takesFocus()) setFocus(ctl);
+  // A click into another field while this one refuses its text is not done.
+  if (ctl.takesFocus() && !setFocus(ctl)) {
+    settle();
+    return {};
+  }
   if (ctl.kind() == ControlKind::CheckBox) ctl.value = ctl.value ? 0 : 1;
   if (ctl.kind() == ControlKind::OptionButton) {
     for (Control* o : ctl.owner().controls())
@@ -154,7 +171,10 @@ Status Desktop::type(const std::string& screen, const std::string& control,
   if (!c) return c.error();
   Control& ctl = **c;
   if (ctl.kind() != ControlKind::TextBox) return Error{"control " + control + " is not a field"};
-  setFocus(ctl);
+  if (!setFocus(ctl)) {
+    settle();
+    return {};
+  }
   ctl.text = acceptTyped(ctl, text);
   settle();
   return {};
@@ -163,8 +183,7 @@ Status Desktop::type(const std::string& screen, const std::string& control,
 Status Desktop::enter(const std::string& screen, const std::string& control) {
   auto c = inputControl(screen, control);
   if (!c) return c.error();
-  setFocus(**c);
-  pressEnter(**c);
+  if (setFocus(**c) && fieldAccepted(**c)) pressEnter(**c);
   settle();
   return {};
 }
@@ -182,6 +201,10 @@ Status Desktop::leave(const std::string& screen, const std::string& control) {
   auto c = inputControl(screen, control);
   if (!c) return c.error();
   Form& f = (*c)->owner();
+  if (f.focus_ == *c && !fieldAccepted(**c)) {
+    settle();
+    return {};
+  }
   if (f.focus_ == *c) {
     // The focus goes nowhere in particular: the next control that takes it, as Tab would.
     auto& all = f.controls();
@@ -204,7 +227,7 @@ Status Desktop::key(const std::string& screen, Key k) {
   Form* form = *f;
   form->keyPress(k);
   Control* fc = form->focus_;
-  if (k == Key::Enter && fc && fc->usable()) pressEnter(*fc);
+  if (k == Key::Enter && fc && fc->usable() && fieldAccepted(*fc)) pressEnter(*fc);
   settle();
   return {};
 }
@@ -216,7 +239,10 @@ Status Desktop::select(const std::string& screen, const std::string& control, in
   if (ctl.kind() != ControlKind::ListBox) return Error{"control " + control + " is not a list"};
   if (row < 0 || row >= static_cast<int>(ctl.items.size()))
     return Error{"list " + control + " has no row " + std::to_string(row + 1)};
-  setFocus(ctl);
+  if (!setFocus(ctl)) {
+    settle();
+    return {};
+  }
   ctl.listIndex = row;
   ctl.owner().selectRow(ctl, row);
   settle();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,9 @@ class Desktop {
   Form* active() const;
   std::vector<Form*> shownScreens() const;  // back to front
 
-  // Moves the focus; the control that had it gets its loss-of-focus event.
-  void setFocus(Control& c);
+  // Moves the focus; the control that had it gets its loss-of-focus event. A text field whose
+  // text the field rule refuses keeps the focus instead of handing it to another field (false).
+  bool setFocus(Control& c);
   Control* focus() const;
 
   void message(const std::string& text) { port_->showMessage(text); }
@@ -101,12 +103,18 @@ class Desktop {
   // Runs after every user event (the Qt adapter mirrors the models here).
   std::function<void()> afterEvent;
 
+  // Every text field, when the focus goes from it to another field, when it loses the focus
+  // or Enter is pressed in it: a message refuses the text; the field keeps it and the focus,
+  // and the event is not done. Buttons are still pressed: whatever stores the text refuses it.
+  std::function<std::optional<std::string>(const std::string& text)> fieldRule;
+
  private:
   Result<Form*> inputScreen(const std::string& screen);
   Result<Control*> inputControl(const std::string& screen, const std::string& control);
   void settle();
   void focusFirstIfLost(Form& f);
-  void pressEnter(Control& c);  // after an event: activate the new top screen, drop closed screens
+  void pressEnter(Control& c);
+  bool fieldAccepted(Control& c);  // after an event: activate the new top screen, drop closed screens
 
   MessagePort* port_;
   std::map<std::string, Factory> factories_;
