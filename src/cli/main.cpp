@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
     cli::printUsage(std::cerr);
     return 2;
   }
+  if (args[0] == "--help" || args[0] == "-h") {
+    cli::printUsage(std::cout);
+    return 0;
+  }
   for (const auto& c : cli::commands()) {
     if (args[0] != c.name) continue;
     if (!haveRoot) {

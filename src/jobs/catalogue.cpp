@@ -10,9 +10,14 @@ namespace {
 
 const char* kMissing = "ΔΕΝ ΒΡΕΘΗΚΕ Ο ΚΑΤΑΛΟΓΟΣ ΤΩΝ ΕΡΓΑΣΙΩΝ (ZENKO/QKJUST/LISTFILES)";
 
-std::string fullMessage(int limit) {
-  return "Ο ΚΑΤΑΛΟΓΟΣ ΤΩΝ ΕΡΓΑΣΙΩΝ ΕΧΕΙ ΠΕΡΙΣΣΟΤΕΡΕΣ ΑΠΟ " + std::to_string(limit) +
-         " ΓΡΑΜΜΕΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ";
+std::string msgCatalogueFull() {
+  return "Ο ΚΑΤΑΛΟΓΟΣ ΤΩΝ ΕΡΓΑΣΙΩΝ ΕΧΕΙ ΗΔΗ " + std::to_string(kMaxListed) +
+         " ΕΡΓΑΣΙΕΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ";
+}
+
+std::string msgOverCapacity() {
+  return "Ο ΚΑΤΑΛΟΓΟΣ ΤΩΝ ΕΡΓΑΣΙΩΝ ΕΧΕΙ ΠΕΡΙΣΣΟΤΕΡΕΣ ΑΠΟ " + std::to_string(kMaxListed) +
+         " ΕΡΓΑΣΙΕΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ";
 }
 
 Result<std::vector<std::string>> readAllLines(const std::string& root) {
@@ -41,7 +46,7 @@ Result<std::vector<std::string>> readCatalogueNames(const std::string& root) {
   std::vector<std::string> names;
   for (auto& l : *lines) {
     if (l == "EOF") break;
-    if (static_cast<int>(names.size()) == kMaxListed) return Error{fullMessage(kMaxListed)};
+    if (static_cast<int>(names.size()) == kMaxListed) return Error{msgOverCapacity()};
     names.push_back(std::move(l));
   }
   return names;
@@ -64,8 +69,12 @@ Result<std::vector<std::string>> listJobs(const std::string& root) {
   for (const auto& name : *names) {
     // A name that is not a job name was not written by the program; it cannot be a file.
     if (!checkJobName(name)) continue;
-    auto site = READSITE(JobRef{root, name});
-    if (!site) continue;  // no readable job file: left out, kept in the catalogue
+    JobRef job{root, name};
+    auto site = READSITE(job);
+    if (!site) {
+      rows.push_back(listRow(name, text::fileExists(job.path()) ? kMarkDamaged : kMarkMissing, ""));
+      continue;
+    }
     rows.push_back(listRow(name, site->description, site->owners));
   }
   return rows;
@@ -80,9 +89,7 @@ std::string selectRow(const std::string& row) {
 Status addToCatalogueNew(const std::string& root, const std::string& name,
                          const std::vector<std::string>& names) {
   // One name more than the listing reads would hide every job from the job manager.
-  if (static_cast<int>(names.size()) >= kMaxListed)
-    return Error{"Ο ΚΑΤΑΛΟΓΟΣ ΤΩΝ ΕΡΓΑΣΙΩΝ ΕΧΕΙ ΗΔΗ " + std::to_string(kMaxListed) +
-                 " ΕΡΓΑΣΙΕΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"};
+  if (static_cast<int>(names.size()) >= kMaxListed) return Error{msgCatalogueFull()};
   std::vector<std::string> lines;
   lines.reserve(names.size() + 2);
   lines.push_back(name);
@@ -94,9 +101,10 @@ Status addToCatalogueNew(const std::string& root, const std::string& name,
 Status addToCatalogueCopy(const std::string& root, const std::string& name) {
   auto lines = readAllLines(root);
   if (!lines) return lines.error();
-  if (static_cast<int>(lines->size()) > kMaxCopyLines) return Error{fullMessage(kMaxCopyLines)};
+  if (static_cast<int>(lines->size()) > kMaxCopyLines) return Error{msgOverCapacity()};
   // The last line read is the closing "EOF"; a catalogue without one keeps all its names.
   if (!lines->empty() && lines->back() == "EOF") lines->pop_back();
+  if (static_cast<int>(lines->size()) >= kMaxListed) return Error{msgCatalogueFull()};
   lines->insert(lines->begin(), name);
   lines->push_back("EOF");
   return writeLines(root, *lines);
@@ -105,11 +113,19 @@ Status addToCatalogueCopy(const std::string& root, const std::string& name) {
 Status removeFromCatalogue(const std::string& root, const std::string& name) {
   auto lines = readAllLines(root);
   if (!lines) return lines.error();
-  if (static_cast<int>(lines->size()) > kMaxDeleteLines) return Error{fullMessage(kMaxDeleteLines)};
+  if (static_cast<int>(lines->size()) > kMaxDeleteLines) return Error{msgOverCapacity()};
   std::vector<std::string> kept;
   for (auto& l : *lines)
     if (l != name) kept.push_back(std::move(l));
   return writeLines(root, kept);
+}
+
+Result<bool> isCatalogued(const std::string& root, const std::string& name) {
+  auto lines = readAllLines(root);
+  if (!lines) return lines.error();
+  for (const auto& l : *lines)
+    if (l == name) return true;
+  return false;
 }
 
 }  // namespace zenko::jobs

@@ -8,9 +8,11 @@
 
 namespace zenko::jobs {
 
-inline constexpr int kMaxListed = 500;      // names read by the listing and by create
-inline constexpr int kMaxCopyLines = 300;   // lines read by copy and join, "EOF" included
-inline constexpr int kMaxDeleteLines = 200; // lines read by delete, "EOF" included
+// One capacity for every catalogue operation: 500 jobs. Copy, join and delete read the lines
+// with the closing "EOF", so a catalogue any of them can rewrite is one all of them can.
+inline constexpr int kMaxListed = 500;                   // names read by the listing and by create
+inline constexpr int kMaxCopyLines = kMaxListed + 1;     // lines read by copy and join
+inline constexpr int kMaxDeleteLines = kMaxListed + 1;   // lines read by delete
 
 // Names up to "EOF" (at most 500). A catalogue holding more names is refused.
 Result<std::vector<std::string>> readCatalogueNames(const std::string& root);
@@ -18,7 +20,8 @@ Result<std::vector<std::string>> readCatalogueNames(const std::string& root);
 // One row of the job manager's list: name padded to 25, description padded to 85, owners.
 std::string listRow(const std::string& name, const std::string& description,
                     const std::string& owners);
-// The rows of every catalogued job whose file can be read.
+// The rows of every catalogued job; a job whose file is missing or cannot be read is listed
+// with a mark in its description column, so the user sees it and can delete it.
 Result<std::vector<std::string>> listJobs(const std::string& root);
 // The job name of a clicked row: its first 20 characters less trailing blanks.
 std::string selectRow(const std::string& row);
@@ -28,8 +31,14 @@ std::string selectRow(const std::string& row);
 Status addToCatalogueNew(const std::string& root, const std::string& name,
                          const std::vector<std::string>& names);
 // Copy and join: the new name, then every line read but the closing "EOF", then "EOF".
+// Refused, like create, when the catalogue already holds 500 jobs.
 Status addToCatalogueCopy(const std::string& root, const std::string& name);
 // Delete: every line equal to the name is dropped.
 Status removeFromCatalogue(const std::string& root, const std::string& name);
+// Whether the catalogue holds the name.
+Result<bool> isCatalogued(const std::string& root, const std::string& name);
+
+inline constexpr const char* kMarkMissing = "*** ΛΕΙΠΕΙ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ ***";
+inline constexpr const char* kMarkDamaged = "*** ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ ΔΕΝ ΔΙΑΒΑΖΕΤΑΙ ***";
 
 }  // namespace zenko::jobs

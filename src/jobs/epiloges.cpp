@@ -68,6 +68,7 @@ void EPILOGES::activate() {
   Label4.caption = d.state.jobName;
   Label1.caption = d.state.jobKindNotice;
   auto site = READSITE(JobRef{d.state.root, d.state.jobName});
+  siteUnreadable_ = !site;
   if (!site) {
     d.message(site.message());
     Text1.text.clear();
@@ -93,7 +94,11 @@ void EPILOGES::leaveFor(const char* screen) {
 }
 
 bool EPILOGES::exitToManager() {
-  if (!saveSite()) return false;  // the typed texts stay on screen rather than being lost
+  // A job file that cannot be read cannot take the texts either: the message said so once,
+  // and leaving must stay possible. Any other failure keeps the typed texts on screen.
+  if (!siteUnreadable_ && !saveSite() &&
+      JobFileImage::load(JobRef{desktop().state.root, desktop().state.jobName}))
+    return false;
   desktop().hide("EPILOGES");
   desktop().show("ANOIGMA");
   return true;

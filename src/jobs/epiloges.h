@@ -20,6 +20,8 @@ class EPILOGES : public platform::Form {
   bool saveSite();
   void leaveFor(const char* screen);
   bool exitToManager();
+
+  bool siteUnreadable_ = false;  // the job file could not be read when the screen came up
 };
 
 // A screen reached from the options screen returns to it, which reloads the site data.

@@ -1,7 +1,6 @@
 #include "jobs/lifecycle.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "jobs/catalogue.h"
 #include "jobs/folders.h"
@@ -23,7 +22,12 @@ Result<OpenedJob> openOrCreateJob(const std::string& root, const std::string& na
   JobRef job{root, name};
   bool catalogued = std::find(names->begin(), names->end(), name) != names->end();
   bool exists = text::fileExists(job.path());
-  if (catalogued && exists) return OpenedJob{false};
+  if (catalogued && exists) {
+    // A damaged file is said so here, and never replaced by a new one.
+    auto img = JobFileImage::load(job);
+    if (!img) return img.error();
+    return OpenedJob{false};
+  }
   if (exists) {
     // Not catalogued but on disk: keep it, provided it is a job file at all.
     auto img = JobFileImage::load(job);
@@ -63,18 +67,24 @@ Status deleteJob(const std::string& root, const std::string& name) {
   auto st = checkJobName(name);
   if (!st) return st;
   JobRef job{root, name};
-  if (!text::fileExists(job.path()))
+  auto catalogued = isCatalogued(root, name);
+  if (!catalogued) return catalogued.error();
+  if (!text::fileExists(job.path())) {
+    // A catalogued job whose file went is listed with a mark: deleting it drops the line.
+    if (*catalogued) return removeFromCatalogue(root, name);
     return Error{"ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ.  ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ " + name};
-  // Move the file aside first, so a catalogue that cannot be rewritten leaves both as they were.
-  std::string aside = job.path() + "|deleted";  // no job name holds a |
-  if (std::rename(job.path().c_str(), aside.c_str()) != 0)
-    return Error{"ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ ΤΟΥ ΑΡΧΕΙΟΥ ΤΗΣ ΕΡΓΑΣΙΑΣ " + name};
-  st = removeFromCatalogue(root, name);
-  if (!st) {
-    std::rename(aside.c_str(), job.path().c_str());
-    return st;
   }
-  (void)text::removeFile(aside);
+  // The catalogue first, then the file; if the file stays, the catalogue is put back as it
+  // was. A failure at any one step leaves the job whole or gone, never hidden.
+  auto old = text::readFileBytes(cataloguePath(root));
+  if (!old) return old.error();
+  st = removeFromCatalogue(root, name);
+  if (!st) return st;
+  st = text::removeFile(job.path());
+  if (!st) {
+    (void)text::writeFileAtomic(cataloguePath(root), *old);
+    return Error{"ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ ΤΟΥ ΑΡΧΕΙΟΥ ΤΗΣ ΕΡΓΑΣΙΑΣ " + name};
+  }
   return {};
 }
 

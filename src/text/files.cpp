@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 namespace zenko::text {
@@ -41,6 +42,12 @@ bool fileExists(const std::string& path) {
 }
 
 Result<std::string> readFileBytes(const std::string& path) {
+  bool tooLarge = false;
+  return readFileBytes(path, SIZE_MAX - 4096, tooLarge);
+}
+
+Result<std::string> readFileBytes(const std::string& path, size_t maxBytes, bool& tooLarge) {
+  tooLarge = false;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Error{"ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ " + path};
   struct stat st{};
@@ -50,10 +57,20 @@ Result<std::string> readFileBytes(const std::string& path) {
   }
   // One byte more than the size, so the end of the file is seen without growing the buffer
   // (growing would copy the whole file once more).
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    tooLarge = true;
+    return Error{"ΤΟ ΑΡΧΕΙΟ " + path + " ΕΙΝΑΙ ΠΟΛΥ ΜΕΓΑΛΟ"};
+  }
   std::string out;
   out.resize(static_cast<size_t>(st.st_size) + 1);
   size_t got = 0;
   for (;;) {
+    if (got > maxBytes) {  // it grew while being read
+      ::close(fd);
+      tooLarge = true;
+      return Error{"ΤΟ ΑΡΧΕΙΟ " + path + " ΕΙΝΑΙ ΠΟΛΥ ΜΕΓΑΛΟ"};
+    }
     if (got == out.size()) out.resize(out.size() + 4096);
     ssize_t n = ::read(fd, out.data() + got, out.size() - got);
     if (n < 0) {
@@ -122,7 +139,7 @@ Status copyFileAtomic(const std::string& from, const std::string& to) {
 }
 
 Status removeFile(const std::string& path) {
-  if (::unlink(path.c_str()) != 0) return Error{"ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ ΤΟΥ ΑΡΧΕΙΟΥ " + path};
+  if ((gFailWriteForTesting && gFailWriteForTesting(path)) || ::unlink(path.c_str()) != 0) return Error{"ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ ΤΟΥ ΑΡΧΕΙΟΥ " + path};
   return {};
 }
 

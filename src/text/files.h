@@ -16,6 +16,9 @@ bool fileExists(const std::string& path);
 
 // nullopt-like: an error when the file cannot be opened or read.
 Result<std::string> readFileBytes(const std::string& path);
+// The same, for a file of at most maxBytes: a bigger one is refused before it is read, and
+// `tooLarge` says that was the reason.
+Result<std::string> readFileBytes(const std::string& path, size_t maxBytes, bool& tooLarge);
 
 // Writes bytes to path atomically. On failure the old file (if any) is unchanged.
 Status writeFileAtomic(const std::string& path, std::string_view bytes);
@@ -38,7 +41,7 @@ std::vector<std::string_view> splitLines(std::string_view bytes);
 std::string joinCrLf(const std::vector<std::string>& lines);
 
 // Tests set this to make the next atomic writes fail after the temporary file is written
-// (before the rename), as a full disk would.
+// (before the rename), as a full disk would, and removals of the path fail.
 extern std::function<bool(const std::string& path)> gFailWriteForTesting;
 
 }  // namespace zenko::text

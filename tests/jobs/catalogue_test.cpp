@@ -78,14 +78,18 @@ TEST_F(Catalogue, NewestFirstInTheCatalogueAndTheList) {
   EXPECT_EQ((*rows)[0], listRow("B", "ΔΕΥΤΕΡΟ", "ΙΔΙΟΚΤΗΤΗΣ Β"));
 }
 
-TEST_F(Catalogue, ACataloguedNameWithoutAJobFileIsNotListedButStays) {
-  writeCatalogue({"ΧΑΜΕΝΟ", "A", "../x", "EOF"});
+TEST_F(Catalogue, ACataloguedJobWithoutAReadableFileIsListedWithAMark) {
+  writeCatalogue({"ΧΑΜΕΝΟ", "A", "../x", "ΧΑΛΑΣΜΕΝΟ", "EOF"});
   makeJob("A", "ΠΕΡΙΓΡΑΦΗ", "");
+  spit(jobPath("ΧΑΛΑΣΜΕΝΟ"), "\"ZENKO\"\r\n\x81\r\n");
   std::string before = slurp(catalogue());
   auto rows = listJobs(root_);
   ASSERT_TRUE(rows.ok());
-  ASSERT_EQ(rows->size(), 1u);
-  EXPECT_EQ(selectRow((*rows)[0]), "A");
+  // A name that is no file name was not written by the program and cannot be a job.
+  EXPECT_EQ(*rows, (std::vector<std::string>{listRow("ΧΑΜΕΝΟ", kMarkMissing, ""),
+                                             listRow("A", "ΠΕΡΙΓΡΑΦΗ", ""),
+                                             listRow("ΧΑΛΑΣΜΕΝΟ", kMarkDamaged, "")}));
+  EXPECT_EQ(selectRow((*rows)[2]), "ΧΑΛΑΣΜΕΝΟ");
   EXPECT_EQ(slurp(catalogue()), before);
 }
 
@@ -161,14 +165,18 @@ TEST_F(Catalogue, CapacitiesAreRefusedWithAMessageAndNothingChanged) {
        [&] { return addToCatalogueNew(root_, "N", *readCatalogueNames(root_)).ok(); }, true},
       {"create the 501st", plus(names(500), "EOF"),
        [&] { return addToCatalogueNew(root_, "N", *readCatalogueNames(root_)).ok(); }, false},
-      {"copy 300", plus(names(299), "EOF"), [&] { return addToCatalogueCopy(root_, "C").ok(); },
-       true},
-      {"copy 301", plus(names(300), "EOF"), [&] { return addToCatalogueCopy(root_, "C").ok(); },
-       false},
-      {"delete 200", plus(names(199), "EOF"), [&] { return removeFromCatalogue(root_, "J1").ok(); },
-       true},
-      {"delete 201", plus(names(200), "EOF"), [&] { return removeFromCatalogue(root_, "J1").ok(); },
-       false},
+      // One capacity for all: copy and join make the 500th job but not the 501st, and delete
+      // works on a full catalogue.
+      {"copy to the 500th", plus(names(499), "EOF"),
+       [&] { return addToCatalogueCopy(root_, "C").ok(); }, true},
+      {"copy to the 501st", plus(names(500), "EOF"),
+       [&] { return addToCatalogueCopy(root_, "C").ok(); }, false},
+      {"copy without EOF to the 501st", names(500),
+       [&] { return addToCatalogueCopy(root_, "C").ok(); }, false},
+      {"delete from 500", plus(names(500), "EOF"),
+       [&] { return removeFromCatalogue(root_, "J1").ok(); }, true},
+      {"delete from 501", plus(names(501), "EOF"),
+       [&] { return removeFromCatalogue(root_, "J1").ok(); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,12 +191,13 @@ TEST_F(Catalogue, CapacitiesAreRefusedWithAMessageAndNothingChanged) {
   auto r = listJobs(root_);
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.message().find("500"), std::string::npos) << r.message();
-  writeCatalogue(plus(names(300), "EOF"));
+  writeCatalogue(plus(names(500), "EOF"));
   auto st = addToCatalogueCopy(root_, "C");
-  EXPECT_NE(st.message().find("300"), std::string::npos) << st.message();
-  writeCatalogue(plus(names(200), "EOF"));
+  EXPECT_EQ(st.message(), "Ο ΚΑΤΑΛΟΓΟΣ ΤΩΝ ΕΡΓΑΣΙΩΝ ΕΧΕΙ ΗΔΗ 500 ΕΡΓΑΣΙΕΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ");
+  writeCatalogue(plus(names(501), "EOF"));
   st = removeFromCatalogue(root_, "J1");
-  EXPECT_NE(st.message().find("200"), std::string::npos) << st.message();
+  EXPECT_EQ(st.message(),
+            "Ο ΚΑΤΑΛΟΓΟΣ ΤΩΝ ΕΡΓΑΣΙΩΝ ΕΧΕΙ ΠΕΡΙΣΣΟΤΕΡΕΣ ΑΠΟ 500 ΕΡΓΑΣΙΕΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ");
 }
 
 TEST_F(Catalogue, AMissingOrForeignCatalogueIsReported) {

@@ -80,6 +80,16 @@ TEST_F(CliJobs, InitThenNewMakesTheJobFileAndTheCatalogue) {
   auto before = tree();
   ASSERT_EQ(run({"init"}).status, 0);
   EXPECT_EQ(tree(), before);
+
+  // A damaged job file is neither opened nor replaced: its message, exit 1.
+  std::string damaged = file;
+  damaged.insert(damaged.find("\r\n"), "\x81");
+  zenko::testing::spit(dir_ + "/ZENKO/QKFILE/ΕΡΓΟ 1", damaged);
+  before = tree();
+  r = run({"new", "ΕΡΓΟ 1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("ΕΙΝΑΙ ΚΑΤΕΣΤΡΑΜΜΕΝΟ"), std::string::npos) << r.out;
+  EXPECT_EQ(tree(), before);
 }
 
 TEST_F(CliJobs, ARefusedNameLeavesNothingBehind) {
@@ -112,6 +122,15 @@ TEST_F(CliJobs, ListCopyDelete) {
   ASSERT_EQ(run({"delete", "A"}).status, 0);
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/ZENKO/QKFILE/A"));
   EXPECT_EQ(slurp(dir_ + "/ZENKO/QKJUST/LISTFILES"), cp1253("ΑΝΤΙΓΡΑΦΟ\r\nEOF\r\n"));
+}
+
+TEST_F(CliJobs, HelpPrintsTheUsageAndExits0) {
+  for (const char* h : {"--help", "-h"}) {
+    auto r = cli({h});
+    EXPECT_EQ(r.status, 0) << h;
+    EXPECT_EQ(r.out.rfind("usage: zenko-cli [--root DIR] COMMAND ...\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("  export-dxf NAME"), std::string::npos) << r.out;
+  }
 }
 
 TEST_F(CliJobs, UsageErrorsExit2) {

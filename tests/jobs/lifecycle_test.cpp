@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "jobs/catalogue.h"
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
@@ -154,12 +156,29 @@ TEST_F(Lifecycle, CopyRefusalsChangeNothing) {
   EXPECT_EQ(snapshot(), before);  // the copy went again
 
   text::gFailWriteForTesting = nullptr;
-  auto full = std::vector<std::string>(300, "X");  // 301 lines with the "EOF"
+  auto full = std::vector<std::string>(500, "X");  // 500 jobs: a copy would be the 501st
   full.push_back("EOF");
   writeCatalogue(full);
   before = snapshot();
   EXPECT_FALSE(copyJob(root_, "A", "C").ok());
   EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Lifecycle, TwoHundredAndFiftyJobsAreCopiedAndDeleted) {
+  std::vector<std::string> names;
+  for (int i = 250; i >= 1; --i) names.push_back("J" + std::to_string(i));
+  auto lines = names;
+  lines.push_back("EOF");
+  writeCatalogue(lines);
+  for (const auto& n : names) writeJob(newJobLines(n), n);
+  ASSERT_TRUE(copyJob(root_, "J1", "ΝΕΟ"));
+  ASSERT_TRUE(deleteJob(root_, "J7"));
+  ASSERT_TRUE(deleteJob(root_, "ΝΕΟ"));
+  lines.erase(std::find(lines.begin(), lines.end(), "J7"));
+  EXPECT_EQ(slurp(catalogue()), crlfFile(lines));
+  EXPECT_FALSE(std::filesystem::exists(jobPath("J7")));
+  EXPECT_FALSE(std::filesystem::exists(jobPath("ΝΕΟ")));
+  EXPECT_EQ(listJobs(root_)->size(), 249u);
 }
 
 TEST_F(Lifecycle, DeleteRemovesTheFileAndEveryCatalogueLine) {
@@ -179,23 +198,63 @@ TEST_F(Lifecycle, DeleteRefusalsChangeNothing) {
   writeCatalogue({"A", "B", "EOF"});
   writeJob(newJobLines("A"), "A");
   auto before = snapshot();
-  for (const char* bad : {"B" /* catalogued, no file */, "../A", "", "ΚΑΝΕΝΑ"}) {
+  for (const char* bad : {"../A", "", "ΚΑΝΕΝΑ"}) {
     auto st = deleteJob(root_, bad);
     EXPECT_FALSE(st.ok()) << bad;
     EXPECT_FALSE(st.message().empty());
     EXPECT_EQ(snapshot(), before) << bad;
   }
-  failWritesOf(catalogue());
-  EXPECT_FALSE(deleteJob(root_, "A").ok());
-  EXPECT_EQ(snapshot(), before);  // the job file is back in its place
 
   text::gFailWriteForTesting = nullptr;
-  auto lines = std::vector<std::string>(200, "X");
+  auto lines = std::vector<std::string>(501, "X");
   lines.insert(lines.begin(), "A");
   writeCatalogue(lines);
   before = snapshot();
   EXPECT_FALSE(deleteJob(root_, "A").ok());
   EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Lifecycle, DeletingAJobWhoseFileWentDropsItsCatalogueLines) {
+  writeCatalogue({"B", "A", "B", "EOF"});
+  writeJob(newJobLines("A"), "A");
+  ASSERT_TRUE(deleteJob(root_, "B"));
+  EXPECT_EQ(slurp(catalogue()), "A\r\nEOF\r\n");
+  EXPECT_TRUE(std::filesystem::exists(jobPath("A")));
+}
+
+// Each step of a delete failing in turn, and both writes at once: the job is whole (its file
+// under its name and catalogued) or gone, and nothing else is left behind.
+TEST_F(Lifecycle, DeleteUnderAFailingDiskLeavesTheJobWholeOrGone) {
+  const std::string jobFile = jobPath("A");
+  const std::string cat = catalogue();
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> fail;
+    bool gone;
+  } cases[] = {
+      {"catalogue rewrite", [cat](const std::string& p) { return p == cat; }, false},
+      {"job file removal", [jobFile](const std::string& p) { return p == jobFile; }, false},
+      {"nothing", [](const std::string&) { return false; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeCatalogue({"B", "A", "EOF"});
+    writeJob(newJobLines("A"), "A");
+    writeJob(newJobLines("B"), "B");
+    auto before = snapshot();
+    text::gFailWriteForTesting = c.fail;
+    auto st = deleteJob(root_, "A");
+    text::gFailWriteForTesting = nullptr;
+    EXPECT_EQ(st.ok(), c.gone);
+    if (c.gone) {
+      EXPECT_EQ(slurp(cat), "B\r\nEOF\r\n");
+      EXPECT_FALSE(std::filesystem::exists(jobFile));
+    } else {
+      EXPECT_FALSE(st.message().empty());
+      EXPECT_EQ(snapshot(), before);
+    }
+    std::filesystem::remove(jobFile);
+  }
 }
 
 }  // namespace

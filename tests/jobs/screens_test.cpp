@@ -590,32 +590,32 @@ TEST_F(Screens, RefusedCopyNamesSayWhyAndWriteNothing) {
 
 // ---- a job whose file has gone ----
 
-TEST_F(Screens, DeleteOrCopyOfAJobWithoutItsFileSaysSoAndChangesNothing) {
+TEST_F(Screens, AJobWithoutItsFileIsListedCannotBeCopiedAndCanBeDeleted) {
   writeJob("ΑΓΡΟΣ", "", "");
   writeCatalogue({"ΧΑΜΕΝΟ", "ΑΓΡΟΣ", "EOF"});
   auto before = snapshot();
   d.show("ANOIGMA");
   OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
-  EXPECT_EQ(listNames(), std::vector<std::string>{"ΑΓΡΟΣ"});  // left out, still catalogued
-
-  OK(d.type("ANOIGMA", "Text1", "ΧΑΜΕΝΟ"));
-  OK(d.click("ANOIGMA", "BUTTONDIAGRAFH"));
-  OK(d.click("NAIOXI", "NAI"));
-  ASSERT_EQ(port.messages.size(), 1u);
-  EXPECT_NE(port.messages[0].find("ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ"), std::string::npos);
-  EXPECT_NE(port.messages[0].find("ΧΑΜΕΝΟ"), std::string::npos);
-  EXPECT_EQ(active(), "ANOIGMA");
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(listNames(), (std::vector<std::string>{"ΧΑΜΕΝΟ", "ΑΓΡΟΣ"}));  // with its mark
 
   OK(d.type("ANOIGMA", "Text1", "ΧΑΜΕΝΟ"));
   OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
   OK(d.type("FORMSAVEAS", "Text1", "ΝΕΟ"));
   OK(d.click("FORMSAVEAS", "DHMIOYRGIA"));
-  ASSERT_EQ(port.messages.size(), 2u);
-  EXPECT_NE(port.messages[1].find("ΔΕΝ ΕΓΙΝΕ Η ΔΗΜΙΟΥΡΓΙΑ ΑΝΤΙΓΡΑΦΟΥ"), std::string::npos);
-  EXPECT_NE(port.messages[1].find("ΧΑΜΕΝΟ"), std::string::npos);
+  ASSERT_EQ(port.messages.size(), 1u);
+  EXPECT_NE(port.messages[0].find("ΔΕΝ ΕΓΙΝΕ Η ΔΗΜΙΟΥΡΓΙΑ ΑΝΤΙΓΡΑΦΟΥ"), std::string::npos);
+  EXPECT_NE(port.messages[0].find("ΧΑΜΕΝΟ"), std::string::npos);
   EXPECT_EQ(active(), "FORMSAVEAS");
   EXPECT_EQ(snapshot(), before);
+  OK(d.click("FORMSAVEAS", "AKYRO"));
+
+  // Deleting it drops its catalogue line: nothing else is left to delete.
+  OK(d.type("ANOIGMA", "Text1", "ΧΑΜΕΝΟ"));
+  OK(d.click("ANOIGMA", "BUTTONDIAGRAFH"));
+  OK(d.click("NAIOXI", "NAI"));
+  EXPECT_EQ(port.messages.size(), 1u);
+  EXPECT_EQ(active(), "ANOIGMA");
+  EXPECT_EQ(listNames(), std::vector<std::string>{"ΑΓΡΟΣ"});
 }
 
 // ---- the desktop's rules ----
