@@ -199,6 +199,11 @@ Result<std::map<int, StationBlock>> parseBlocks(const JobRef& job,
     if (t < 0 || t > kMaxStation) return Error{msgJobTooLarge(job)};
     StationBlock b;
     for (int k = 0; k < 4; ++k) b.header[k] = body[i + 2 + k];
+    // The program writes the count of the points that follow; anything else would cut the
+    // section differently from how it was written.
+    double count = b.header[3].num();
+    if (count < 0 || count != std::floor(count))
+      return damaged(job, Section::StationPoints, "ΕΧΕΙ ΛΑΘΟΣ ΠΛΗΘΟΣ ΣΗΜΕΙΩΝ");
     int n = stationPointCount(b);
     if (n > kMaxStationPoints) return Error{msgJobTooLarge(job)};
     if (i + 5 + 4 * static_cast<size_t>(n) >= body.size())
@@ -241,7 +246,7 @@ Status WRITESTATIONPOINTS(const JobRef& job, int S, int s, const StationBlock& b
   if (!blocks) return blocks.error();
   StationBlock mine = block;
   // The header's count is what a reader will cut by, so it must match the points written.
-  if (stationPointCount(mine) != static_cast<int>(mine.points.size()))
+  if (mine.header[3].num() != static_cast<double>(mine.points.size()))
     mine.header[3] = Field::number(static_cast<double>(mine.points.size()));
   (*blocks)[s] = std::move(mine);
   std::vector<Field> body;

@@ -122,6 +122,7 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
       r.errors = *e;
     } else {
       r.messages.push_back(e.message());
+      r.traverseFailed = true;
     }
 
     auto B = wholeCount(g.texts[2], kMaxVertex);
@@ -194,7 +195,9 @@ SolveResult solveProcedure(const jobs::JobRef& job) {
   auto st = buildPoints(job, points, r);
   if (st) st = drawing::WRITEDRAWING(job, points, drawing::LinesTable());
   if (!st) {
-    r.messages.push_back(kMsgNoResults);
+    // Wrong data gives the procedure's own message; a job file that cannot be read or written
+    // is no fault of the data, and its message says what went wrong with the file.
+    r.messages.push_back(st.message());
     r.errors = ClosureErrors();
     return r;
   }

@@ -20,6 +20,8 @@ struct SolveResult {
   bool written = false;
   // For the closure report: all 0 unless a traverse routine finished.
   ClosureErrors errors;
+  // A traverse routine ran and failed: `errors` were never computed.
+  bool traverseFailed = false;
   // Points written to the drawing.
   int N = 0;
 };

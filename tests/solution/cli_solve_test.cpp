@@ -85,16 +85,17 @@ TEST(CliSolve, FailuresGoToStderr) {
     void (*prepare)(JobData&);
     int status;
     const char* err;
-    bool printsErrors;
+    const char* out;
   } cases[] = {
+      // The drawing is written with the vertices computed so far; no closure was computed.
       {"failed traverse routine", "solve JOB",
        [](JobData& d) { for (auto& row : d.traverse) row[3] = Field::text(""); }, 1,
-       "ΛΑΘΟΣ ΔΕΔΟΜΕΝΑ ΟΔΕΥΣΗΣ\n", true},
+       "ΛΑΘΟΣ ΔΕΔΟΜΕΝΑ ΟΔΕΥΣΗΣ\n", "N 3\n"},
       {"no results", "solve JOB", [](JobData& d) { d.general.texts[2] = "1"; }, 1,
-       "ΔΕΝ ΠΑΡΗΧΘΗΣΑΝ ΑΠΟΤΕΛΕΣΜΑΤΑ ΛΟΓΩ ΛΑΘΟΥΣ ΣΤΑ ΔΕΔΟΜΕΝΑ\n", false},
+       "ΔΕΝ ΠΑΡΗΧΘΗΣΑΝ ΑΠΟΤΕΛΕΣΜΑΤΑ ΛΟΓΩ ΛΑΘΟΥΣ ΣΤΑ ΔΕΔΟΜΕΝΑ\n", ""},
       {"missing job", "solve OTHER", [](JobData&) {}, 1,
-       "ΔΕΝ ΠΑΡΗΧΘΗΣΑΝ ΑΠΟΤΕΛΕΣΜΑΤΑ ΛΟΓΩ ΛΑΘΟΥΣ ΣΤΑ ΔΕΔΟΜΕΝΑ\n", false},
-      {"usage", "solve", [](JobData&) {}, 2, nullptr, false},
+       "ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ OTHER\n", ""},
+      {"usage", "solve", [](JobData&) {}, 2, nullptr, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,7 +108,7 @@ TEST(CliSolve, FailuresGoToStderr) {
     if (c.err) {
       EXPECT_EQ(r.err, c.err);
     }
-    EXPECT_EQ(r.out, c.printsErrors ? "FB 0\nFX 0\nFY 0\nFZ 0\nN 3\n" : "");
+    EXPECT_EQ(r.out, c.out);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "drawing/drawing_tables.h"
+#include "jobs/job_file.h"
+#include "text/files.h"
 #include "synthetic.h"
 
 namespace zenko::solution {
@@ -487,30 +489,59 @@ TEST(SolveFailures, TacheometricPointsOverTheDrawingCapacity) {
   EXPECT_EQ(fileBytes(tj.job()), before);
 }
 
-TEST(SolveFailures, StationBlockOverItsCapacity) {
-  // A block claiming 201 points cannot be written by the program; a damaged file is refused
-  // whole rather than cut.
-  TempJob tj;
-  auto syn = makeSynthetic({"block", 9, 3, true, false, 0, {1}, 0, 0, 52});
-  syn.data.blocks[1].header[3] = Field::text("1.0000");
-  writeJob(tj.job(), syn.data);
-  std::string bytes = fileBytes(tj.job());
-  auto at = bytes.find("\"1.0000\"");
-  ASSERT_NE(at, std::string::npos);
-  bytes.replace(at, 8, "\"201\"");
-  ASSERT_TRUE(text::writeFileAtomic(tj.job().path(), bytes).ok());
-  auto r = solveProcedure(tj.job());
-  EXPECT_EQ(r.messages, std::vector<std::string>{kMsgNoResults});
-  EXPECT_FALSE(r.written);
-  EXPECT_EQ(fileBytes(tj.job()), bytes);
-}
-
-TEST(SolveFailures, MissingJobFile) {
-  TempJob tj;
-  auto r = solveProcedure(jobs::JobRef{tj.root(), "NOSUCHJOB"});
-  EXPECT_EQ(r.messages, std::vector<std::string>{kMsgNoResults});
-  EXPECT_FALSE(r.written);
-  EXPECT_FALSE(text::fileExists(jobs::JobRef{tj.root(), "NOSUCHJOB"}.path()));
+// A job file that cannot be read or written is no error in the data: each gets the message
+// the other commands give for it, and the file is left as it was.
+TEST(SolveFailures, FileErrorsGetTheirOwnMessages) {
+  struct Case {
+    const char* what;
+    const char* from;  // text of the good file to replace; nullptr: no file at all
+    const char* to;
+    bool failWrite;
+    std::string (*message)(const jobs::JobRef&);
+  } cases[] = {
+      {"missing job file", nullptr, nullptr, false, jobs::msgJobMissing},
+      // A block claiming 201 points cannot be written by the program: refused whole, not cut.
+      {"station block over its capacity", "\"1.0000\"", "\"201\"", false, jobs::msgJobTooLarge},
+      {"station block with a negative count", "\"1.0000\"", "-1", false,
+       [](const jobs::JobRef& j) {
+         return jobs::msgJobDamaged(
+             j, "Η ΕΝΟΤΗΤΑ \"<<ΔΕΔΟΜΕΝΑ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ\" ΕΧΕΙ ΛΑΘΟΣ ΠΛΗΘΟΣ ΣΗΜΕΙΩΝ");
+       }},
+      {"byte undefined in the code page", "\"1.0000\"", "\"\xAA\"", false,
+       [](const jobs::JobRef& j) {
+         return jobs::msgJobDamaged(j, "ΠΕΡΙΕΧΕΙ ΧΑΡΑΚΤΗΡΕΣ ΕΚΤΟΣ ΤΟΥ ΕΛΛΗΝΙΚΟΥ ΚΩΔΙΚΑ (WINDOWS-1253)");
+       }},
+      {"full disk", "\"1.0000\"", "1", true,
+       [](const jobs::JobRef& j) { return "ΑΠΟΤΥΧΙΑ ΕΓΓΡΑΦΗΣ ΤΟΥ ΑΡΧΕΙΟΥ " + j.path(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempJob tj;
+    auto syn = makeSynthetic({"block", 9, 3, true, false, 0, {1}, 0, 0, 52});
+    syn.data.blocks[1].header[3] = Field::text("1.0000");
+    jobs::JobRef job = tj.job();
+    std::string bytes;
+    if (c.from) {
+      writeJob(job, syn.data);
+      bytes = fileBytes(job);
+      auto at = bytes.find(c.from);
+      ASSERT_NE(at, std::string::npos);
+      bytes.replace(at, std::string(c.from).size(), c.to);
+      ASSERT_TRUE(text::writeFileAtomic(job.path(), bytes).ok());
+    } else {
+      job.name = "NOSUCHJOB";
+    }
+    if (c.failWrite) text::gFailWriteForTesting = [](const std::string&) { return true; };
+    auto r = solveProcedure(job);
+    text::gFailWriteForTesting = nullptr;
+    EXPECT_EQ(r.messages, std::vector<std::string>{c.message(job)});
+    EXPECT_FALSE(r.written);
+    if (c.from) {
+      EXPECT_EQ(fileBytes(job), bytes);
+    } else {
+      EXPECT_FALSE(text::fileExists(job.path()));
+    }
+  }
 }
 
 TEST(SolveAgain, SameDrawingAndTheLinesAreGone) {
