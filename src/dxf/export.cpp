@@ -46,6 +46,33 @@ Result<TemplateLines> splitTemplate(std::string_view bytes, const std::string& n
   return t;
 }
 
+// What the entities written cover, so the extents a CAD program reads cover all of them.
+struct Box {
+  double xmin = HUGE_VAL, xmax = -HUGE_VAL, ymin = HUGE_VAL, ymax = -HUGE_VAL;
+  void cover(double x, double y) {
+    xmin = std::min(xmin, x);
+    xmax = std::max(xmax, x);
+    ymin = std::min(ymin, y);
+    ymax = std::max(ymax, y);
+  }
+  // A text of n characters of height h: as wide as the export says it is (n h), placed by its
+  // attachment (1 to 9: top, middle, bottom rows of left, centre, right), with room above and
+  // below for accents and descenders. A turned text is covered by a circle around its point.
+  void coverText(double x, double y, double h, size_t n, char attach, double angle = 0) {
+    double w = h * static_cast<double>(n), v = 1.5 * h;
+    if (angle != 0) {
+      double r = w + v;
+      cover(x - r, y - r);
+      cover(x + r, y + r);
+      return;
+    }
+    int col = (attach - '1') % 3;
+    double left = col == 0 ? x : col == 1 ? x - w / 2 : x - w;
+    cover(left - h, y - v);
+    cover(left + w + h, y + v);
+  }
+};
+
 // One point of the table with its numbers read once.
 struct Pt {
   double X, Y, Z;
@@ -216,20 +243,29 @@ Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::
     return Str(v);
   };
 
-  DxfOut out;
-  out.bytes.reserve(templateBytes.size() + 900 * static_cast<size_t>(points.N + lines.M) + 4096);
-  auto copyTemplate = [&](size_t from, size_t to) {
-    for (size_t k = from; k <= to; ++k) {
+  // The drawing's limits as computed from the points; the extents ($EXTMIN, $EXTMAX) grow to
+  // cover every entity written too (grid, labels, title, list), which is known only at the end.
+  Box limits;
+  limits.cover(e.xmin - std::fabs(0.1 * e.xmin), e.ymin - std::fabs(0.2 * e.ymin));
+  limits.cover(e.xmax + std::fabs(0.3 * e.xmax), e.ymax + std::fabs(0.1 * e.ymax));
+  Box drawn = limits;
+
+  DxfOut out;  // the entities; the template goes around them at the end
+  out.bytes.reserve(900 * static_cast<size_t>(points.N + lines.M) + 4096);
+  auto copyTemplate = [&](std::string& to, size_t first, size_t last) {
+    std::string_view variable;
+    for (size_t k = first; k <= last; ++k) {
       std::string_view l = tpl->lines[k];
-      if (l == "XMIN") out.bytes.append(num(e.xmin - std::fabs(0.1 * e.xmin)).view());
-      else if (l == "YMIN") out.bytes.append(num(e.ymin - std::fabs(0.2 * e.ymin)).view());
-      else if (l == "XMAX") out.bytes.append(num(e.xmax + std::fabs(0.3 * e.xmax)).view());
-      else if (l == "YMAX") out.bytes.append(num(e.ymax + std::fabs(0.1 * e.ymax)).view());
-      else out.bytes.append(l);  // already Windows-1253
-      out.bytes.append("\r\n");
+      if (!l.empty() && l.front() == '$') variable = l;
+      const Box& b = variable == "$EXTMIN" || variable == "$EXTMAX" ? drawn : limits;
+      if (l == "XMIN") to.append(num(b.xmin).view());
+      else if (l == "YMIN") to.append(num(b.ymin).view());
+      else if (l == "XMAX") to.append(num(b.xmax).view());
+      else if (l == "YMAX") to.append(num(b.ymax).view());
+      else to.append(l);  // already Windows-1253
+      to.append("\r\n");
     }
   };
-  copyTemplate(0, tpl->entities);
 
   int n = 0;
   if (req.Check2) {
@@ -254,6 +290,8 @@ Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::
                 num(Y + g > e.ymax + eps ? Y : Y + g), ++n, kLayerGrid);
       }
     }
+    drawn.cover(e.xmin, e.ymin);  // the frame; every cross lies inside it
+    drawn.cover(e.xmax, e.ymax);
     Str x0 = num(e.xmin), x1 = num(e.xmax), y0 = num(e.ymin), y1 = num(e.ymax);
     LINEDXF(out, x0, y0, x1, y0, ++n, kLayerGrid);
     LINEDXF(out, x0, y1, x1, y1, ++n, kLayerGrid);
@@ -269,16 +307,20 @@ Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::
     Str sx = num(p.X), sy = num(p.Y);
     PPOINT(out, sx, sy, points[i].Z.raw(), ++n);
     CCIRCLE(out, sx, sy, radius, ++n);
+    drawn.cover(p.X - z.R, p.Y - z.R);
+    drawn.cover(p.X + z.R, p.Y + z.R);
     std::string number = MODUL(i, 1, 1, 0, 0);
     Label nl = numberLabel(p.labelPos, p.X, p.Y, z);
     const char na[2] = {nl.attach, 0};
     TEXTDXF(out, number, num(nl.x), num(nl.y), numberH, kNumbers, ++n, kNumbers, "0", na);
+    drawn.coverText(nl.x, nl.y, z.numberHeight(), number.size(), nl.attach);
     if (heights && !p.noHeight) {
       double w = z.G * 0.93 * static_cast<double>(number.size());
       Label hl = heightLabel(p.labelPos, p.X, p.Y, w, z);
       const char ha[2] = {hl.attach, 0};
-      TEXTDXF(out, heightText(p.Z), num(hl.x), num(hl.y), heightH, kHeights, ++n, kHeights, "0",
-              ha);
+      std::string label = heightText(p.Z);
+      TEXTDXF(out, label, num(hl.x), num(hl.y), heightH, kHeights, ++n, kHeights, "0", ha);
+      drawn.coverText(hl.x, hl.y, z.heightHeight(), label.size(), hl.attach);
     }
   }
 
@@ -294,17 +336,24 @@ Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::
     double w = 0.95 * z.H * static_cast<double>(length.size());
     LineLabel ll = lineLabel(s.X, s.Y, t.X, t.Y, s.live, t.live, L, w, z);
     LINEDXF(out, num(ll.x1), num(ll.y1), num(ll.x2), num(ll.y2), ++n, colourLayer(r.COLOUR.num()));
-    if (s.live && t.live)
+    drawn.cover(ll.x1, ll.y1);
+    drawn.cover(ll.x2, ll.y2);
+    if (s.live && t.live) {
       TEXTDXF(out, length, num(ll.tx), num(ll.ty), lengthH, kLengths, ++n, kLengths, num(ll.angle),
               "7");
+      drawn.coverText(ll.tx, ll.ty, z.lengthHeight(), length.size(), '7', ll.angle);
+    }
   }
 
   std::string title = "SCL  1:" + std::string(Str(S).view());
-  TEXTDXF(out, title, num((e.xmin + e.xmax) / 2 - 9.9 * z.H), num(e.ymin - 2 * z.H - z.q),
-          num(z.titleHeight()), kTitle, ++n, kTitle, "0", "5");
+  const double titleX = (e.xmin + e.xmax) / 2 - 9.9 * z.H, titleY = e.ymin - 2 * z.H - z.q;
+  TEXTDXF(out, title, num(titleX), num(titleY), num(z.titleHeight()), kTitle, ++n, kTitle, "0",
+          "5");
+  drawn.coverText(titleX, titleY, z.titleHeight(), title.size(), '5');
   const Str listH = num(z.H);
-  TEXTDXF(out, option5 ? kHeadingZ : kHeadingNoZ, num(e.xmax + z.q), num(e.ymax - z.H), listH,
-          kList, ++n, kList, "0", "4");
+  const std::string_view heading = option5 ? kHeadingZ : kHeadingNoZ;
+  TEXTDXF(out, heading, num(e.xmax + z.q), num(e.ymax - z.H), listH, kList, ++n, kList, "0", "4");
+  drawn.coverText(e.xmax + z.q, e.ymax - z.H, z.H, heading.size(), '4');
   const int rho = listRows(e.ymin, e.ymax, e.live, z);
   int k = 0;
   std::string row;
@@ -321,15 +370,21 @@ Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::
     row += "    ";
     row += p.noHeight ? std::string(11, ' ') : MODUL(option5 ? p.Z : 0, 2, 2, 7, 3);
     row += "    ";
-    TEXTDXF(out, row, num(e.xmax + z.q + (c - 1) * 63 * z.H),
-            num(e.ymax - 3.2 * z.H - 1.7 * z.H * (r - 1)), listH, kList, ++n, kList, "0", "4");
+    const double rowX = e.xmax + z.q + (c - 1) * 63 * z.H,
+                 rowY = e.ymax - 3.2 * z.H - 1.7 * z.H * (r - 1);
+    TEXTDXF(out, row, num(rowX), num(rowY), listH, kList, ++n, kList, "0", "4");
+    drawn.coverText(rowX, rowY, z.H, row.size(), '4');
   }
 
-  copyTemplate(tpl->entities + 1, tpl->eof);
+  std::string file;
+  file.reserve(templateBytes.size() + out.bytes.size() + 256);
+  copyTemplate(file, 0, tpl->entities);
+  file.append(out.bytes);
+  copyTemplate(file, tpl->entities + 1, tpl->eof);
 
   if (n > kMaxEntities) return Error{kMsgTooMany};
   if (outOfRange || out.unencodable) return Error{kMsgOutOfRange};
-  return std::move(out.bytes);
+  return file;
 }
 
 std::string dxfPath(const jobs::JobRef& job) { return jobs::jobFolder(job.root) + job.name + ".DXF"; }

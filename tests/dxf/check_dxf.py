@@ -125,6 +125,19 @@ def check(path):
     read_back = len(doc.modelspace())
     if read_back != sum(entity_types.values()):
         faults.append("ezdxf reads %d entities, the file holds %d" % (read_back, sum(entity_types.values())))
+    # A CAD program's "zoom to extents" shows what the header's extents say: everything
+    # written must lie within them (ezdxf measures texts by their own size and width).
+    from ezdxf import bbox
+
+    box = bbox.extents(doc.modelspace())
+    if box.has_data:
+        lo, hi = doc.header["$EXTMIN"], doc.header["$EXTMAX"]
+        tol = 1e-9 * max(1.0, abs(lo[0]), abs(lo[1]), abs(hi[0]), abs(hi[1]))
+        if (box.extmin.x < lo[0] - tol or box.extmin.y < lo[1] - tol or
+                box.extmax.x > hi[0] + tol or box.extmax.y > hi[1] + tol):
+            faults.append("the entities reach (%g, %g) to (%g, %g), beyond the header's extents "
+                          "(%g, %g) to (%g, %g)" % (box.extmin.x, box.extmin.y, box.extmax.x,
+                                                    box.extmax.y, lo[0], lo[1], hi[0], hi[1]))
     summary = ["entities %d" % sum(entity_types.values())]
     summary += ["type %s %d" % kv for kv in sorted(entity_types.items())]
     summary += ["layer %s %d" % kv for kv in sorted(entity_layers.items())]

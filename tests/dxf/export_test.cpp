@@ -135,10 +135,17 @@ TEST(Export, ExactBytesOfATinyExport) {
                       testing::linesTable({{1, 2, "12583104"}, {2, 3, "12632256"}}), testing::general(true), tpl,
                       {"500", true, false, ""});
   ASSERT_TRUE(out.ok()) << out.message();
-  // One entity a row, its lines separated by "|". Header: xmin -52.5 - 5.25, ymin 10 - 2 (the
-  // deleted point through line 2), xmax -12.5 + 3.75, ymax 40.25 + 4.025.
+  // One entity a row, its lines separated by "|". The limits would be xmin -52.5 - 5.25, ymin
+  // 10 - 2 (the deleted point through line 2), xmax -12.5 + 3.75, ymax 40.25 + 4.025; the
+  // extents cover what is written beyond them, each text as wide as its 41 value with room of
+  // one text height beside it and 1.5 heights above and below:
+  //   xmin: height label "(+105.50)" ending at -54.3940833: -54.3940833 - 5.680125 - .631125
+  //   ymin: title at -4.2, height 1.445: -4.2 - 2.1675
+  //   xmax: list rows from 0, 44.2 wide: 44.2 + .85
+  //   ymax: length "40.00" turned 180 degrees, within 4.675 + 1.4025 of (-30.48125, 39.825).
   const char* rows[] = {
-      "0|SECTION|2|HEADER|9|$EXTMIN|10|-57.75|20| 8|9|$EXTMAX|10|-8.75|20| 44.275|0|ENDSEC|0|SECTION|2|ENTITIES",
+      "0|SECTION|2|HEADER|9|$EXTMIN|10|-60.7053333333333|20|-6.3675|9|$EXTMAX|10| 45.05|20| 45.9025|0|ENDSEC|0|"
+      "SECTION|2|ENTITIES",
       "0|POINT|5|03E9|330|5E|100|AcDbEntity|8|ΣΗΜΕΙΑ|100|AcDbPoint|10|-12.5|20| 40.25|30|0.0",
       "0|CIRCLE|5|03EA|330|5E|100|AcDbEntity|8|ΚΥΚΛΟΙ|100|AcDbCircle|10|-12.5|20| 40.25|30|0.0|40| .283333333333333",
       "0|MTEXT|5|03EB|330|5E|100|AcDbEntity|8|ΑΡΙΘΜΟΙ|100|AcDbMText|10|-11.99915875|20| 39.74915875|40| 1.1475|41| "
