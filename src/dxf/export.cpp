@@ -55,11 +55,13 @@ struct Box {
     ymin = std::min(ymin, y);
     ymax = std::max(ymax, y);
   }
-  // A text of n characters of height h: as wide as the export says it is (n h), placed by its
-  // attachment (1 to 9: top, middle, bottom rows of left, centre, right), with room above and
-  // below for accents and descenders. A turned text is covered by a circle around its point.
+  // A text of n characters of height h, placed by its attachment (1 to 9: top, middle, bottom
+  // rows of left, centre, right). Its width is taken as 1.25 n h, wider than the n h the
+  // export writes as its width and than CAD programs draw it (a CAD program without the font
+  // measures up to about 1.06 n h), with one height beside it and two above and below for
+  // accents, descenders and line spacing. A turned text is covered by a circle around its point.
   void coverText(double x, double y, double h, size_t n, char attach, double angle = 0) {
-    double w = h * static_cast<double>(n), v = 1.5 * h;
+    double w = 1.25 * h * static_cast<double>(n), v = 2 * h;
     if (angle != 0) {
       double r = w + v;
       cover(x - r, y - r);

@@ -76,6 +76,33 @@ const std::vector<L> kPlanLines = {
     {3, 5, "0", 0},     {9, 9, "192"},      {8, 9, "65535"},
 };
 
+// A plan near the origin, where the limits computed from the points leave little room: the
+// title below it, the list beside it and the labels reach beyond them, and a CAD program's
+// "zoom to extents" must still show all of it (check_dxf compares ezdxf's bounding box with
+// the header's extents).
+TEST(ExportFile, TheExtentsCoverEverythingWritten) {
+  struct Case {
+    const char* what;
+    std::vector<P> points;
+    const char* args;
+  } cases[] = {
+      {"near the origin, with heights and a grid",
+       {{-12.5, 40.25, "-3.456", 1, 6}, {-52.5, 40.25, "105.5", 1, 4}, {-30, 10, "2", 1, 3}},
+       " --scale 500 --heights --grid 10"},
+      {"one point at the origin", {{0, 0, "1"}}, ""},
+      {"a long thin plan", {{0, 0, "1", 1, 7}, {3, 400, "2", 1, 2}, {-2, 800, "3"}}, " --scale 1000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempRoot root;
+    testing::makeJob(root.path(), "ΚΕΝΤΡΟ", true, c.points, {{1, static_cast<int>(c.points.size()), "192"}});
+    auto r = cli(root.path(), std::string("export-dxf ΚΕΝΤΡΟ") + c.args);
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto check = checkDxf(root.path() + "ZENKO/QKFILE/ΚΕΝΤΡΟ.DXF");
+    EXPECT_EQ(check.status, 0) << check.out;
+  }
+}
+
 TEST(ExportFile, CliExportReadsBackCleanInEzdxf) {
   TempRoot root;
   auto job = testing::makeJob(root.path(), "ΟΙΚΟΠΕΔΟ", true, kPlan, kPlanLines);

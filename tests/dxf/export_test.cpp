@@ -137,14 +137,14 @@ TEST(Export, ExactBytesOfATinyExport) {
   ASSERT_TRUE(out.ok()) << out.message();
   // One entity a row, its lines separated by "|". The limits would be xmin -52.5 - 5.25, ymin
   // 10 - 2 (the deleted point through line 2), xmax -12.5 + 3.75, ymax 40.25 + 4.025; the
-  // extents cover what is written beyond them, each text as wide as its 41 value with room of
-  // one text height beside it and 1.5 heights above and below:
-  //   xmin: height label "(+105.50)" ending at -54.3940833: -54.3940833 - 5.680125 - .631125
-  //   ymin: title at -4.2, height 1.445: -4.2 - 2.1675
-  //   xmax: list rows from 0, 44.2 wide: 44.2 + .85
-  //   ymax: length "40.00" turned 180 degrees, within 4.675 + 1.4025 of (-30.48125, 39.825).
+  // extents cover what is written beyond them, a text of n characters of height h taken as
+  // 1.25 n h wide with h beside it and 2 h above and below:
+  //   xmin: "(+105.50)" (h .631125) ending at -54.3940833: less 7.10015625 and .631125
+  //   ymin: the title at -4.2, h 1.445: less 2.89
+  //   xmax: the list rows from 0, 52 characters of .85: 55.25 + .85
+  //   ymax: "40.00" (h .935) turned 180 degrees at (-30.48125, 39.825): 5.84375 + 1.87 around it.
   const char* rows[] = {
-      "0|SECTION|2|HEADER|9|$EXTMIN|10|-60.7053333333333|20|-6.3675|9|$EXTMAX|10| 45.05|20| 45.9025|0|ENDSEC|0|"
+      "0|SECTION|2|HEADER|9|$EXTMIN|10|-62.1253645833333|20|-7.09|9|$EXTMAX|10| 56.1|20| 47.53875|0|ENDSEC|0|"
       "SECTION|2|ENTITIES",
       "0|POINT|5|03E9|330|5E|100|AcDbEntity|8|ΣΗΜΕΙΑ|100|AcDbPoint|10|-12.5|20| 40.25|30|0.0",
       "0|CIRCLE|5|03EA|330|5E|100|AcDbEntity|8|ΚΥΚΛΟΙ|100|AcDbCircle|10|-12.5|20| 40.25|30|0.0|40| .283333333333333",
@@ -199,10 +199,13 @@ TEST(Export, HeaderExtentsReplacedAndTemplateAroundTheEntities) {
     EXPECT_NE(it, lines.end()) << var;
     return it == lines.end() ? std::vector<std::string>() : std::vector<std::string>(it + 1, it + 5);
   };
-  // xmin -200 - 20, ymin -400 - 80, xmax 100 + 30, ymax 50 + 5.
+  // Limits: xmin -200 - 20, ymin -400 - 80, xmax 100 + 30, ymax 50 + 5. The extents reach
+  // further right, to the end of the list: rows of 52 characters of .4 from 100 + 5, taken as
+  // 1.25 * 52 * .4 wide and .4 beside.
   EXPECT_EQ(find("$EXTMIN"), (std::vector<std::string>{"10", "-220", "20", "-480"}));
-  EXPECT_EQ(find("$EXTMAX"), (std::vector<std::string>{"10", " 130", "20", " 55"}));
+  EXPECT_EQ(find("$EXTMAX"), (std::vector<std::string>{"10", " 131.4", "20", " 55"}));
   EXPECT_EQ(find("$LIMMIN"), (std::vector<std::string>{"10", "-220", "20", "-480"}));
+  EXPECT_EQ(find("$LIMMAX"), (std::vector<std::string>{"10", " 130", "20", " 55"}));
   for (const char* placeholder : {"XMIN", "YMIN", "XMAX", "YMAX"})
     EXPECT_EQ(std::count(lines.begin(), lines.end(), placeholder), 0) << placeholder;
   // Everything before the entities and after them is the template's, line for line.
