@@ -1,0 +1,41 @@
+// A fuzzed job file through the job file image, every section reader and the drawing tables;
+// a rewrite of a file that loads must read back what it wrote and keep the rest.
+#include <cstdint>
+#include <cstdlib>
+
+#include "drawing/drawing_tables.h"
+#include "fuzz_job.h"
+#include "jobs/catalogue.h"
+#include "jobs/sections.h"
+
+using namespace zenko;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto job = fuzz::writeFuzzedJob(data, size);
+  auto img = jobs::JobFileImage::load(job);
+  (void)jobs::READSITE(job);
+  (void)jobs::READGENERAL(job);
+  (void)jobs::READVISIBLE(job);
+  (void)jobs::READPOINTCOORDS(job);
+  (void)jobs::READSTATIONCOORDS(job);
+  (void)jobs::READTRAVERSEOBS(job);
+  (void)jobs::READBRANCH(job);
+  (void)jobs::readStationBlocks(job);
+  (void)jobs::READSTATIONPOINTS(job, 1);
+  drawing::PointsTable points;
+  drawing::LinesTable lines;
+  bool drawingRead = drawing::readDrawing(job, points, lines).ok();
+  if (!img) return 0;
+
+  auto site = jobs::READSITE(job);
+  if (site && jobs::WRITESITE(job, {"ΘΕΣΗ", site->owners})) {
+    auto back = jobs::READSITE(job);
+    if (!back || back->description != "ΘΕΣΗ" || back->owners != site->owners) abort();
+  }
+  if (drawingRead && drawing::WRITEDRAWING(job, points, lines)) {
+    drawing::PointsTable p2;
+    drawing::LinesTable l2;
+    if (!drawing::readDrawing(job, p2, l2) || p2.N != points.N || l2.M != lines.M) abort();
+  }
+  return 0;
+}
