@@ -79,9 +79,14 @@ ANOIGMA::ANOIGMA(platform::Desktop& d)
   Label2.caption =
       " ONOMA ΑΡΧΕΙΟY             ΠΕΡΙΓΡΑΦΗ ΕΡΓΑΣΙΑΣ - ΘΕΣΗ                                "
       "         ΕΡΓΟΔΟΤΕΣ";
-  Label2.setGeometry(600, 2150, 22800, 380);
+  // The header's words stand over the columns of the rows (description 26, owners 111) at
+  // columns 28 and 94 of its caption. Its letters are 1.25 times as wide as the rows' (9 and
+  // 7.2 pixels), so the two gaps differ by 17 pixels: the header begins where each of the two
+  // is within 9 pixels of its column, about 7 row letters left of the rows, and the list
+  // starts further right to leave it room. Measured on the rendered screen in a test.
+  Label2.setGeometry(435, 2150, 22965, 380);
   Label2.font = {"Courier New", 11.25, true};
-  List1.setGeometry(600, 2550, 22800, 10700);
+  List1.setGeometry(1200, 2550, 22200, 10700);
   List1.font = {"Courier New", 9, false};
 
   Label3.visible = false;  // carries the return flag; never shown
