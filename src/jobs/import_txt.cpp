@@ -169,10 +169,12 @@ Result<ImportResult> importTxt(const JobRef& job, const std::string& typed) {
   auto path = importFilePath(job.root, typed);
   if (!path) return path.error();
   if (!text::fileExists(*path)) return Error{kMsgTxtNotFound};
-  auto bytes = text::readFileBytes(*path);
-  if (!bytes) return Error{kMsgTxtNotFound};
-  if (bytes->size() > kMaxFileBytes)
+  // Too large is seen from the size, before anything is read.
+  bool tooLarge = false;
+  auto bytes = text::readFileBytes(*path, kMaxFileBytes, tooLarge);
+  if (tooLarge)
     return Error{"ΤΟ ΑΡΧΕΙΟ ΕΙΝΑΙ ΠΟΛΥ ΜΕΓΑΛΟ ΓΙΑ ΑΡΧΕΙΟ ΣΥΝΤΕΤΑΓΜΕΝΩΝ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"};
+  if (!bytes) return Error{kMsgTxtNotFound};
   auto content = decodeText(std::move(*bytes));
   if (!content) return content.error();
   const auto lines = text::splitLines(*content);

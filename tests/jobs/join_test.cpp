@@ -232,7 +232,7 @@ TEST_F(Join, RefusalsLeaveEveryFileAsItWas) {
       {"catalogue full", "A", "B", "C", "",
        [this] {
          std::vector<std::string> names;
-         for (int i = 0; i < 300; ++i) names.push_back("J" + std::to_string(i));
+         for (int i = 0; i < 500; ++i) names.push_back("J" + std::to_string(i));  // 500 jobs: one more is refused
          names.push_back("EOF");
          writeCatalogue(names);
        }},
