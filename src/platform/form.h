@@ -31,7 +31,7 @@ class Form {
   std::string caption;
   bool maximised = false;
   bool centred = true;
-  bool background = false;  // stays behind every other screen and has no close box
+  bool backdrop = false;  // stays behind every other screen and has no close box
   int width = 6000, height = 4000;  // client area in twips
   int backColour = -1;              // 24-bit colour, -1 = default
   Pointer pointer = Pointer::Default;  // over the screen's own surface

@@ -83,7 +83,7 @@ void ScreenWindow::build() {
   setWindowTitle(qs(form_->caption));
   // Screens of a fixed size are dialogs: a close box, no minimise or maximise; the background
   // has no box at all, since closing it means nothing.
-  if (form_->background) {
+  if (form_->backdrop) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnBottomHint);
   } else if (!form_->maximised) {
@@ -92,7 +92,7 @@ void ScreenWindow::build() {
   }
   // Modal over the window it stays above (stayAbove): a window manager then keeps it on top
   // when the one behind is clicked, as the screens behind the active one take no input anyway.
-  if (!form_->background) setWindowModality(Qt::WindowModal);
+  if (!form_->backdrop) setWindowModality(Qt::WindowModal);
   if (form_->backColour >= 0) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colour(form_->backColour));
