@@ -38,5 +38,9 @@ const std::vector<std::string>& dispatchOrder();
 
 // Families of commands, each in its own file.
 std::vector<Command> zoomCommands();
+std::vector<Command> linePointCommands();
+
+// A colour option was clicked: the typed points go, the armed command stays.
+void colourChosen(SXEDIOOUONHS& s);
 
 }  // namespace zenko::drawing
