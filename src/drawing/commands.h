@@ -39,6 +39,7 @@ const std::vector<std::string>& dispatchOrder();
 // Families of commands, each in its own file.
 std::vector<Command> zoomCommands();
 std::vector<Command> linePointCommands();
+std::vector<Command> measureCommands();
 
 // A colour option was clicked: the typed points go, the armed command stays.
 void colourChosen(SXEDIOOUONHS& s);
