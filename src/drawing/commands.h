@@ -40,6 +40,7 @@ const std::vector<std::string>& dispatchOrder();
 std::vector<Command> zoomCommands();
 std::vector<Command> linePointCommands();
 std::vector<Command> measureCommands();
+std::vector<Command> undoCommands();
 
 // A colour option was clicked: the typed points go, the armed command stays.
 void colourChosen(SXEDIOOUONHS& s);
