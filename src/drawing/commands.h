@@ -41,6 +41,7 @@ std::vector<Command> zoomCommands();
 std::vector<Command> linePointCommands();
 std::vector<Command> measureCommands();
 std::vector<Command> undoCommands();
+std::vector<Command> axisCommands();
 
 // A colour option was clicked: the typed points go, the armed command stays.
 void colourChosen(SXEDIOOUONHS& s);
