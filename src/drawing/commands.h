@@ -42,6 +42,7 @@ std::vector<Command> linePointCommands();
 std::vector<Command> measureCommands();
 std::vector<Command> undoCommands();
 std::vector<Command> axisCommands();
+std::vector<Command> lengthCommands();
 
 // A colour option was clicked: the typed points go, the armed command stays.
 void colourChosen(SXEDIOOUONHS& s);
