@@ -113,8 +113,8 @@ void fitCoordinates(SXEDIOOUONHS& s) {
   const int A = static_cast<int>(text::numberOr0(s.Label2.caption));
   platform::UndoRecord u = s.UNDO();
   if (!writePlaneUndo(u, points, lines) ||
-      !fitTwoPoints(points, A, text::numberOr0(s.Label4.caption),
-                    text::numberOr0(s.Label5.caption), P, X, Y)) {
+      !fitTwoPoints(points, A, text::numberOr0(s.Label4.caption), text::numberOr0(s.Label5.caption),
+                    P, X, Y)) {
     s.refuseInput();
     return;
   }

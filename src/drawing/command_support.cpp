@@ -34,7 +34,7 @@ void setUndoEnabled(SXEDIOOUONHS& s, bool on) {
 
 jobs::Field currentColour(const SXEDIOOUONHS& s) {
   const std::pair<const platform::Control*, int> order[] = {
-      {&s.MAYRO, 0},        {&s.KOKINO, 192},     {&s.MARGENTA, 12583104},
+      {&s.MAYRO, 0},       {&s.KOKINO, 192},    {&s.MARGENTA, 12583104},
       {&s.PRASINO, 32768}, {&s.MPLE, 12582912}, {&s.GKRI, 12632256}};
   for (auto [option, colour] : order)
     if (option->value == 1) return jobs::Field::number(colour);

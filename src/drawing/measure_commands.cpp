@@ -19,9 +19,9 @@ void lengthOf(SXEDIOOUONHS& s) {
   if (loadDrawing(s, points, lines)) {
     int a = typedPoint(s.Text1, points.N), b = typedPoint(s.Text2, points.N);
     if (a != 0 && b != 0 && a != b && points[a].live() && points[b].live()) {
-      double L = text::roundTo(std::hypot(points[b].X.num() - points[a].X.num(),
-                                          points[b].Y.num() - points[a].Y.num()),
-                               3);
+      double L = text::roundTo(
+          std::hypot(points[b].X.num() - points[a].X.num(), points[b].Y.num() - points[a].Y.num()),
+          3);
       auto& e = s.EISAGVGH();
       s.Label8.caption = "ΜΗΚΟΣ ΕΥΘΥΓΡΑΜΜΟΥ ΤΜΗΜΑΤΟΣ   : " + Str(num(e.PRVTO)) + "  - " +
                          Str(num(e.DEYTERO)) + "  = " + Str(L);

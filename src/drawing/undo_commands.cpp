@@ -10,8 +10,7 @@ namespace zenko::drawing {
 
 using platform::num;
 
-bool fitTwoPoints(PointsTable& points, int A, double XA, double YA, int B, double XB,
-                  double YB) {
+bool fitTwoPoints(PointsTable& points, int A, double XA, double YA, int B, double XB, double YB) {
   if (A < 1 || A > points.N || B < 1 || B > points.N || A == B) return false;
   const double xa = points[A].X.num(), ya = points[A].Y.num();
   const double D = std::hypot(points[B].X.num() - xa, points[B].Y.num() - ya);
@@ -35,8 +34,7 @@ bool fitTwoPoints(PointsTable& points, int A, double XA, double YA, int B, doubl
   return true;
 }
 
-bool writePlaneUndo(platform::UndoRecord& u, const PointsTable& points,
-                    const LinesTable& lines) {
+bool writePlaneUndo(platform::UndoRecord& u, const PointsTable& points, const LinesTable& lines) {
   if (points.N < 2) return false;
   const double x1 = points[1].X.num(), y1 = points[1].Y.num();
   int far = 2;
@@ -61,8 +59,8 @@ bool writePlaneUndo(platform::UndoRecord& u, const PointsTable& points,
 
 void undoTables(const platform::UndoRecord& u, PointsTable& points, LinesTable& lines) {
   const int A = static_cast<int>(num(u.ASHM)), B = static_cast<int>(num(u.BSHM));
-  if (A != 0 && !fitTwoPoints(points, A, num(u.XASHM), num(u.YASHM), B, num(u.XBSHM),
-                              num(u.YBSHM))) {
+  if (A != 0 &&
+      !fitTwoPoints(points, A, num(u.XASHM), num(u.YASHM), B, num(u.XBSHM), num(u.YBSHM))) {
     // Every point at one place has no direction to turn back: moving them back is all there is.
     if (A >= 1 && A <= points.N) {
       const double dx = num(u.XASHM) - points[A].X.num(), dy = num(u.YASHM) - points[A].Y.num();

@@ -87,8 +87,13 @@ TEST_F(Commands, RotationOfTheAxes) {
   struct Case {
     const char* g;
     double x, y;  // where (10, 0) goes; NAN: refused
-  } cases[] = {{"100", 0, 10}, {"400", 10, 0},   {"-100", 0, -10}, {"0", NAN, 0},
-               {"401", NAN, 0}, {"", NAN, 0},    {"50", 7.0710678118, 7.0710678118}};
+  } cases[] = {{"100", 0, 10},
+               {"400", 10, 0},
+               {"-100", 0, -10},
+               {"0", NAN, 0},
+               {"401", NAN, 0},
+               {"", NAN, 0},
+               {"50", 7.0710678118, 7.0710678118}};
   for (const Case& c : cases) {
     open({{10, 0}, {0, 0}});
     const std::string before = file();

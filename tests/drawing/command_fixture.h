@@ -27,10 +27,9 @@ class Commands : public Editor {
     PointsTable p = points();
     LinesTable l = lines();
     for (size_t k = 0; k < z.size(); ++k)
-      p[static_cast<int>(k) + 1].Z =
-          z[k] == "OXI" ? jobs::Field::text("OXI")
-          : z[k].empty() ? jobs::Field::empty()
-                         : jobs::Field::number(std::stod(z[k]));
+      p[static_cast<int>(k) + 1].Z = z[k] == "OXI"  ? jobs::Field::text("OXI")
+                                     : z[k].empty() ? jobs::Field::empty()
+                                                    : jobs::Field::number(std::stod(z[k]));
     ASSERT_TRUE(WRITEDRAWING(job(), p, l).ok());
   }
 };

@@ -34,7 +34,7 @@ TEST_F(Commands, LengthsAreCutIntoTheLinesAtTheirMiddles) {
   // G = 152 + 113 = 265 along a line of screen direction (3000, -4000): 159 by 212.
   const double first[4] = {9500 - 79.5, 5600 - 106, 9500 + 79.5, 5600 + 106};
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(calls[0].at[k], first[k], 1e-6);
-  EXPECT_NEAR(calls[1].at[1], 5600 - 106 + 8, 1e-6);  // moved down
+  EXPECT_NEAR(calls[1].at[1], 5600 - 106 + 8, 1e-6);   // moved down
   EXPECT_NEAR(calls[3].at[0], 9500 - 79.5 + 8, 1e-6);  // moved right
   EXPECT_NEAR(calls[5].at[0], 9500 + 79.5, 1e-6);      // the mirrored diagonal
   EXPECT_NEAR(calls[5].at[1], 5600 - 106, 1e-6);

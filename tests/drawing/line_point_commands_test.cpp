@@ -69,11 +69,11 @@ TEST_F(Commands, RefusedInputStoresNothingAndClearsTheFields) {
     std::vector<std::string> fields;
   } cases[] = {
       {"EYUEIANAI", {"1", "3"}},  // a deleted end
-      {"EYUEIANAI", {"2", "2"}},  {"EYUEIANAI", {"1", "5"}}, {"EYUEIANAI", {"0", "1"}},
-      {"EYUEIANAI", {"1", "x"}},  {"EYUEIAOXI", {"1", "4"}},  // no such line
-      {"EYUEIAOXI", {"1", "1"}},  {"SHMEIOOXI", {"3"}},       // already deleted
-      {"SHMEIONAI", {"1"}},                                   // already live
-      {"SHMEIOOXI", {"4.6"}},     {"SHMEIOOXI", {""}},
+      {"EYUEIANAI", {"2", "2"}}, {"EYUEIANAI", {"1", "5"}}, {"EYUEIANAI", {"0", "1"}},
+      {"EYUEIANAI", {"1", "x"}}, {"EYUEIAOXI", {"1", "4"}},  // no such line
+      {"EYUEIAOXI", {"1", "1"}}, {"SHMEIOOXI", {"3"}},       // already deleted
+      {"SHMEIONAI", {"1"}},                                  // already live
+      {"SHMEIOOXI", {"4.6"}},    {"SHMEIOOXI", {""}},
   };
   const std::string before = file();
   for (const Case& c : cases) {
