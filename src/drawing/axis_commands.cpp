@@ -18,10 +18,12 @@ double fieldValue(const platform::Control& f) {
   return text::numberOr0(f.text);
 }
 
-// Stores the moved tables, refits the view and reports; the undo record is already written.
-void finishPlane(SXEDIOOUONHS& s, const PointsTable& points, const LinesTable& lines,
-                 const std::string& message) {
+// Stores the moved tables, refits the view and reports. The undo record takes the state before
+// the move only once the move is stored, so a failed store leaves the last record as it was.
+void finishPlane(SXEDIOOUONHS& s, const platform::UndoRecord& u, const PointsTable& points,
+                 const LinesTable& lines, const std::string& message) {
   if (!storeDrawing(s, points, lines)) return;
+  s.UNDO() = u;
   s.REPAINT();
   s.Label8.caption = message;
   setUndoEnabled(s, true);
@@ -40,8 +42,7 @@ void newXAxis(SXEDIOOUONHS& s) {
     s.refuseInput();
     return;
   }
-  s.UNDO() = u;
-  finishPlane(s, points, lines,
+  finishPlane(s, u, points, lines,
               "ΤΟ ΠΡΟΓΡΑΜΜΑ ΑΛΛΑΞΕ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΟΛΩΝ ΤΩΝ ΣΗΜΕΙΩΝ ΣΥΜΦΩΝΑ ΜΕ ΤΟΝ ΝΕΟ ΑΞΟΝΑ  Χ  "
               "ΜΕ ΑΡΧΗ ΤΟ ΣΗΜΕΙΟ  " +
                   Str(num(s.EISAGVGH().PRVTO)) + "  ΚΑΙ ΦΟΡΑ ΠΡΟΣ ΤΟ ΣΗΜΕΙΟ  " +
@@ -52,7 +53,8 @@ void shiftAxes(SXEDIOOUONHS& s) {
   PointsTable points;
   LinesTable lines;
   if (!loadDrawing(s, points, lines)) return;
-  if (!writePlaneUndo(s.UNDO(), points, lines)) {
+  platform::UndoRecord u = s.UNDO();
+  if (!writePlaneUndo(u, points, lines)) {
     s.refuseInput();
     return;
   }
@@ -61,7 +63,7 @@ void shiftAxes(SXEDIOOUONHS& s) {
     points[k].X = jobs::Field::number(points[k].X.num() - b);
     points[k].Y = jobs::Field::number(points[k].Y.num() - a);
   }
-  finishPlane(s, points, lines,
+  finishPlane(s, u, points, lines,
               "ΤΟ ΠΡΟΓΡΑΜΜΑ ΑΛΛΑΞΕ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΟΛΩΝ ΤΩΝ ΣΗΜΕΙΩΝ ΒΑΣΕΙ ΤΩΝ ΜΕΤΑΤΟΠΙΣΕΩΝ ΤΩΝ "
               "ΑΞΟΝΩΝ ΠΟΥ ΔΟΘΗΚΑΝ  TOY AXONA  X  KATA  " +
                   Str(a) + "  ΚΑΙ ΤΟΥ ΑΞΟΝΑ  Υ  ΚΑΤΑ  " + Str(b));
@@ -72,7 +74,8 @@ void turnAxes(SXEDIOOUONHS& s) {
   LinesTable lines;
   if (!loadDrawing(s, points, lines)) return;
   const double g = text::numberOr0(s.Text1.text);
-  if (g > 400 || g == 0 || !writePlaneUndo(s.UNDO(), points, lines)) {
+  platform::UndoRecord u = s.UNDO();
+  if (g > 400 || g == 0 || !writePlaneUndo(u, points, lines)) {
     s.refuseInput();
     return;
   }
@@ -82,7 +85,7 @@ void turnAxes(SXEDIOOUONHS& s) {
     points[k].X = jobs::Field::number(X * c - Y * sn);
     points[k].Y = jobs::Field::number(X * sn + Y * c);
   }
-  finishPlane(s, points, lines,
+  finishPlane(s, u, points, lines,
               "ΤΟ ΠΡΟΓΡΑΜΜΑ ΑΛΛΑΞΕ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΟΛΩΝ ΤΩΝ ΣΗΜΕΙΩΝ ΒΑΣΕΙ ΤΗΣ ΣΤΡΟΦΗΣ ΤΩΝ ΑΞΟΝΩΝ "
               "ΠΟΥ ΔΟΘΗΚΕ  ΚΑΤΑ  " +
                   Str(g) + "  grand");
@@ -118,8 +121,7 @@ void fitCoordinates(SXEDIOOUONHS& s) {
     s.refuseInput();
     return;
   }
-  s.UNDO() = u;
-  finishPlane(s, points, lines,
+  finishPlane(s, u, points, lines,
               "ΤΟ ΠΡΟΓΡΑΜΜΑ ΑΛΛΑΞΕ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΟΛΩΝ ΤΩΝ ΣΗΜΕΙΩΝ ΣΥΜΦΩΝΑ ΜΕ ΤΗΝ ΠΡΟΣΑΡΜΟΓΗ "
               "ΤΟΥΣ ΣΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΤΩΝ ΣΗΜΕΙΩΝ ΠΟΥ ΔΟΘΗΚΑΝ");
 }

@@ -5,6 +5,7 @@
 
 #include "command_fixture.h"
 #include "drawing/undo.h"
+#include "text/files.h"
 
 namespace zenko::drawing {
 namespace {
@@ -184,6 +185,22 @@ TEST_F(Commands, HeightDatumAndHeightOfOnePoint) {
   before = file();
   ok({"2", ""});
   EXPECT_EQ(file(), before);
+}
+
+TEST_F(Commands, AMoveThatCannotBeStoredKeepsTheLastUndoRecord) {
+  open({{10, 20}, {30, 40}, {50, 0}});
+  d.state.UNDO.ARSPR = 2;
+  d.state.UNDO.ASHM = 0;
+  ed().control("UNDO")->enabled = true;
+  const std::string before = file();
+  text::gFailWriteForTesting = [](const std::string&) { return true; };
+  run("STROFHAJONVN", {"100"});
+  text::gFailWriteForTesting = nullptr;
+  EXPECT_EQ(file(), before);
+  EXPECT_NE(ed().Label8.caption, "");  // the store's own message
+  EXPECT_EQ(*d.state.UNDO.ARSPR, 2);
+  EXPECT_EQ(*d.state.UNDO.ASHM, 0);
+  EXPECT_TRUE(undoEnabled());
 }
 
 }  // namespace
