@@ -10,6 +10,7 @@
 
 #include "app/all_screens.h"
 #include "drawing/sxediooyonhs.h"
+#include "drawing/undo.h"
 #include "jobs/lifecycle.h"
 #include "jobs/sections.h"
 
@@ -98,7 +99,94 @@ void BM_DragZoom(benchmark::State& state) {
   }
 }
 
+// One OK of a command: arm once, then the fields and OK each round.
+void ok(Editor& e, const char* t1, const char* t2) {
+  (void)e.d.type("SXEDIOOUONHS", "Text1", t1);
+  if (*t2) (void)e.d.type("SXEDIOOUONHS", "Text2", t2);
+  (void)e.d.click("SXEDIOOUONHS", "OKBUTTON");
+}
+
+// A line off and on by turns: load both tables, change one record, store, draw it.
+void BM_LineOnOff(benchmark::State& state) {
+  Editor e(true);
+  int k = 0;
+  for (auto _ : state) {
+    (void)e.d.click("SXEDIOOUONHS", k++ % 2 ? "EYUEIANAI" : "EYUEIAOXI");
+    ok(e, "1", "2");
+  }
+}
+
+// A measurement loads and computes but stores nothing.
+void BM_Length(benchmark::State& state) {
+  Editor e(true);
+  (void)e.d.click("SXEDIOOUONHS", "MHKOS");
+  for (auto _ : state) ok(e, "1", "1000");
+}
+
+// A height datum changes every point and stores; no redraw.
+void BM_HeightDatum(benchmark::State& state) {
+  Editor e(true);
+  (void)e.d.click("SXEDIOOUONHS", "AFETHRIA");
+  int k = 0;
+  for (auto _ : state) {
+    (void)e.d.click("SXEDIOOUONHS", "AFETHRIA");
+    ok(e, "1", k++ % 2 ? "100" : "101");
+  }
+}
+
+// A rotation moves every point, stores and redraws the whole drawing.
+void BM_Rotation(benchmark::State& state) {
+  Editor e(true);
+  for (auto _ : state) {
+    (void)e.d.click("SXEDIOOUONHS", "STROFHAJONVN");
+    ok(e, "13.5", "");
+  }
+}
+
+// The renumbering of 1000 points with every other one deleted: the exchange loop alone, and
+// the whole command (load, renumber, store, redraw) on a fresh table each round.
+zenko::drawing::PointsTable halfDeleted(zenko::drawing::LinesTable& lines) {
+  auto job = makeJob();
+  zenko::drawing::PointsTable points;
+  (void)zenko::drawing::readDrawing(job, points, lines);
+  for (int k = 1; k <= points.N; k += 2) points[k].STATUS = Field::number(0);
+  return points;
+}
+
+void BM_RenumberLoop(benchmark::State& state) {
+  zenko::drawing::LinesTable lines0;
+  const auto points0 = halfDeleted(lines0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto points = points0;
+    auto lines = lines0;
+    state.ResumeTiming();
+    zenko::drawing::renumber(points, lines);
+    benchmark::DoNotOptimize(points);
+  }
+}
+
+void BM_RenumberCommand(benchmark::State& state) {
+  Editor e(true);
+  zenko::drawing::LinesTable lines;
+  const auto points = halfDeleted(lines);
+  const jobs::JobRef job{e.d.state.root, e.d.state.jobName};
+  for (auto _ : state) {
+    state.PauseTiming();
+    (void)zenko::drawing::WRITEDRAWING(job, points, lines);
+    state.ResumeTiming();
+    (void)e.d.click("SXEDIOOUONHS", "RENUMPER");
+    (void)e.d.click("SXEDIOOUONHS", "OKBUTTON");
+  }
+}
+
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineOnOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Length)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightDatum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rotation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenumberLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenumberCommand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawNoText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragZoom)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,8 @@ namespace zenko::drawing {
 const std::vector<Command>& commandTable() {
   static const std::vector<Command> table = [] {
     std::vector<Command> all;
-    for (auto family : {zoomCommands})
+    for (auto family : {zoomCommands, linePointCommands, measureCommands, undoCommands,
+                        axisCommands, lengthCommands})
       for (auto& c : family()) all.push_back(std::move(c));
     return all;
   }();

@@ -38,5 +38,13 @@ const std::vector<std::string>& dispatchOrder();
 
 // Families of commands, each in its own file.
 std::vector<Command> zoomCommands();
+std::vector<Command> linePointCommands();
+std::vector<Command> measureCommands();
+std::vector<Command> undoCommands();
+std::vector<Command> axisCommands();
+std::vector<Command> lengthCommands();
+
+// A colour option was clicked: the typed points go, the armed command stays.
+void colourChosen(SXEDIOOUONHS& s);
 
 }  // namespace zenko::drawing

@@ -348,6 +348,8 @@ void SXEDIOOUONHS::click(Control& c) {
     if (!cmd) return;
     if (cmd->arming) arm(*cmd);
     if (cmd->atOnce) cmd->atOnce(*this);
+  } else if (c.kind() == ControlKind::OptionButton) {
+    colourChosen(*this);
   }
 }
 

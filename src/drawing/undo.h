@@ -1,0 +1,33 @@
+#pragma once
+// The rigid two-point fit, the one-step undo and the renumbering, as operations over the
+// drawing tables and the undo record, so that every command that writes the record shares them.
+
+#include "drawing/drawing_tables.h"
+#include "platform/editor_state.h"
+
+namespace zenko::drawing {
+
+class SXEDIOOUONHS;
+
+// Moves every point rigidly so that A lands on the target A' and B on the line A'B' at its own
+// distance from A (a length misfit of the targets is shared by both ends). False, and nothing
+// moved, for points outside the table, A = B, A and B at one place, or coinciding targets.
+bool fitTwoPoints(PointsTable& points, int A, double XA, double YA, int B, double XB, double YB);
+
+// The record a plane command writes before it moves the points: the counts, point 1 and the
+// point farthest from it. False, and nothing written, for fewer than two points.
+bool writePlaneUndo(platform::UndoRecord& u, const PointsTable& points, const LinesTable& lines);
+
+// The tables as they were before the command that wrote the record: the coordinates fitted
+// back when it moved them, the counts cut back.
+void undoTables(const platform::UndoRecord& u, PointsTable& points, LinesTable& lines);
+
+// Live points first, then the deleted ones, by the program's exchange loop; the lines follow
+// their points.
+void renumber(PointsTable& points, LinesTable& lines);
+
+// The undo button: the tables back, the view kept (or fitted after a plane command), the
+// button disabled.
+void UNDOLAST(SXEDIOOUONHS& s);
+
+}  // namespace zenko::drawing

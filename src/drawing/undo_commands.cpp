@@ -1,0 +1,159 @@
+// One-step undo and the renumbering of the points.
+#include <algorithm>
+#include <cmath>
+
+#include "drawing/command_support.h"
+#include "drawing/commands.h"
+#include "drawing/undo.h"
+
+namespace zenko::drawing {
+
+using platform::num;
+
+bool fitTwoPoints(PointsTable& points, int A, double XA, double YA, int B, double XB, double YB) {
+  if (A < 1 || A > points.N || B < 1 || B > points.N || A == B) return false;
+  const double xa = points[A].X.num(), ya = points[A].Y.num();
+  const double D = std::hypot(points[B].X.num() - xa, points[B].Y.num() - ya);
+  const double Dt = std::hypot(XB - XA, YB - YA);
+  if (!(D > 0) || !(Dt > 0)) return false;
+  // The targets made as long as the pair, half the misfit at each end.
+  const double e = D - Dt, ux = (XB - XA) / Dt, uy = (YB - YA) / Dt;
+  XA -= ux * e / 2;
+  YA -= uy * e / 2;
+  XB += ux * e / 2;
+  YB += uy * e / 2;
+  const double c = (points[B].X.num() - xa) / D, s = (points[B].Y.num() - ya) / D;
+  const double ax = c * xa + s * ya, ay = -s * xa + c * ya;
+  const double c2 = (XB - XA) / D, s2 = (YB - YA) / D;
+  for (int k = 1; k <= points.N; ++k) {
+    const double X = points[k].X.num(), Y = points[k].Y.num();
+    const double x = c * X + s * Y - ax, y = -s * X + c * Y - ay;
+    points[k].X = jobs::Field::number(c2 * x - s2 * y + XA);
+    points[k].Y = jobs::Field::number(s2 * x + c2 * y + YA);
+  }
+  return true;
+}
+
+bool writePlaneUndo(platform::UndoRecord& u, const PointsTable& points, const LinesTable& lines) {
+  if (points.N < 2) return false;
+  const double x1 = points[1].X.num(), y1 = points[1].Y.num();
+  int far = 2;
+  double farD = 0;
+  for (int k = 2; k <= points.N; ++k) {
+    double d = std::hypot(points[k].X.num() - x1, points[k].Y.num() - y1);
+    if (d > farD) {
+      farD = d;
+      far = k;
+    }
+  }
+  u.ARSPR = points.N;
+  u.AREPR = lines.M;
+  u.ASHM = 1;
+  u.XASHM = x1;
+  u.YASHM = y1;
+  u.BSHM = far;
+  u.XBSHM = points[far].X.num();
+  u.YBSHM = points[far].Y.num();
+  return true;
+}
+
+void undoTables(const platform::UndoRecord& u, PointsTable& points, LinesTable& lines) {
+  const int A = static_cast<int>(num(u.ASHM)), B = static_cast<int>(num(u.BSHM));
+  if (A != 0 &&
+      !fitTwoPoints(points, A, num(u.XASHM), num(u.YASHM), B, num(u.XBSHM), num(u.YBSHM))) {
+    // Every point at one place has no direction to turn back: moving them back is all there is.
+    if (A >= 1 && A <= points.N) {
+      const double dx = num(u.XASHM) - points[A].X.num(), dy = num(u.YASHM) - points[A].Y.num();
+      for (int k = 1; k <= points.N; ++k) {
+        points[k].X = jobs::Field::number(points[k].X.num() + dx);
+        points[k].Y = jobs::Field::number(points[k].Y.num() + dy);
+      }
+    }
+  }
+  if (u.ARSPR && *u.ARSPR >= 0 && *u.ARSPR < points.N) {
+    points.N = static_cast<int>(*u.ARSPR);
+    points.rec.resize(static_cast<size_t>(points.N) + 1);
+  }
+  if (u.AREPR && *u.AREPR >= 0 && *u.AREPR < lines.M) {
+    lines.M = static_cast<int>(*u.AREPR);
+    lines.rec.resize(static_cast<size_t>(lines.M) + 1);
+  }
+}
+
+void renumber(PointsTable& points, LinesTable& lines) {
+  const int N = points.N;
+  // The exchange loop run on the old numbers alone: at[i] is the old number now at i.
+  std::vector<int> at(static_cast<size_t>(N) + 1);
+  std::vector<char> live(static_cast<size_t>(N) + 1);
+  for (int k = 1; k <= N; ++k) {
+    at[k] = k;
+    live[k] = points[k].live();
+  }
+  for (int i = 1; i <= N; ++i) {
+    if (live[at[i]]) continue;
+    for (int j = i + 1; j <= N; ++j)
+      if (live[at[j]]) std::swap(at[i], at[j]);
+  }
+  // Each exchange also swaps the two numbers in every line end, so a line end follows its
+  // point; an end that names no point of the table is never exchanged.
+  std::vector<int> now(static_cast<size_t>(N) + 1);
+  std::vector<PointRecord> rec(static_cast<size_t>(N) + 1);
+  for (int i = 1; i <= N; ++i) {
+    now[at[i]] = i;
+    rec[i] = std::move(points.rec[at[i]]);
+  }
+  for (int i = 1; i <= N; ++i) points.rec[i] = std::move(rec[i]);
+  for (int k = 1; k <= lines.M; ++k)
+    for (jobs::Field* end : {&lines[k].START, &lines[k].END}) {
+      double v = end->num();
+      if (v >= 1 && v <= N && v == std::floor(v) && now[static_cast<int>(v)] != v)
+        *end = jobs::Field::number(now[static_cast<int>(v)]);
+    }
+}
+
+void UNDOLAST(SXEDIOOUONHS& s) {
+  PointsTable points;
+  LinesTable lines;
+  if (loadDrawing(s, points, lines)) {
+    undoTables(s.UNDO(), points, lines);
+    if (storeDrawing(s, points, lines)) s.REPAINT();
+  }
+  setUndoEnabled(s, false);
+}
+
+namespace {
+
+void undoNow(SXEDIOOUONHS& s) {
+  s.EISAGVGH().BUTTONCLICK = "UNDO";
+  s.RESETPROMPT();
+  UNDOLAST(s);
+}
+
+void renumberNow(SXEDIOOUONHS& s) {
+  PointsTable points;
+  LinesTable lines;
+  if (!loadDrawing(s, points, lines)) return;
+  renumber(points, lines);
+  if (!storeDrawing(s, points, lines)) return;
+  s.REPAINT();
+  s.Label8.caption = "ΤΟ ΠΡΟΓΡΑΜΜΑ ΟΛΟΚΛΗΡΩΣΕ ΤΗΝ ΕΝΙΑΙΑ ΑΡΙΘΜΗΣΗ ΤΩΝ ΕΝΕΡΓΩΝ ΣΗΜΕΙΩΝ ΧΩΡΙΣ ΚΕΝΑ";
+  setUndoEnabled(s, false);
+}
+
+}  // namespace
+
+std::vector<Command> undoCommands() {
+  Arming renumbering;
+  renumbering.title = "ΕΠΑΝΑΡΙΘΜΗΣΗ ΣΗΜΕΙΩΝ";
+  renumbering.captions[5] = "OK ή ESC";
+  renumbering.help =
+      "ΝΕΑ ΕΝΙΑΙΑ ΑΡΙΘΜΗΣΗ ΕΝΕΡΓΩΝ ΣΗΜΕΙΩΝ ΧΩΡΙΣ ΚΕΝΑ.    ΠΡΟΣΟΧΗ ! ! !  ΤΑ ΔΙΑΓΡΑΜΜΕΝΑ "
+      "(ΑΝΕΝΕΡΓΑ) ΣΗΜΕΙΑ ΘΑ ΕΞΑΚΟΛΟΥΘΗΣΟΥΝ ΝΑ ΥΠΑΡΧΟΥΝ ΣΤΗ ΜΝΗΜΗ ΚΑΙ ΘΑ ΑΡΙΘΜΗΘΟΥΝ ΣΕ ΣΥΝΕΧΕΙΑ "
+      "ΜΕΤΑ ΤΑ ΕΝΕΡΓΑ ΣΗΜΕΙΑ";
+  return {
+      {"UNDO", "UNDO", std::nullopt, nullptr, undoNow},
+      {"RENUMPER", "RENUMPER", renumbering, renumberNow, nullptr},
+  };
+}
+
+}  // namespace zenko::drawing

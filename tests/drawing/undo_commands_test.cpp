@@ -1,0 +1,125 @@
+// The one-step undo and the renumbering.
+#include <gtest/gtest.h>
+
+#include "command_fixture.h"
+#include "drawing/undo.h"
+
+namespace zenko::drawing {
+namespace {
+
+using testing::Commands;
+using testing::Ln;
+using testing::Pt;
+
+TEST_F(Commands, UndoCutsTheCountsBackAndKeepsTheView) {
+  auto& e = open({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{1, 2}, {2, 3}, {3, 4}});
+  click("ZOOM");
+  ok({"1", "3"});
+  const Window before = windowOf(state());
+  // As a construction leaves it: two points and two lines appended after the record.
+  d.state.UNDO.ARSPR = 2;
+  d.state.UNDO.AREPR = 1;
+  d.state.UNDO.ASHM = 0;
+  e.control("UNDO")->enabled = true;
+  click("UNDO");
+  EXPECT_EQ(points().N, 2);
+  EXPECT_EQ(lines().M, 1);
+  EXPECT_EQ(state().BUTTONCLICK, "UNDO");
+  EXPECT_EQ(windowOf(state()).XMIN, before.XMIN);
+  EXPECT_EQ(windowOf(state()).YMAX, before.YMAX);
+  EXPECT_FALSE(undoEnabled());
+  EXPECT_FALSE(e.Text1.visible);
+}
+
+TEST_F(Commands, UndoOfAMoveFitsTheCoordinatesBackAndTheView) {
+  PointsTable p;
+  LinesTable l;
+  for (auto [x, y] : {std::pair{1000.5, 2000.25}, {1100.75, 2050.125}, {1040, 1900}}) {
+    auto& r = p.append();
+    r.X = jobs::Field::number(x);
+    r.Y = jobs::Field::number(y);
+  }
+  platform::UndoRecord u;
+  ASSERT_TRUE(writePlaneUndo(u, p, l));
+  EXPECT_EQ(*u.BSHM, 2);  // the farthest from point 1
+  // Moved and turned; then undone.
+  PointsTable moved = p;
+  ASSERT_TRUE(fitTwoPoints(moved, 1, -30, 70, 3, 50, -20));
+  undoTables(u, moved, l);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_NEAR(moved[k].X.num(), p[k].X.num(), 1e-9) << k;
+    EXPECT_NEAR(moved[k].Y.num(), p[k].Y.num(), 1e-9) << k;
+  }
+  // Every point on one spot: moved back without a turn.
+  PointsTable spot = p;
+  for (int k = 1; k <= 3; ++k) spot[k].X = spot[k].Y = jobs::Field::number(5);
+  platform::UndoRecord v;
+  ASSERT_TRUE(writePlaneUndo(v, spot, l));
+  spot[1].X = spot[2].X = spot[3].X = jobs::Field::number(8);
+  undoTables(v, spot, l);
+  EXPECT_EQ(spot[2].X.num(), 5);
+}
+
+TEST_F(Commands, RenumberingExchangesLiveAndDeletedPoints) {
+  struct Case {
+    std::vector<Pt> pts;
+    std::vector<Ln> lns;
+    std::vector<double> xs;                     // new order by old X = old number
+    std::vector<std::pair<int, int>> lineEnds;  // after
+  } cases[] = {
+      {{{1, 0}, {2, 0, 0}, {3, 0}, {4, 0}}, {{2, 3}, {1, 4}}, {1, 4, 3, 2}, {{4, 3}, {1, 2}}},
+      {{{1, 0, 0}, {2, 0}, {3, 0}, {4, 0}}, {{1, 2}}, {4, 3, 2, 1}, {{4, 3}}},
+      {{{1, 0}, {2, 0}, {3, 0}}, {{3, 1}}, {1, 2, 3}, {{3, 1}}},
+  };
+  for (const Case& c : cases) {
+    open(c.pts, c.lns);
+    ed().control("UNDO")->enabled = true;
+    click("RENUMPER");
+    EXPECT_EQ(ed().Label1.caption, "ΕΠΑΝΑΡΙΘΜΗΣΗ ΣΗΜΕΙΩΝ");
+    EXPECT_EQ(focus(), "OKBUTTON");
+    click("OKBUTTON");
+    PointsTable p = points();
+    std::vector<double> xs;
+    for (int k = 1; k <= p.N; ++k) xs.push_back(p[k].X.num());
+    EXPECT_EQ(xs, c.xs);
+    LinesTable l = lines();
+    for (size_t k = 0; k < c.lineEnds.size(); ++k) {
+      EXPECT_EQ(l[static_cast<int>(k) + 1].START.num(), c.lineEnds[k].first);
+      EXPECT_EQ(l[static_cast<int>(k) + 1].END.num(), c.lineEnds[k].second);
+    }
+    EXPECT_EQ(ed().Label8.caption,
+              "ΤΟ ΠΡΟΓΡΑΜΜΑ ΟΛΟΚΛΗΡΩΣΕ ΤΗΝ ΕΝΙΑΙΑ ΑΡΙΘΜΗΣΗ ΤΩΝ ΕΝΕΡΓΩΝ ΣΗΜΕΙΩΝ ΧΩΡΙΣ ΚΕΝΑ");
+    EXPECT_FALSE(undoEnabled());
+    EXPECT_FALSE(ed().OKBUTTON.visible);
+    click("ESC");
+  }
+}
+
+TEST_F(Commands, RenumberingLeavesEndsThatNameNoPoint) {
+  PointsTable p;
+  LinesTable l;
+  for (int s : {0, 1, 1}) p.append().STATUS = jobs::Field::number(s);
+  auto& a = l.append();
+  a.START = jobs::Field::numberText("1.5");
+  a.END = jobs::Field::number(1);
+  auto& b = l.append();
+  b.START = jobs::Field::number(7);
+  b.END = jobs::Field::number(2);
+  renumber(p, l);
+  EXPECT_EQ(l[1].START.raw(), "1.5");
+  EXPECT_EQ(l[1].END.num(), 3);
+  EXPECT_EQ(l[2].START.num(), 7);
+  EXPECT_EQ(l[2].END.num(), 2);  // old 3, 2, 1 now stand at 1, 2, 3
+}
+
+TEST_F(Commands, EscAfterRenumberingArmedRenumbersNothing) {
+  open({{1, 0, 0}, {2, 0}});
+  const std::string before = file();
+  click("RENUMPER");
+  ASSERT_TRUE(d.key("SXEDIOOUONHS", platform::Key::Esc).ok());
+  EXPECT_FALSE(ed().OKBUTTON.visible);
+  EXPECT_EQ(file(), before);
+}
+
+}  // namespace
+}  // namespace zenko::drawing
