@@ -1,12 +1,16 @@
 #include "drawing/commands.h"
 
+#include "cogo/commands.h"
+
 namespace zenko::drawing {
 
 const std::vector<Command>& commandTable() {
   static const std::vector<Command> table = [] {
     std::vector<Command> all;
-    for (auto family : {zoomCommands, linePointCommands, measureCommands, undoCommands,
-                        axisCommands, lengthCommands})
+    for (auto family :
+         {zoomCommands, linePointCommands, measureCommands, undoCommands, axisCommands,
+          lengthCommands, cogo::intersectionCommands, cogo::perpendicularCommands,
+          cogo::observationCommands, cogo::densificationCommands, cogo::circleCommands})
       for (auto& c : family()) all.push_back(std::move(c));
     return all;
   }();

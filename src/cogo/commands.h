@@ -1,0 +1,16 @@
+#pragma once
+// The construction commands of the editor, one family a file.
+
+#include <vector>
+
+#include "drawing/commands.h"
+
+namespace zenko::cogo {
+
+std::vector<drawing::Command> intersectionCommands();   // line-line, circle-line, circle-circle
+std::vector<drawing::Command> perpendicularCommands();  // foot, mirror image, tangent points
+std::vector<drawing::Command> observationCommands();  // polar, coordinates, forward, trilateration
+std::vector<drawing::Command> densificationCommands();  // point on a line, arc points
+std::vector<drawing::Command> circleCommands();         // the temporary circle
+
+}  // namespace zenko::cogo
