@@ -1,7 +1,8 @@
 // The editor's full redraw on the largest drawing: 1000 live points and 1000 live lines, with
 // the label placement reading pixels back. BM_Redraw draws into the desktop program's image
 // surface (offscreen); BM_RedrawNoText into the surface without text, to show what the text
-// costs; BM_DragZoom is one zoom by the mouse, which ends in the same redraw.
+// costs; BM_DragZoom is one zoom by the mouse, which ends in the same redraw. BM_Construction
+// is one construction command on 998 points and 1000 lines, store and drawing included.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,7 +26,7 @@ namespace {
 using namespace zenko;
 using jobs::Field;
 
-jobs::JobRef makeJob() {
+jobs::JobRef makeJob(int count = 1000) {
   std::string root = (std::filesystem::temp_directory_path() / "zenko_editor_bench/").string();
   std::filesystem::remove_all(root);
   (void)jobs::initWorkspace(root);
@@ -33,7 +34,7 @@ jobs::JobRef makeJob() {
   (void)jobs::openOrCreateJob(root, job.name);
   drawing::PointsTable p;
   drawing::LinesTable l;
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < count; ++i) {
     auto& r = p.append();
     r.X = Field::number(std::round((476000 + (i % 40) * 15.37 + std::sin(i) * 4) * 1000) / 1000);
     r.Y = Field::number(std::round((4206000 + (i / 40) * 16.11 + std::cos(i) * 4) * 1000) / 1000);
@@ -56,7 +57,7 @@ jobs::JobRef makeJob() {
 struct Editor {
   platform::RecordingPort port;
   platform::Desktop d{port};
-  explicit Editor(bool image) {
+  explicit Editor(bool image, int count = 1000) {
 #ifdef ZENKO_WITH_QT
     if (image) {
       d.makeCanvas = [](int w, int h) { return std::make_unique<ui::ImageCanvas>(w, h); };
@@ -64,7 +65,7 @@ struct Editor {
 #else
     (void)image;
 #endif
-    auto job = makeJob();
+    auto job = makeJob(count);
     app::registerAllScreens(d);
     d.state.root = job.root;
     d.state.jobName = job.name;
@@ -180,6 +181,57 @@ void BM_RenumberCommand(benchmark::State& state) {
   }
 }
 
+struct ConstructionRun {
+  const char* button;
+  std::vector<const char*> fields;
+};
+const ConstructionRun kConstructions[] = {
+    {"TOMH", {"1", "42", "2", "41"}},
+    {"TOMHKE", {"1", "20", "41", "42"}},
+    {"TOMHKK", {"1", "12", "2", "12"}},
+    {"KAUETH", {"1", "", "41", "42"}},
+    {"SYMMETRIKO", {"1", "", "41", "42"}},
+    {"EFAPTOMENH", {"1", "5", "2"}},
+    {"POLIKES", {"1", "2", "50", "10"}},
+    {"EJOUEN", {"476000", "4206000"}},
+    {"EMPROSUOTOMIA", {"1", "2", "50", "350"}},
+    {"TRIPLEYRISMOS", {"1", "2", "10", "10"}},
+    {"PYKNVSH", {"1", "2", "4"}},
+    {"TOJO", {"1", "1", "2", "41"}},
+    {"KYKLOS", {"1", "20"}},
+};
+
+void BM_Construction(benchmark::State& state) {
+  const ConstructionRun& c = kConstructions[state.range(0)];
+  state.SetLabel(c.button);
+  Editor e(true, 998);  // room for the two points of the circle commands
+  drawing::PointsTable points;
+  drawing::LinesTable lines;
+  const jobs::JobRef job{e.d.state.root, e.d.state.jobName};
+  (void)drawing::readDrawing(job, points, lines);
+  for (auto _ : state) {
+    state.PauseTiming();
+    (void)drawing::WRITEDRAWING(job, points, lines);  // back to 998 points
+    (void)e.d.click("SXEDIOOUONHS", c.button);
+    for (size_t i = 0; i < c.fields.size(); ++i)
+      if (*c.fields[i]) (void)e.d.type("SXEDIOOUONHS", "Text" + std::to_string(i + 1), c.fields[i]);
+    state.ResumeTiming();
+    (void)e.d.click("SXEDIOOUONHS", "OKBUTTON");
+  }
+  auto after = drawing::READPOINTS(job);
+  const bool makesPoints = std::string(c.button) != "KYKLOS";
+  if (!after || (makesPoints && after->N == 998)) state.SkipWithError("no point made");
+}
+
+// The store alone, which every construction ends with: most of its time is the disk's.
+void BM_Store(benchmark::State& state) {
+  auto job = makeJob(999);
+  drawing::PointsTable points;
+  drawing::LinesTable lines;
+  (void)drawing::readDrawing(job, points, lines);
+  for (auto _ : state) (void)drawing::WRITEDRAWING(job, points, lines);
+}
+
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineOnOff)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Length)->Unit(benchmark::kMillisecond);
@@ -189,6 +241,8 @@ BENCHMARK(BM_RenumberLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenumberCommand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawNoText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Store)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Construction)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
