@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cogo/commands.h"
 #include "text/number.h"
 
 namespace zenko::cogo {
@@ -136,6 +137,15 @@ void circleOperation(drawing::SXEDIOOUONHS& s) {
   auto points = drawing::READPOINTS(s.job());
   if (!points) s.Label8.caption = points.message();
   temporaryCircle(s, points ? *points : drawing::PointsTable{});
+}
+
+std::vector<drawing::Command> circleCommands() {
+  drawing::Arming kyklos;
+  kyklos.title = "ΠΡΟΣΩΡΙΝΗ ΣΧΕΔΙΑΣΗ ΚΥΚΛΟΥ";
+  kyklos.captions = {"", "ΚΕΝΤΡΟ :", "ΑΚΤΙΝΑ(m) :", "", "", ""};
+  kyklos.fields = 2;
+  kyklos.extra = [](drawing::SXEDIOOUONHS& s) { s.Text2.width = 800; };
+  return {{"KYKLOS", "KYKLOS", kyklos, circleOperation, nullptr}};
 }
 
 }  // namespace zenko::cogo

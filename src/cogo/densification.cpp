@@ -1,4 +1,4 @@
-// A point on the line through two points, points along a circular arc, and the temporary circle.
+// A point on the line through two points, and points along a circular arc.
 #include <cmath>
 
 #include "cogo/commands.h"
@@ -46,10 +46,6 @@ void arcPoints(Construction& c) {
   c.resetPromptAtEnd();
 }
 
-void widenText3(SXEDIOOUONHS& s) {
-  s.Text3.width = 800;
-}
-
 void arcFields(SXEDIOOUONHS& s) {
   s.Label2.left = 3500;
   s.Label2.width = 2500;
@@ -60,10 +56,6 @@ void arcFields(SXEDIOOUONHS& s) {
   s.Text2.left = 9300;
 }
 
-void widenText2(SXEDIOOUONHS& s) {
-  s.Text2.width = 800;
-}
-
 }  // namespace
 
 std::vector<drawing::Command> densificationCommands() {
@@ -71,7 +63,7 @@ std::vector<drawing::Command> densificationCommands() {
   pyknosh.title = "ΠΥΚΝΩΣΗ ή ΑΡΑΙΩΣΗ ΕΥΘΥΓΡΑΜΜΙΑΣ";
   pyknosh.captions = {"", "ΑΡΧΗ :", "ΤΕΛΟΣ :", "      ΣΕ ΑΠΟΣΤΑΣΗ ΑΠΟ", "THN ΑΡΧΗ  :     ", ""};
   pyknosh.fields = 3;
-  pyknosh.extra = widenText3;
+  pyknosh.extra = [](SXEDIOOUONHS& s) { s.Text3.width = 800; };
 
   Arming tojo;
   tojo.title = "ΠΥΚΝΩΣΗ ΣΗΜΕΙΩΝ ΚΑΤΑ ΜΗΚΟΣ ΤΟΞΟΥ ΚΥΚΛΟΥ";
@@ -84,15 +76,6 @@ std::vector<drawing::Command> densificationCommands() {
       {"PYKNVSH", "PYKNOSH", pyknosh, [](SXEDIOOUONHS& s) { run(s, onLine); }, nullptr},
       {"TOJO", "TOJO", tojo, [](SXEDIOOUONHS& s) { run(s, arcPoints); }, nullptr},
   };
-}
-
-std::vector<drawing::Command> circleCommands() {
-  Arming kyklos;
-  kyklos.title = "ΠΡΟΣΩΡΙΝΗ ΣΧΕΔΙΑΣΗ ΚΥΚΛΟΥ";
-  kyklos.captions = {"", "ΚΕΝΤΡΟ :", "ΑΚΤΙΝΑ(m) :", "", "", ""};
-  kyklos.fields = 2;
-  kyklos.extra = widenText2;
-  return {{"KYKLOS", "KYKLOS", kyklos, circleOperation, nullptr}};
 }
 
 }  // namespace zenko::cogo

@@ -104,14 +104,6 @@ void circleCircle(Construction& c) {
   c.add(*angleDistance(A, B, g, R2));
 }
 
-void widenText2(SXEDIOOUONHS& s) {
-  s.Text2.width = 800;
-}
-void widenText2And4(SXEDIOOUONHS& s) {
-  s.Text2.width = 800;
-  s.Text4.width = 800;
-}
-
 }  // namespace
 
 std::vector<drawing::Command> intersectionCommands() {
@@ -125,14 +117,14 @@ std::vector<drawing::Command> intersectionCommands() {
   ke.captions = {"               ΚΥΚΛΟΣ", "ΚΕΝΤΡΟ :", "ΑΚΤΙΝΑ :",
                  "               ΕΥΘΕΙΑ", "ΑΡΧΗ :",   "ΤΕΛΟΣ :"};
   ke.fields = 4;
-  ke.extra = widenText2;
+  ke.extra = [](SXEDIOOUONHS& s) { s.Text2.width = 800; };
 
   Arming kk;
   kk.title = "ΣΗΜΕΙΑ ΤΟΜΗΣ ΔΥΟ ΚΥΚΛΩΝ";
   kk.captions = {"             1ος ΚΥΚΛΟΣ", "ΚΕΝΤΡΟ :", "ΑΚΤΙΝΑ :",
                  "             2ος ΚΥΚΛΟΣ", "ΚΕΝΤΡΟ :", "ΑΝΤΙΝΑ :"};
   kk.fields = 4;
-  kk.extra = widenText2And4;
+  kk.extra = [](SXEDIOOUONHS& s) { s.Text2.width = s.Text4.width = 800; };
 
   return {
       {"TOMH", "TOMH", ee, [](SXEDIOOUONHS& s) { run(s, lineLine); }, nullptr},

@@ -77,10 +77,6 @@ void trilateration(Construction& c) {
   c.circle(k2, L2);
 }
 
-void widenText3And4(SXEDIOOUONHS& s) {
-  s.Text3.width = 800;
-  s.Text4.width = 800;
-}
 void coordinateFields(SXEDIOOUONHS& s) {
   s.Label5.width = 2000;
   s.Text1.width = 1500;
@@ -97,7 +93,7 @@ std::vector<drawing::Command> observationCommands() {
   polik.captions = {
       "", "ΠΟΛΟΣ :", "Σ. ΠΡΟΣΝΑΤΟΛ :", "  ΔΕΞΙΟΣΤΡΟΦΗ ΓΩΝΙΑ", "ΣΕ ΒΑΘΜΟΥΣ :", "ΑΠΟΣΤΑΣΗ :"};
   polik.fields = 4;
-  polik.extra = widenText3And4;
+  polik.extra = [](SXEDIOOUONHS& s) { s.Text3.width = s.Text4.width = 800; };
 
   Arming ejouen;
   ejouen.title = "ΔΗΜΙΟΥΡΓΙΑ ΝΕΟΥ ΣΗΜΕΙΟΥ ΜΕ ΕΞΩΘΕΝ ΣΥΝΤΕΤΑΓΜΕΝΕΣ";
@@ -110,14 +106,14 @@ std::vector<drawing::Command> observationCommands() {
   emp.captions = {"ΓΝΩΣΤΑ Κ1,Κ2   ΝΕΟ : Κn", "ΣΗΜΕΙΟ Κ1 :", "ΣΗΜΕΙΟ Κ2 :",
                   "ΔΕΞΙΟΣΤΡ. ΓΩΝΙΕΣ",        "Κ2-Κ1-Κn :",  "Κ1-K2-Kn :"};
   emp.fields = 4;
-  emp.extra = widenText3And4;
+  emp.extra = [](SXEDIOOUONHS& s) { s.Text3.width = s.Text4.width = 800; };
 
   Arming tri;
   tri.title = "ΔΗΜΙΟΥΡΓΙΑ ΝΕΟΥ ΣΗΜΕΙΟΥ ΜΕ ΤΡΙΠΛΕΥΡΙΣΜΟ";
   tri.captions = {
       "ΔΕΞΙΟΣΤΡΟΦΑ Κ1,Κ2,Κn", "ΣΗΜΕΙΟ Κ1 :", "ΣΗΜΕΙΟ Κ2 :", "ΜΗΚΗ ΤΜΗΜΑΤΩΝ", "Κ1-Κn :", "K2-Kn :"};
   tri.fields = 4;
-  tri.extra = widenText3And4;
+  tri.extra = [](SXEDIOOUONHS& s) { s.Text3.width = s.Text4.width = 800; };
 
   return {
       {"POLIKES", "POLIKES", polik, [](SXEDIOOUONHS& s) { run(s, polar); }, nullptr},

@@ -76,13 +76,6 @@ void tangents(Construction& c) {
   c.aid(second, Q);
 }
 
-void hideText2(SXEDIOOUONHS& s) {
-  s.Text2.visible = false;
-}
-void widenText2(SXEDIOOUONHS& s) {
-  s.Text2.width = 800;
-}
-
 }  // namespace
 
 std::vector<drawing::Command> perpendicularCommands() {
@@ -90,7 +83,7 @@ std::vector<drawing::Command> perpendicularCommands() {
   kaueth.title = "ΙΧΝΟΣ ΚΑΘΕΤΟΥ ΑΠΟ ΣΗΜΕΙΟ ΣΕ ΕΥΘΕΙΑ";
   kaueth.captions = {"", "ΣΗΜΕΙΟ :", "", "ΕΥΘΕΙΑ ", "ΑΡΧΗ :", "ΤΕΛΟΣ :"};
   kaueth.fields = 4;
-  kaueth.extra = hideText2;
+  kaueth.extra = [](SXEDIOOUONHS& s) { s.Text2.visible = false; };
 
   Arming symm = kaueth;
   symm.title = "ΣΥΜΜΕΤΡΙΚΟ ΣΗΜΕΙΟΥ ΩΣ ΠΡΟΣ ΕΥΘΕΙΑ";
@@ -100,7 +93,7 @@ std::vector<drawing::Command> perpendicularCommands() {
   efapt.captions = {
       "               ΚΥΚΛΟΣ", "ΚΕΝΤΡΟ :", "ΑΚΤΙΝΑ :", "     ΕΦΑΠΤΟΜΕΝΕΣ ΑΠΟ", "ΑΡ.ΣΗΜΕΙΟΥ :", ""};
   efapt.fields = 3;
-  efapt.extra = widenText2;
+  efapt.extra = [](SXEDIOOUONHS& s) { s.Text2.width = 800; };
 
   return {
       {"KAUETH", "KAUETH", kaueth, [](SXEDIOOUONHS& s) { run(s, foot); }, nullptr},
