@@ -66,7 +66,8 @@ TEST_F(CogoScript, ConstructionsOnAPlanStoreTheirPointsAndDrawTheirAids) {
   auto cmd = [](const std::string& button, std::vector<std::string> fields) {
     std::string s = "click SXEDIOOUONHS." + button + "\n";
     for (size_t i = 0; i < fields.size(); ++i)
-      s += "type SXEDIOOUONHS.Text" + std::to_string(i + 1) + " " + fields[i] + "\n";
+      if (!fields[i].empty())
+        s += "type SXEDIOOUONHS.Text" + std::to_string(i + 1) + " " + fields[i] + "\n";
     return s + "click SXEDIOOUONHS.OKBUTTON\n";
   };
   const std::string events =
@@ -134,6 +135,62 @@ TEST_F(CogoScript, ConstructionsOnAPlanStoreTheirPointsAndDrawTheirAids) {
   for (size_t k = 0; k < want.size(); ++k) {
     EXPECT_NEAR(got[k].x, want[k].x, 1e-7) << "point " << k + 1;
     EXPECT_NEAR(got[k].y, want[k].y, 1e-7) << "point " << k + 1;
+  }
+
+  // The rest of the commands on the same plan.
+  const std::string more =
+      "show ANOIGMA\nclick ANOIGMA.BUTTONARXEIOY\nselect ANOIGMA.List1 1\n"
+      "click ANOIGMA.BUTTONOK\nclick EPILOGES.Command2\n" +
+      cmd("TOMHKE", {"1", "50", "3", "4"}) + cmd("KAUETH", {"2", "", "3", "4"}) +
+      cmd("SYMMETRIKO", {"2", "", "3", "4"}) + cmd("EJOUEN", {"1234,567", "987.654"}) +
+      cmd("EMPROSUOTOMIA", {"1", "2", "60", "340"}) + cmd("TRIPLEYRISMOS", {"1", "2", "70", "60"}) +
+      cmd("PYKNVSH", {"3", "4", "25"}) + cmd("KYKLOS", {"1", "10"}) + "dump SXEDIOOUONHS\n";
+  r = script(more);
+  ASSERT_EQ(r.rc, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("UNDO.ARSPR 20\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("EISAGVGH.BUTTONCLICK KYKLOS\n"), std::string::npos);
+  listed = cli({"points", "ΠΛΑΝΟ"});
+  const std::vector<P> all = parsePoints(listed.out);
+  ASSERT_EQ(all.size(), 21u);
+  {
+    const P c = plan[0], a = plan[2], b = plan[3];
+    const P dir{b.x - a.x, b.y - a.y};
+    // |a + t dir - c|^2 = 50^2; the smaller t lies towards P3 (= a).
+    const double A = dir.x * dir.x + dir.y * dir.y;
+    const double B = 2 * (dir.x * (a.x - c.x) + dir.y * (a.y - c.y));
+    const double C = (a.x - c.x) * (a.x - c.x) + (a.y - c.y) * (a.y - c.y) - 2500;
+    for (double sg : {-1.0, 1.0}) {
+      const double t = (-B + sg * std::sqrt(B * B - 4 * A * C)) / (2 * A);
+      want.push_back({a.x + t * dir.x, a.y + t * dir.y});
+    }
+    const P q = plan[1];
+    const double t = ((q.x - a.x) * dir.x + (q.y - a.y) * dir.y) / A;
+    const P foot{a.x + t * dir.x, a.y + t * dir.y};
+    want.push_back(foot);
+    want.push_back({2 * foot.x - q.x, 2 * foot.y - q.y});
+  }
+  want.push_back({1234.567, 987.654});
+  {
+    // Rays from 1 and 2, each turned 60 grads towards the right of 1 -> 2.
+    const P k1 = plan[0], k2 = plan[1];
+    const double g = 60 * M_PI / 200;
+    const P u{k2.x - k1.x, k2.y - k1.y};
+    const P r1 = rotate(u, -g), r2 = rotate({-u.x, -u.y}, g);
+    const double det = r1.x * (-r2.y) - r1.y * (-r2.x);
+    const double t = ((k2.x - k1.x) * (-r2.y) - (k2.y - k1.y) * (-r2.x)) / det;
+    want.push_back({k1.x + t * r1.x, k1.y + t * r1.y});
+    const double D = std::hypot(u.x, u.y);
+    const double a = (70.0 * 70 - 60.0 * 60 + D * D) / (2 * D), h = std::sqrt(4900 - a * a);
+    want.push_back({k1.x + (a * u.x + h * u.y) / D, k1.y + (a * u.y - h * u.x) / D});
+  }
+  {
+    const P a = plan[2], b = plan[3];
+    const double D = std::hypot(b.x - a.x, b.y - a.y);
+    want.push_back({a.x + (b.x - a.x) * 25 / D, a.y + (b.y - a.y) * 25 / D});
+  }
+  for (size_t k = 13; k < want.size(); ++k) {
+    EXPECT_NEAR(all[k].x, want[k].x, 1e-7) << "point " << k + 1;
+    EXPECT_NEAR(all[k].y, want[k].y, 1e-7) << "point " << k + 1;
   }
 
   QImage img(QString::fromStdString(png));
