@@ -256,7 +256,7 @@ TEST_F(Editor, ThePanelReadsAsDesignedAndUnbuiltCommandsArmNothing) {
       ++buttons;
   EXPECT_EQ(buttons, 7 + 6 + 14 + 4 + 6 + 2);
   state().BUTTONCLICK = "ZOOMR";
-  click("TOMH");
+  click("PARALLHLH");
   EXPECT_EQ(state().BUTTONCLICK, "ZOOMR");
   EXPECT_FALSE(e.Text1.visible);
 }
