@@ -193,6 +193,14 @@ TEST_F(CogoScript, ConstructionsOnAPlanStoreTheirPointsAndDrawTheirAids) {
     EXPECT_NEAR(all[k].y, want[k].y, 1e-7) << "point " << k + 1;
   }
 
+  // The undo takes the two points of a circle-circle intersection away again.
+  r = script(
+      "show ANOIGMA\nclick ANOIGMA.BUTTONARXEIOY\nselect ANOIGMA.List1 1\n"
+      "click ANOIGMA.BUTTONOK\nclick EPILOGES.Command2\n" +
+      cmd("TOMHKK", {"1", "60", "2", "70"}) + "click SXEDIOOUONHS.UNDO\n");
+  ASSERT_EQ(r.rc, 0) << r.out << r.err;
+  EXPECT_EQ(parsePoints(cli({"points", "ΠΛΑΝΟ"}).out).size(), 21u);
+
   QImage img(QString::fromStdString(png));
   ASSERT_FALSE(img.isNull());
   int yellow = 0;

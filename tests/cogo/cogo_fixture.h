@@ -66,6 +66,12 @@ class Cogo : public drawing::testing::Editor {
         EXPECT_TRUE(ed().control("UNDO")->enabled);
       }
       for (int i = 1; i <= 4; ++i) EXPECT_EQ(ed().field(i)->text, "") << i;
+      if (!c.want.empty()) {
+        // The undo takes the drawing back to what it was.
+        click("UNDO");
+        EXPECT_EQ(points().N, n0);
+        EXPECT_EQ(snapshot(), before);
+      }
     }
   }
 

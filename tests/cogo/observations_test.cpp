@@ -52,12 +52,12 @@ TEST_F(Cogo, PointFromCoordinates) {
                        {"475123.456", "4201987.654"},
                        {{475123.456, 4201987.654}}},
                   });
-  // Empty fields take the values of the previous OK.
+  // Empty fields take the values of the previous OK (its point was undone by the check).
   runCommand("EJOUEN", {"", ""});
   auto p = points();
-  ASSERT_EQ(p.N, 3);
-  EXPECT_EQ(p[3].X.num(), 475123.456);
-  EXPECT_EQ(p[3].Y.num(), 4201987.654);
+  ASSERT_EQ(p.N, 2);
+  EXPECT_EQ(p[2].X.num(), 475123.456);
+  EXPECT_EQ(p[2].Y.num(), 4201987.654);
   EXPECT_EQ(ed().Label5.width, 2000);
   EXPECT_EQ(ed().Text1.width, 1500);
 }
