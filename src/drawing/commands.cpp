@@ -10,7 +10,7 @@ const std::vector<Command>& commandTable() {
     for (auto family :
          {zoomCommands, linePointCommands, measureCommands, undoCommands, axisCommands,
           lengthCommands, cogo::intersectionCommands, cogo::perpendicularCommands,
-          cogo::observationCommands, cogo::densificationCommands, cogo::circleCommands})
+          cogo::observationCommands, cogo::densificationCommands, cogo::parallelCommands, cogo::circleCommands})
       for (auto& c : family()) all.push_back(std::move(c));
     return all;
   }();
