@@ -12,6 +12,7 @@ std::vector<drawing::Command> perpendicularCommands();  // foot, mirror image, t
 std::vector<drawing::Command> observationCommands();  // polar, coordinates, forward, trilateration
 std::vector<drawing::Command> densificationCommands();  // point on a line, arc points
 std::vector<drawing::Command> parallelCommands();       // parallel line, parallel polyline
+std::vector<drawing::Command> partitionCommands();      // partitions of a parcel
 std::vector<drawing::Command> circleCommands();         // the temporary circle (construction.cpp)
 
 }  // namespace zenko::cogo

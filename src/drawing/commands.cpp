@@ -10,7 +10,8 @@ const std::vector<Command>& commandTable() {
     for (auto family :
          {zoomCommands, linePointCommands, measureCommands, undoCommands, axisCommands,
           lengthCommands, cogo::intersectionCommands, cogo::perpendicularCommands,
-          cogo::observationCommands, cogo::densificationCommands, cogo::parallelCommands, cogo::circleCommands})
+          cogo::observationCommands, cogo::densificationCommands, cogo::parallelCommands, cogo::partitionCommands,
+          cogo::circleCommands})
       for (auto& c : family()) all.push_back(std::move(c));
     return all;
   }();

@@ -1,0 +1,286 @@
+// Cutting a given area off a parcel: by a line through its first corner, or by a line parallel
+// to a direction. Both take the corners one OK at a time, then the area; nothing reaches the
+// job file before the cut is found.
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cogo/commands.h"
+#include "cogo/construction.h"
+#include "drawing/command_support.h"
+#include "text/number.h"
+
+namespace zenko::cogo {
+namespace {
+
+using drawing::Arming;
+using drawing::SXEDIOOUONHS;
+using drawing::Str;
+
+constexpr char kAreaStage[] = "ΑΠΟΤΜΗΣΗΣ :  ";
+constexpr char kAreaCaption[] = "                   ΕΜΒΑΔΟ ";
+// 100 entries, the closing one included.
+constexpr size_t kMostCorners = 99;
+
+constexpr char kMsgTooLarge[] =
+    "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΤΟ ΕΜΒΑΔΟ ΤΗΣ ΑΠΟΤΜΗΣΗΣ ΕΔΟΘΗ ΜΕΓΑΛΥΤΕΡΟ ΑΠΟ ΤΟ ΕΜΒΑΔΟ ΤΟΥ "
+    "ΠΟΛΥΓΩΝΟΥ";
+constexpr char kMsgNotConvex[] =
+    "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΤΟ ΑΠΟΤΕΜΝΟΜΕΝΟ ΕΜΒΑΔΟ ΧΩΡΙΖΕΤΑΙ ΣΕ ΔΥΟ ΤΜΗΜΑΤΑ ΛΟΓΩ ΜΗ "
+    "ΚΥΡΤΟΤΗΤΑΣ ΤΟΥ ΠΟΛΥΓΩΝΟΥ";
+constexpr char kMsgTooMany[] =
+    "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΤΟ ΠΟΛΥΓΩΝΟ ΜΠΟΡΕΙ ΝΑ ΕΧΕΙ ΤΟ ΠΟΛΥ 99 ΚΟΡΥΦΕΣ";
+constexpr char kMsgTooFew[] =
+    "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΤΟ ΠΟΛΥΓΩΝΟ ΘΕΛΕΙ ΤΟΥΛΑΧΙΣΤΟΝ ΤΡΕΙΣ ΚΟΡΥΦΕΣ";
+constexpr char kMsgSamePlace[] =
+    "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΔΥΟ ΔΙΑΔΟΧΙΚΕΣ ΚΟΡΥΦΕΣ ΒΡΙΣΚΟΝΤΑΙ ΣΤΗ ΙΔΙΑ ΘΕΣΗ";
+constexpr char kMsgNegative[] =
+    "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΤΟ ΕΜΒΑΔΟ ΤΗΣ ΑΠΟΤΜΗΣΗΣ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΘΕΤΙΚΟ";
+constexpr char kMsgOnTheEdge[] =
+    "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΤΟ ΠΡΩΤΟ ΣΗΜΕΙΟ ΒΡΙΣΚΕΤΑΙ ΣΤΗΝ ΕΥΘΕΙΑ ΤΗΣ ΠΛΕΥΡΑΣ ΠΟΥ "
+    "ΤΕΜΝΕΤΑΙ";
+constexpr char kMsgNoRoom[] =
+    "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΤΟ ΣΧΕΔΙΟ ΔΕΝ ΧΩΡΑΕΙ ΤΑ ΝΕΑ ΣΗΜΕΙΑ ΚΑΙ ΤΗ ΝΕΑ ΓΡΑΜΜΗ";
+
+std::vector<int> cornersOf(const std::string& list) {
+  std::vector<int> v;
+  std::istringstream in(list);
+  for (std::string n; std::getline(in, n, '-');)
+    if (!n.empty()) v.push_back(std::atoi(n.c_str()));
+  return v;
+}
+
+// The tables with every point relative to point 1, which keeps the products of the area sums
+// exact on large coordinates.
+struct Parcel {
+  drawing::PointsTable points;
+  drawing::LinesTable lines;
+  XY origin;
+  XY at(int k) const {
+    return {points[k].X.num() - origin.x, points[k].Y.num() - origin.y};
+  }
+};
+
+bool load(SXEDIOOUONHS& s, Parcel& p) {
+  if (!drawing::loadDrawing(s, p.points, p.lines)) return false;
+  if (p.points.N > 0) p.origin = {p.points[1].X.num(), p.points[1].Y.num()};
+  return true;
+}
+
+// Twice the signed area of the polygon by the sum about its first corner.
+double areaSum(const std::vector<XY>& w) {
+  double S = 0;
+  const size_t k = w.size();
+  for (size_t i = 1; i < k; ++i)
+    S += (w[0].x - w[i].x) * (w[(i + 1) % k].y - w[i - 1].y);
+  return S;
+}
+
+void cancel(SXEDIOOUONHS& s) {
+  for (int i = 1; i <= 6; ++i) s.promptLabel(i)->caption.clear();
+  s.Label8.caption.clear();
+  for (int i = 1; i <= 3; ++i) {
+    s.field(i)->text.clear();
+    s.field(i)->visible = false;
+  }
+  s.OKBUTTON.visible = false;
+  s.EISAGVGH().BUTTONCLICK.clear();
+}
+
+void refuse(SXEDIOOUONHS& s, const char* why) {
+  s.RESETPROMPT();
+  s.Label8.caption = why;
+}
+
+// One corner per OK. Returns the corners in local coordinates once the polygon has closed,
+// after the caller's closing; empty while corners are still coming or on a refusal.
+bool cornerStep(SXEDIOOUONHS& s, Parcel& p, std::vector<XY>& ring) {
+  if (!load(s, p)) {
+    cancel(s);
+    return false;
+  }
+  auto& e = s.EISAGVGH();
+  std::vector<int> v = cornersOf(e.KORYFES);
+  const int c = drawing::typedPoint(s.Text1, p.points.N);
+  if (c == 0 || !p.points[c].live() || (!v.empty() && v.back() == c)) {
+    cancel(s);
+    return false;
+  }
+  const bool closing = !v.empty() && c == v.front();
+  if (!closing && v.size() >= kMostCorners) {
+    refuse(s, kMsgTooMany);
+    return false;
+  }
+  if (closing && v.size() < 3) {
+    refuse(s, kMsgTooFew);
+    return false;
+  }
+  e.KORYFES += (v.empty() ? "" : "-") + std::to_string(c);
+  if (!v.empty()) {
+    const drawing::View view = s.view();
+    auto a = drawing::screenOf(view, p.points[c]), b = drawing::screenOf(view, p.points[v.back()]);
+    drawing::TRIMLINE(s.surface(), a.x, a.y, b.x, b.y, drawing::kAidColour, 0, 0);
+  }
+  if (!closing) v.push_back(c);
+  for (int k : v) ring.push_back(p.at(k));
+  if (v.size() >= 3 && !closing) {
+    // The running sum of the fan so far, as the sum about the first corner left open.
+    double S = 0;
+    for (size_t i = 2; i < v.size(); ++i)
+      S += (ring[0].x - ring[i - 1].x) * (ring[i].y - ring[i - 2].y);
+    s.Label5.caption = Str(S);
+  }
+  if (closing) return true;
+  if (v.size() == 1) s.Label7.caption = std::to_string(c);
+  s.Label6.caption = s.Label3.caption;
+  s.Label3.caption = std::to_string(c);
+  s.Text1.text.clear();
+  s.desktop().setFocus(s.Text1);
+  ring.clear();
+  return false;
+}
+
+// Any edge of no length ends the command before a division by it.
+bool edgesHaveLength(const std::vector<XY>& V) {
+  for (size_t i = 0; i < V.size(); ++i)
+    if (!(distance(V[i], V[(i + 1) % V.size()]) > 0)) return false;
+  return true;
+}
+
+// Appends the new points and the line from the first to the last of them, draws them, stores
+// once and ends the command. The points come in local coordinates.
+void store(SXEDIOOUONHS& s, Parcel& p, const std::vector<XY>& made, int lineStart) {
+  const int N = p.points.N, M = p.lines.M;
+  if (N + static_cast<int>(made.size()) > kPointCapacity || M + 1 > drawing::kEditorCapacity)
+    return refuse(s, kMsgNoRoom);
+  auto& u = s.UNDO();
+  u.ARSPR = N;
+  u.AREPR = M;
+  u.ASHM = 0;
+  platform::Canvas& c = s.surface();
+  const drawing::View view = s.view();
+  for (XY q : made) {
+    auto& r = p.points.append();
+    r.X = jobs::Field::number(q.x + p.origin.x);
+    r.Y = jobs::Field::number(q.y + p.origin.y);
+    r.Z = jobs::Field::text("OXI");
+    r.STATUS = jobs::Field::number(1);
+    const auto at = drawing::screenOf(view, r);
+    const int code = drawing::LABELPOS(c, p.points.N, at.x, at.y);
+    r.LABELPOS = jobs::Field::number(code);
+    drawing::DRAWPOINT(c, s.EISAGVGH(), p.points.N, at.x, at.y, code, drawing::kCommandColour,
+                       drawing::kCommandColour, 0);
+  }
+  const int a = lineStart ? lineStart : N + 1, b = p.points.N;
+  const jobs::Field colour = drawing::currentColour(s);
+  auto& l = p.lines.append();
+  l.START = jobs::Field::number(a);
+  l.END = jobs::Field::number(b);
+  l.COLOUR = colour;
+  l.STATUS = jobs::Field::number(1);
+  l.reserved5 = jobs::Field::number(0);
+  l.reserved6 = jobs::Field::number(0);
+  const auto pa = drawing::screenOf(view, p.points[a]), pb = drawing::screenOf(view, p.points[b]);
+  drawing::TRIMLINE(c, pa.x, pa.y, pb.x, pb.y, static_cast<int>(colour.num()),
+                    p.points[a].live() ? drawing::kMarkRadius : 0, drawing::kMarkRadius);
+  // One store for the whole cut: a failure leaves the file as it was.
+  if (!drawing::storeDrawing(s, p.points, p.lines)) {
+    const std::string why = s.Label8.caption;
+    s.RESETPROMPT();
+    s.REPAINT();
+    s.Label8.caption = why;
+    return;
+  }
+  s.FLASHLAST();
+  drawing::setUndoEnabled(s, true);
+  s.RESETPROMPT();
+}
+
+// Through a point --------------------------------------------------------------------------
+
+void throughPointClosed(SXEDIOOUONHS& s, const std::vector<XY>& ring) {
+  const double total = std::fabs(std::floor(0.5 + 1000 * areaSum(ring) / 2) / 1000);
+  auto& e = s.EISAGVGH();
+  s.Label8.caption = "ΕΜΒΑΔΟ ΣΥΝΟΛΙΚΟΥ ΠΡΟΣ ΚΑΤΑΤΜΗΣΗ ΠΟΛΥΓΩΝΟΥ  : " + e.KORYFES + "  = " +
+                     Str(total) + "  M2";
+  s.Label2.caption = Str(total);
+  s.Label2.visible = false;
+  s.Label3.caption.clear();
+  s.Label4.caption.clear();
+  s.Label4.visible = true;
+  s.Label5.caption = kAreaCaption;
+  s.Label5.visible = true;
+  s.Label6.caption = kAreaStage;
+  s.Label6.visible = true;
+  s.Text1.text.clear();
+  s.Text1.visible = false;
+  s.Text3.visible = true;
+  s.Text3.width = 1500;
+  s.desktop().setFocus(s.Text3);
+}
+
+void throughPointArea(SXEDIOOUONHS& s) {
+  Parcel p;
+  if (!load(s, p)) return s.RESETPROMPT();
+  const double A = text::numberOr0(s.Text3.text);
+  const double total = text::numberOr0(s.Label2.caption);
+  s.Label2.caption.clear();
+  s.Label2.visible = true;
+  if (A >= total) return refuse(s, kMsgTooLarge);
+  if (A < 0) return refuse(s, kMsgNegative);
+  std::vector<int> v = cornersOf(s.EISAGVGH().KORYFES);
+  v.pop_back();  // the closing corner
+  std::vector<XY> V;
+  for (int k : v) V.push_back(p.at(k));
+  if (!edgesHaveLength(V)) return refuse(s, kMsgSamePlace);
+  const size_t n = V.size();
+  size_t j = 3;
+  double F = 0;
+  for (;; ++j) {
+    F = std::fabs(areaSum({V.begin(), V.begin() + static_cast<long>(j)})) / 2;
+    if (!(F < A && j < n)) break;
+  }
+  const double excess = F - A;
+  const XY from = V[j - 2], to = V[j - 1];
+  const double h = distance(V[0], perpendicularFoot(V[0], from, to));
+  if (!(h > 0)) return refuse(s, kMsgOnTheEdge);
+  const double L = 2 * excess / h, E = distance(from, to);
+  const XY Q{to.x + L * (from.x - to.x) / E, to.y + L * (from.y - to.y) / E};
+  const double D = distance(V[0], Q);
+  const XY w{(Q.x - V[0].x) / D, (Q.y - V[0].y) / D};
+  auto side = [&](XY P) { return w.x * (P.y - V[0].y) - w.y * (P.x - V[0].x); };
+  for (size_t k = 3; k <= j - 1; ++k)
+    if (side(V[1]) * side(V[k - 1]) < 0) return refuse(s, kMsgNotConvex);
+  store(s, p, {Q}, v.front());
+}
+
+void throughPoint(SXEDIOOUONHS& s) {
+  if (s.Label6.caption == kAreaStage) return throughPointArea(s);
+  Parcel p;
+  std::vector<XY> ring;
+  if (cornerStep(s, p, ring)) throughPointClosed(s, ring);
+}
+
+}  // namespace
+
+std::vector<drawing::Command> partitionCommands() {
+  Arming through;
+  through.title = "ΚΑΤΑΤΜΗΣΗ ΠΟΛΥΓΩΝΟΥ ΜΕ ΕΥΘΕΙΑ ΔΙΕΡΧΟΜΕΝΗ ΑΠΟ ΣΗΜΕΙΟ";
+  through.captions = {"ΔΙΑΔΟΧΙΚΑ ΣΗΜΕΙΑ", "", "", "", "", ""};
+  through.fields = 1;
+  through.help =
+      "ΔΙΔΟΝΤΑΙ ΤΑ ΔΙΑΔΟΧΙΚΑ ΣΗΜΕΙΑ ΑΡΧΙΖΟΝΤΑΣ ΑΠΟ ΤΟ ΣΗΜΕΙΟ ΠΟΥ ΔΙΕΡΧΕΤΑΙ Η ΕΥΘΕΙΑ ΤΗΣ "
+      "ΑΠΟΤΜΗΣΗΣ ΚΑΙ ΜΕ ΦΟΡΑ ΠΡΟΣ ΤΟ ΜΕΡΟΣ ΤΟΥ ΤΜΗΜΑΤΟΣ ΠΟΥ ΘΑ ΑΠΟΤΜΗΘΕΙ.  ΤΟ ΤΕΛΕΥΤΑΙΟ ΣΗΜΕΙΟ ΠΟΥ "
+      "ΘΑ ΕΙΣΑΧΘΕΙ ΠΡΕΠΕΙ ΝΑ ΣΥΜΠΙΠΤΕΙ ΜΕ ΤΟ ΠΡΩΤΟ ΓΙΑ ΝΑ ΚΛΕΙΝΕΙ ΤΟ ΠΟΛΥΓΩΝΟ.  ΣΤΗ ΣΥΝΕΧΕΙΑ "
+      "ΔΙΔΕΤΑΙ ΤΟ ΕΜΒΑΔΟ ΤΗΣ ΑΠΟΤΜΗΣΗΣ.";
+  through.extra = [](SXEDIOOUONHS& s) {
+    s.EISAGVGH().KORYFES.clear();
+    for (int i = 4; i <= 7; ++i) s.promptLabel(i)->visible = false;
+  };
+  return {
+      {"KATATMDIERX", "KATATMDIERX", through, throughPoint, nullptr},
+  };
+}
+
+}  // namespace zenko::cogo
