@@ -262,6 +262,151 @@ void throughPoint(SXEDIOOUONHS& s) {
   if (cornerStep(s, p, ring)) throughPointClosed(s, ring);
 }
 
+// Parallel to a line ------------------------------------------------------------------------
+
+constexpr char kMsgNoDirection[] =
+    "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΤΑ ΔΥΟ ΣΗΜΕΙΑ ΤΗΣ ΠΑΡΑΛΛΗΛΗΣ ΣΥΜΠΙΠΤΟΥΝ";
+constexpr char kMsgNotFound[] =
+    "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΔΕΝ ΒΡΕΘΗΚΕ ΘΕΣΗ ΤΗΣ ΠΑΡΑΛΛΗΛΗΣ ΜΕ ΤΟ ΕΜΒΑΔΟ ΠΟΥ ΔΟΘΗΚΕ";
+constexpr double kSteps[] = {0.5, 0.05, 0.005, 0.0001, 0.00001};
+
+void parallelClosed(SXEDIOOUONHS& s, const std::vector<XY>& ring) {
+  const double total = std::fabs(std::floor(0.5 + 100 * areaSum(ring) / 2) / 100);
+  auto& e = s.EISAGVGH();
+  s.Label8.caption = "ΕΜΒΑΔΟ ΤΟΥ ΣΥΝΟΛΙΚΟΥ ΠΡΟΣ ΚΑΤΑΤΜΗΣΗ ΠΟΛΥΓΩΝΟΥ  : " + e.KORYFES + " = " +
+                     Str(total) + " M2";
+  e.EMBADO = total;
+  s.Label2.caption = "ΣΗΜΕΙΑ ΠΑΡΑΛΛΗΛΟΥ";
+  s.Label3.caption = "1o ΣΗΜΕΙΟ :";
+  s.Label4.caption = "2o ΣΗΜΕΙΟ :";
+  s.Label4.visible = true;
+  s.Label5.caption = kAreaCaption;
+  s.Label5.visible = true;
+  s.Label6.caption = kAreaStage;
+  s.Label6.visible = true;
+  s.Text1.text.clear();
+  for (int i = 1; i <= 3; ++i) s.field(i)->visible = true;
+  s.Text3.width = 1500;
+  s.desktop().setFocus(s.Text1);
+}
+
+// The area on the left of the line W = 0, for corners given clockwise.
+double leftArea(const std::vector<double>& U, const std::vector<double>& W, double T) {
+  double sum = 0;
+  const size_t n = U.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t k = (i + 1) % n;
+    const double dU = U[k] - U[i];
+    if (W[i] >= 0 && W[k] >= 0) {
+      sum += (W[i] + W[k]) * dU / 2;
+    } else if (W[i] < 0 && W[k] < 0) {
+      sum -= (W[i] + W[k]) * dU / 2;
+    } else {
+      const double a = std::fabs(W[i]) * std::fabs(dU) / (std::fabs(W[i]) + std::fabs(W[k]));
+      const double b = std::fabs(dU) - a;
+      const double part = a * std::fabs(W[i]) / 2 + b * std::fabs(W[k]) / 2;
+      sum += U[k] >= U[i] ? part : -part;
+    }
+  }
+  return (sum + T) / 2;
+}
+
+struct Search {
+  bool found = false;
+  long trials = 0;
+};
+
+// Moves the line by the steps of the five levels until the area on its left meets A, a level
+// coarser at each change of side. A line that must cross the whole parcel at the coarsest step
+// needs width / 0.5 trials; each finer level needs at most a dozen.
+Search searchLine(std::vector<double>& W, const std::vector<double>& U, double T, double A) {
+  double lo = W[0], hi = W[0];
+  for (double w : W) {
+    lo = std::fmin(lo, w);
+    hi = std::fmax(hi, w);
+  }
+  const double bound = 2 * (hi - lo) / kSteps[0] + 1000;
+  Search r;
+  int level = 0, previous = 0;
+  for (; r.trials < bound; ++r.trials) {
+    const double area = leftArea(U, W, T);
+    if (area == A) {
+      r.found = true;
+      break;
+    }
+    const int sign = A - area > 0 ? 1 : -1;
+    if (previous != 0 && sign != previous) {
+      if (level == 4) {
+        r.found = true;
+        break;
+      }
+      ++level;
+    }
+    previous = sign;
+    const double step = area < A ? kSteps[level] : -kSteps[level];
+    for (double& w : W) w += step;
+  }
+  return r;
+}
+
+void parallelArea(SXEDIOOUONHS& s) {
+  Parcel p;
+  if (!load(s, p)) return s.RESETPROMPT();
+  const int P1 = drawing::typedPoint(s.Text1, p.points.N),
+            P2 = drawing::typedPoint(s.Text2, p.points.N);
+  if (P1 == 0 || P2 == 0 || !p.points[P1].live() || !p.points[P2].live()) return cancel(s);
+  const double A = text::numberOr0(s.Text3.text);
+  std::vector<int> v = cornersOf(s.EISAGVGH().KORYFES);
+  v.pop_back();  // the closing corner
+  if (A >= platform::num(s.EISAGVGH().EMBADO)) return refuse(s, kMsgTooLarge);
+  if (!(A > 0)) return refuse(s, kMsgNegative);
+  const XY a = p.at(P1), b = p.at(P2);
+  const double D = distance(a, b);
+  if (!(D > 0)) return refuse(s, kMsgNoDirection);
+  std::vector<XY> V;
+  for (int k : v) V.push_back(p.at(k));
+  if (!edgesHaveLength(V)) return refuse(s, kMsgSamePlace);
+  const double T = std::fabs(areaSum(V)) / 2;
+  const XY e{(b.x - a.x) / D, (b.y - a.y) / D};
+  const size_t n = V.size();
+  std::vector<double> U(n), W(n);
+  double mean = 0;
+  for (size_t i = 0; i < n; ++i) {
+    U[i] = e.x * V[i].x + e.y * V[i].y;
+    W[i] = e.x * V[i].y - e.y * V[i].x;
+    mean += W[i];
+  }
+  mean /= static_cast<double>(n);
+  for (double& w : W) w -= mean;
+  const Search found = searchLine(W, U, T, A);
+  if (!found.found) return refuse(s, kMsgNotFound);
+  // The crossings in corner order; a line through a corner meets the two edges there at one
+  // place, which counts once.
+  std::vector<XY> cuts;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t k = (i + 1) % n;
+    if (W[i] * W[k] > 0) continue;
+    double Uc = U[i];
+    if (std::floor(1000000 * U[i]) != std::floor(1000000 * U[k]) && W[i] != W[k])
+      Uc = U[i] - W[i] * (U[k] - U[i]) / (W[k] - W[i]);
+    const double t = std::hypot(Uc - U[i], W[i]), E = distance(V[i], V[k]);
+    const XY q{V[i].x + t * (V[k].x - V[i].x) / E, V[i].y + t * (V[k].y - V[i].y) / E};
+    bool seen = false;
+    for (XY c : cuts) seen = seen || distance(c, q) < 1e-6;
+    if (!seen) cuts.push_back(q);
+  }
+  if (cuts.size() > 2) return refuse(s, kMsgNotConvex);
+  if (cuts.size() < 2) return refuse(s, kMsgNotFound);
+  store(s, p, cuts, 0);
+}
+
+void parallelPartition(SXEDIOOUONHS& s) {
+  if (s.Label6.caption == kAreaStage) return parallelArea(s);
+  Parcel p;
+  std::vector<XY> ring;
+  if (cornerStep(s, p, ring)) parallelClosed(s, ring);
+}
+
 }  // namespace
 
 std::vector<drawing::Command> partitionCommands() {
@@ -278,8 +423,19 @@ std::vector<drawing::Command> partitionCommands() {
     s.EISAGVGH().KORYFES.clear();
     for (int i = 4; i <= 7; ++i) s.promptLabel(i)->visible = false;
   };
+  Arming parallel;
+  parallel.title = "ΚΑΤΑΤΜΗΣΗ ΠΟΛΥΓΩΝΟΥ ΜΕ ΠΑΡΑΛΛΗΛΗ ΕΥΘΕΙΑ ";
+  parallel.captions = {"ΔΙΑΔΟΧΙΚΑ ΣΗΜΕΙΑ", "", "", "", "", ""};
+  parallel.fields = 1;
+  parallel.help =
+      "ΔΙΔΟΝΤΑΙ ΔΕΞΙΟΣΤΡΟΦΑ ΤΑ ΔΙΑΔΟΧΙΚΑ ΣΗΜΕΙΑ ΤΟΥ ΠΟΛΥΓΩΝΟΥ.  ΤΟ ΤΕΛΕΥΤΑΙΟ ΣΗΜΕΙΟ ΠΟΥ ΘΑ "
+      "ΕΙΣΑΧΘΕΙ ΠΡΕΠΕΙ ΝΑ ΣΥΜΠΙΠΤΕΙ ΜΕ ΤΟ ΠΡΩΤΟ ΓΙΑ ΝΑ ΚΛΕΙΝΕΙ ΤΟ ΠΟΛΥΓΩΝΟ.   ΣΤΗ ΣΥΝΕΧΕΙΑ "
+      "ΔΙΔΟΝΤΑΙ ΤΑ ΔΥΟ ΣΗΜΕΙΑ ΠΟΥ ΟΡΙΖΟΥΝ ΤΗΝ ΠΑΡΑΛΛΗΛΗ ΕΥΘΕΙΑ.   ΕΠΙΣΗΣ ΔΙΔΕΤΑΙ ΤΟ ΕΜΒΑΔΟ ΤΟΥ "
+      "ΤΜΗΜΑΤΟΣ ΠΟΥ ΘΑ ΑΠΟΤΜΗΘΕΙ.";
+  parallel.extra = through.extra;
   return {
       {"KATATMDIERX", "KATATMDIERX", through, throughPoint, nullptr},
+      {"KATATMPARAL", "KATATMPARAL", parallel, parallelPartition, nullptr},
   };
 }
 

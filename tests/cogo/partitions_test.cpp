@@ -1,6 +1,8 @@
 // Both partitions of a parcel against parcels worked by hand; the area cut off is measured
 // again from the stored points.
+#include <chrono>
 #include <cmath>
+#include <iostream>
 #include <optional>
 
 #include "cogo_fixture.h"
@@ -191,6 +193,126 @@ TEST_F(Partition, ThroughAPointTakesNinetyNineCornersAndNoMore) {
     if (std::fabs(area(withQ) - 1000) < 0.005) return;
   }
   ADD_FAILURE() << "no fan of the corners and the new point has the area typed";
+}
+
+struct ParallelCase {
+  const char* name;
+  std::vector<Pt> pts;
+  std::vector<std::string> corners;
+  std::string p1, p2, area;
+  std::vector<XY> want;    // the two new points; none: nothing stored
+  std::vector<int> cutOff;  // corners of the part cut off, from the second new point on
+  const char* message = "";
+};
+
+TEST_F(Partition, ParallelToALine) {
+  const std::vector<std::string> square = {"1", "2", "3", "4", "1"};
+  // An L: its lower arm 10 by 4, its upper arm 4 wide up to Y = 10.
+  const std::vector<Pt> L = {{0, 0}, {0, 10}, {4, 10}, {4, 4}, {10, 4}, {10, 0}};
+  const std::vector<Pt> house = {{0, 0}, {0, 10}, {5, 15}, {10, 10}, {10, 0}};
+  const std::vector<ParallelCase> cases = {
+      {"square, direction +X", kSquare, square, "1", "4", "30", {{0, 7}, {10, 7}}, {3, 2}},
+      {"square, direction -X", kSquare, square, "4", "1", "30", {{0, 3}, {10, 3}}, {4, 1}},
+      {"square far from the origin", shifted(kSquare, 420000, 4300000), square, "1", "4", "30",
+       {{420000, 4300007}, {420010, 4300007}}, {3, 2}},
+      {"trapezoid, direction +Y", kTrapezoid, square, "1", "2", "20",
+       // Left of +Y is X < c: 10c - c²/10... the strip 0 ≤ X ≤ 2 has 10·2 = 20.
+       {{2, 10}, {2, 0}}, {1, 2}},
+      {"diagonal through two corners", kSquare, square, "2", "4", "50", {{0, 10}, {10, 0}},
+       {3}},
+      // The line Y = 10 meets corners 2 and 4 exactly: each counts once.
+      {"line through two corners", house, {"1", "2", "3", "4", "5", "1"}, "1", "5", "25",
+       {{0, 10}, {10, 10}}, {3}},
+      {"area of the whole", kSquare, square, "1", "4", "100", {}, {}, kTooLarge},
+      {"no area", kSquare, square, "1", "4", "0", {}, {},
+       "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΤΟ ΕΜΒΑΔΟ ΤΗΣ ΑΠΟΤΜΗΣΗΣ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΘΕΤΙΚΟ"},
+      {"negative area", kSquare, square, "1", "4", "-3", {}, {},
+       "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΤΟ ΕΜΒΑΔΟ ΤΗΣ ΑΠΟΤΜΗΣΗΣ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΘΕΤΙΚΟ"},
+      {"one point twice", kSquare, square, "1", "1", "30", {}, {},
+       "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΤΑ ΔΥΟ ΣΗΜΕΙΑ ΤΗΣ ΠΑΡΑΛΛΗΛΗΣ ΣΥΜΠΙΠΤΟΥΝ"},
+      // Shown as 100.00 but 99.996 in fact: 99.998 cannot be cut off.
+      {"area between the exact and the shown total", {{0, 0}, {0, 9.9996}, {10, 9.9996}, {10, 0}},
+       square, "1", "4", "99.998", {}, {},
+       "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΔΕΝ ΒΡΕΘΗΚΕ ΘΕΣΗ ΤΗΣ ΠΑΡΑΛΛΗΛΗΣ ΜΕ ΤΟ ΕΜΒΑΔΟ ΠΟΥ ΔΟΘΗΚΕ"},
+      // The line X + Y = 12 cuts 2 m² off each arm, crossing four edges.
+      {"L crossing four edges", L, {"1", "2", "3", "4", "5", "6", "1"}, "2", "6", "4", {}, {},
+       kNotConvex},
+      {"no such direction point", kSquare, square, "1", "7", "30", {}, {}},
+      {"deleted direction point", {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {5, 5, 0}}, square, "1",
+       "5", "30", {}, {}},
+  };
+  for (const ParallelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.pts);
+    if (auto* u = ed().control("UNDO")) u->enabled = false;
+    const auto before = snapshot();
+    const int n0 = points().N;
+    enterCorners("KATATMPARAL", c.corners);
+    ASSERT_TRUE(ed().Text2.visible);
+    type("Text1", c.p1);
+    type("Text2", c.p2);
+    type("Text3", c.area);
+    click("OKBUTTON");
+    if (*c.message || c.want.empty()) EXPECT_EQ(ed().Label8.caption, c.message);
+    if (c.want.empty()) {
+      EXPECT_EQ(snapshot(), before);
+      EXPECT_FALSE(ed().control("UNDO")->enabled);
+      continue;
+    }
+    auto p = points();
+    ASSERT_EQ(p.N, n0 + 2);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(p[n0 + 1 + i].X.num(), c.want[i].x, 2e-5) << i;
+      EXPECT_NEAR(p[n0 + 1 + i].Y.num(), c.want[i].y, 2e-5) << i;
+    }
+    std::vector<int> ring = {n0 + 1, n0 + 2};
+    ring.insert(ring.end(), c.cutOff.begin(), c.cutOff.end());
+    EXPECT_NEAR(area(ring), text::numberOr0(c.area), 0.005);
+    auto l = *READLINES(job());
+    ASSERT_EQ(l.M, 1);
+    EXPECT_EQ(l[1].START.num(), n0 + 1);
+    EXPECT_EQ(l[1].END.num(), n0 + 2);
+    EXPECT_EQ(d.state.UNDO.ARSPR, n0);
+    EXPECT_TRUE(ed().control("UNDO")->enabled);
+    click("UNDO");
+    EXPECT_EQ(snapshot(), before);
+  }
+}
+
+TEST_F(Partition, ParallelCornerStageShowsTheTotalToTheCentimetre) {
+  open({{0, 0}, {0, 10.0049}, {10, 10.0049}, {10, 0}});
+  enterCorners("KATATMPARAL", {"1", "2", "3", "4", "1"});
+  EXPECT_EQ(ed().Label8.caption,
+            "ΕΜΒΑΔΟ ΤΟΥ ΣΥΝΟΛΙΚΟΥ ΠΡΟΣ ΚΑΤΑΤΜΗΣΗ ΠΟΛΥΓΩΝΟΥ  : 1-2-3-4-1 =  100.05 M2");
+  EXPECT_EQ(state().EMBADO, 100.05);
+  EXPECT_EQ(ed().Label3.caption, "1o ΣΗΜΕΙΟ :");
+  EXPECT_EQ(ed().Label4.caption, "2o ΣΗΜΕΙΟ :");
+  EXPECT_TRUE(ed().Text1.visible && ed().Text2.visible && ed().Text3.visible);
+  EXPECT_EQ(ed().Text3.width, 1500);
+  EXPECT_EQ(focus(), "Text1");
+}
+
+TEST_F(Partition, ParallelOnNinetyNineCornersIsQuick) {
+  std::vector<Pt> pts;
+  std::vector<std::string> corners;
+  for (int i = 0; i < 99; ++i) {
+    const double t = -2 * M_PI * i / 99;
+    pts.push_back({500000 + 300 * std::cos(t), 4200000 + 200 * std::sin(t)});
+    corners.push_back(std::to_string(i + 1));
+  }
+  corners.push_back("1");
+  open(pts);
+  enterCorners("KATATMPARAL", corners);
+  type("Text1", "1");
+  type("Text2", "50");
+  type("Text3", "12345.67");
+  const auto t0 = std::chrono::steady_clock::now();
+  click("OKBUTTON");
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(ms, 50);
+  ASSERT_EQ(points().N, 101);
+  std::cout << "parallel partition of 99 corners: " << ms << " ms\n";
 }
 
 }  // namespace
