@@ -236,7 +236,7 @@ TEST_F(Editor, TheStateOutlivesTheCloseBoxAndTheWindowComesBack) {
   EXPECT_FALSE(d.isShown("SXEDIOOUONHS"));
 }
 
-TEST_F(Editor, ThePanelReadsAsDesignedAndUnbuiltCommandsArmNothing) {
+TEST_F(Editor, ThePanelReadsAsDesignedAndEveryButtonArmsItsCommand) {
   auto& e = open({{0, 0}});
   const std::pair<const char*, const char*> captions[] = {
       {"ZOOM", "ZOOM   W"},         {"ZOOMALL", "ZOOM  ALL"},
@@ -255,10 +255,15 @@ TEST_F(Editor, ThePanelReadsAsDesignedAndUnbuiltCommandsArmNothing) {
         c->container != &e.EPIKOINVNIA)
       ++buttons;
   EXPECT_EQ(buttons, 7 + 6 + 14 + 4 + 6 + 2);
+  // With the partitions every tool button has its command; none is left to arm nothing.
+  for (auto* c : e.controls())
+    if (c->kind() == platform::ControlKind::Button && c->container &&
+        c->container != &e.EPIKOINVNIA)
+      EXPECT_NE(commandForButton(c->name()), nullptr) << c->name();
   state().BUTTONCLICK = "ZOOMR";
   click("PARALLHLH");
-  EXPECT_EQ(state().BUTTONCLICK, "ZOOMR");
-  EXPECT_FALSE(e.Text1.visible);
+  EXPECT_EQ(state().BUTTONCLICK, "PARALLHLH");
+  EXPECT_TRUE(e.Text1.visible);
 }
 
 TEST_F(Editor, PointerShapes) {
