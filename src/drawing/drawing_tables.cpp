@@ -154,9 +154,14 @@ Status readDrawing(const jobs::JobRef& job, PointsTable& points, LinesTable& lin
     signalMissing(lines);
     return {};
   }
-  auto st = loadPoints(job, **img, points);
+  return readDrawing(job, **img, points, lines);
+}
+
+Status readDrawing(const jobs::JobRef& job, const JobFileImage& img, PointsTable& points,
+                   LinesTable& lines) {
+  auto st = loadPoints(job, img, points);
   if (!st) return st;
-  return loadLines(job, **img, lines);
+  return loadLines(job, img, lines);
 }
 
 Status WRITEDRAWING(const jobs::JobRef& job, const PointsTable& points, const LinesTable& lines) {

@@ -6,6 +6,7 @@
 
 #include "jobs/field.h"
 #include "jobs/folders.h"
+#include "jobs/job_file.h"
 #include "text/result.h"
 
 namespace zenko::drawing {
@@ -53,6 +54,9 @@ Result<PointsTable> READPOINTS(const jobs::JobRef& job);
 Result<LinesTable> READLINES(const jobs::JobRef& job);
 // Both tables at once, from one read of the file.
 Status readDrawing(const jobs::JobRef& job, PointsTable& points, LinesTable& lines);
+// Both tables from a job file already loaded, for a reader that takes other sections too.
+Status readDrawing(const jobs::JobRef& job, const jobs::JobFileImage& img, PointsTable& points,
+                   LinesTable& lines);
 
 // Rewrites sections 9 and 10 together; refuses tables over capacity.
 Status WRITEDRAWING(const jobs::JobRef& job, const PointsTable& points, const LinesTable& lines);

@@ -190,9 +190,16 @@ int listRows(double ymin, double ymax, int livePoints, const Sizes& z) {
   return static_cast<int>(rho);
 }
 
-Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::LinesTable& lines,
-                             const jobs::GeneralData& general, std::string_view templateBytes,
-                             const ExportRequest& req, const std::string& templateName) {
+namespace {
+
+// The file in three pieces: the entities, nearly all of it, go to disk without being copied.
+struct DxfPieces {
+  std::string head, entities, tail;
+};
+
+Result<DxfPieces> buildPieces(const drawing::PointsTable& points, const drawing::LinesTable& lines,
+                              const jobs::GeneralData& general, std::string_view templateBytes,
+                              const ExportRequest& req, const std::string& templateName) {
   double S = 200;
   if (!req.Text1.empty()) {
     auto v = text::readNumber(text::decimalComma(req.Text1));
@@ -378,14 +385,26 @@ Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::
     drawn.coverText(rowX, rowY, z.H, row.size(), '4');
   }
 
-  std::string file;
-  file.reserve(templateBytes.size() + out.bytes.size() + 256);
-  copyTemplate(file, 0, tpl->entities);
-  file.append(out.bytes);
-  copyTemplate(file, tpl->entities + 1, tpl->eof);
-
   if (n > kMaxEntities) return Error{kMsgTooMany};
+  DxfPieces file;
+  file.head.reserve(templateBytes.size() + 256);
+  copyTemplate(file.head, 0, tpl->entities);
+  copyTemplate(file.tail, tpl->entities + 1, tpl->eof);
+  file.entities = std::move(out.bytes);
   if (outOfRange || out.unencodable) return Error{kMsgOutOfRange};
+  return file;
+}
+
+}  // namespace
+
+Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::LinesTable& lines,
+                             const jobs::GeneralData& general, std::string_view templateBytes,
+                             const ExportRequest& req, const std::string& templateName) {
+  auto f = buildPieces(points, lines, general, templateBytes, req, templateName);
+  if (!f) return f.error();
+  std::string file;
+  file.reserve(f->head.size() + f->entities.size() + f->tail.size());
+  file.append(f->head).append(f->entities).append(f->tail);
   return file;
 }
 
@@ -393,18 +412,21 @@ std::string dxfPath(const jobs::JobRef& job) { return jobs::jobFolder(job.root) 
 
 Status exportDxf(const jobs::JobRef& job, const ExportRequest& req) {
   if (auto st = jobs::checkJobName(job.name); !st) return st;
+  // One read of the job file gives the tables and the general data.
+  auto img = jobs::JobFileImage::load(job);
+  if (!img) return img.error();
   drawing::PointsTable points;
   drawing::LinesTable lines;
-  if (auto st = drawing::readDrawing(job, points, lines); !st) return st;
+  if (auto st = drawing::readDrawing(job, *img, points, lines); !st) return st;
   if (points.missing()) return Error{jobs::msgJobMissing(job)};
-  auto general = jobs::READGENERAL(job);
+  auto general = jobs::READGENERAL(job, *img);
   if (!general) return general.error();
   const std::string tplPath = jobs::templatePath(job.root);
   auto tpl = text::readFileBytes(tplPath);
   if (!tpl) return tpl.error();
-  auto bytes = buildDxf(points, lines, *general, *tpl, req, tplPath);
-  if (!bytes) return bytes.error();
-  return text::writeFileAtomic(dxfPath(job), *bytes);
+  auto f = buildPieces(points, lines, *general, *tpl, req, tplPath);
+  if (!f) return f.error();
+  return text::writeFileAtomic(dxfPath(job), {f->head, f->entities, f->tail});
 }
 
 }  // namespace zenko::dxf

@@ -19,13 +19,28 @@ Error damaged(const JobRef& job, Section s, const std::string& what) {
 }
 
 // Fixed-size sections: the reader takes its number of fields; fewer is a damaged file.
+Result<std::vector<Field>> fixedBody(const JobRef& job, Section s, std::vector<Field> body,
+                                     size_t count) {
+  if (body.size() < count) return damaged(job, s, "ΕΙΝΑΙ ΑΤΕΛΗΣ");
+  body.resize(count);
+  return body;
+}
+
 Result<std::vector<Field>> readFixed(const JobRef& job, Section s, size_t count) {
   auto body = readSection(job, s);
   if (!body) return body.error();
-  if (body->size() < count) return damaged(job, s, "ΕΙΝΑΙ ΑΤΕΛΗΣ");
-  body->resize(count);
-  return body;
+  return fixedBody(job, s, std::move(*body), count);
 }
+
+Result<GeneralData> generalFrom(const Result<std::vector<Field>>& f) {
+  if (!f) return f.error();
+  GeneralData g;
+  for (int i = 0; i < kOptionCount; ++i) g.options[i] = (*f)[i].flagValue();
+  for (int i = 0; i < kGeneralTextCount; ++i) g.texts[i] = (*f)[kOptionCount + 3 + i].str();
+  return g;
+}
+
+constexpr size_t kGeneralFields = kOptionCount + 3 + kGeneralTextCount;
 
 template <size_t W>
 Result<std::vector<std::array<Field, W>>> readRecords(const JobRef& job, Section s,
@@ -116,12 +131,11 @@ Status WRITESITE(const JobRef& job, const SiteData& site) {
 }
 
 Result<GeneralData> READGENERAL(const JobRef& job) {
-  auto f = readFixed(job, Section::General, kOptionCount + 3 + kGeneralTextCount);
-  if (!f) return f.error();
-  GeneralData g;
-  for (int i = 0; i < kOptionCount; ++i) g.options[i] = (*f)[i].flagValue();
-  for (int i = 0; i < kGeneralTextCount; ++i) g.texts[i] = (*f)[kOptionCount + 3 + i].str();
-  return g;
+  return generalFrom(readFixed(job, Section::General, kGeneralFields));
+}
+
+Result<GeneralData> READGENERAL(const JobRef& job, const JobFileImage& img) {
+  return generalFrom(fixedBody(job, Section::General, img.body(Section::General), kGeneralFields));
 }
 
 std::vector<Field> generalFields(const GeneralData& g) {

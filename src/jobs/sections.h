@@ -57,6 +57,8 @@ Result<SiteData> READSITE(const JobRef& job);
 Status WRITESITE(const JobRef& job, const SiteData& site);
 
 Result<GeneralData> READGENERAL(const JobRef& job);
+// The same from a job file already loaded, for a reader that takes more than one section.
+Result<GeneralData> READGENERAL(const JobRef& job, const JobFileImage& img);
 Status WRITEGENERAL(const JobRef& job, const GeneralData& general);
 
 Result<VisibleData> READVISIBLE(const JobRef& job);
