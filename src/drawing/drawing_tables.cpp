@@ -17,58 +17,58 @@ Error damaged(const jobs::JobRef& job, Section s, const char* what) {
   return Error{jobs::msgJobDamaged(job, "Η ΕΝΟΤΗΤΑ \"" + jobs::startMarker(s) + "\" " + what)};
 }
 
-// The count field of a table: a whole number from 0 up to the capacity.
-Result<int> tableCount(const jobs::JobRef& job, Section s, const std::vector<Field>& body,
-                       int capacity, size_t width) {
-  if (body.empty()) return damaged(job, s, "ΔΕΝ ΕΧΕΙ ΠΛΗΘΟΣ");
-  double n = body[0].num();
+// The count field of a table: a whole number from 0 up to the capacity, read from `in`.
+Result<int> tableCount(const jobs::JobRef& job, Section s, JobFileImage::Reader& in,
+                       size_t bodySize, int capacity, size_t width) {
+  if (bodySize == 0) return damaged(job, s, "ΔΕΝ ΕΧΕΙ ΠΛΗΘΟΣ");
+  double n = in.next().num();
   if (n < 0 || n != std::floor(n)) return damaged(job, s, "ΕΧΕΙ ΛΑΘΟΣ ΠΛΗΘΟΣ");
   if (n > capacity) return Error{jobs::msgJobTooLarge(job)};
   int count = static_cast<int>(n);
-  if (body.size() != 1 + width * static_cast<size_t>(count))
+  if (bodySize != 1 + width * static_cast<size_t>(count))
     return damaged(job, s, "ΔΕΝ ΣΥΜΦΩΝΕΙ ΜΕ ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΕΓΓΡΑΦΩΝ ΤΗΣ");
   return count;
 }
 
+// The records are parsed straight from the file's bytes, with no body of fields between.
 Status loadPoints(const jobs::JobRef& job, const JobFileImage& img, PointsTable& t) {
-  auto body = img.body(Section::Points);
-  auto n = tableCount(job, Section::Points, body, kMaxPoints, 9);
+  auto in = img.reader(Section::Points);
+  auto n = tableCount(job, Section::Points, in, img.bodySize(Section::Points), kMaxPoints, 9);
   if (!n) return n.error();
   t = PointsTable();
   t.N = *n;
-  t.rec.resize(static_cast<size_t>(t.N) + 1);
-  // The stored position before each record is passed over: numbers are positions.
+  t.rec.reserve(static_cast<size_t>(t.N) + 1);
   for (int k = 1; k <= t.N; ++k) {
-    auto* f = &body[1 + 9 * static_cast<size_t>(k - 1) + 1];
-    auto& r = t.rec[static_cast<size_t>(k)];
-    r.X = std::move(f[0]);
-    r.Y = std::move(f[1]);
-    r.Z = std::move(f[2]);
-    r.reserved4 = std::move(f[3]);
-    r.STATUS = std::move(f[4]);
-    r.LABELPOS = std::move(f[5]);
-    r.reserved7 = std::move(f[6]);
-    r.reserved8 = std::move(f[7]);
+    in.next();  // the stored position before each record: numbers are positions
+    auto& r = t.rec.emplace_back();
+    r.X = in.next();
+    r.Y = in.next();
+    r.Z = in.next();
+    r.reserved4 = in.next();
+    r.STATUS = in.next();
+    r.LABELPOS = in.next();
+    r.reserved7 = in.next();
+    r.reserved8 = in.next();
   }
   return {};
 }
 
 Status loadLines(const jobs::JobRef& job, const JobFileImage& img, LinesTable& t) {
-  auto body = img.body(Section::Lines);
-  auto m = tableCount(job, Section::Lines, body, kMaxLines, 7);
+  auto in = img.reader(Section::Lines);
+  auto m = tableCount(job, Section::Lines, in, img.bodySize(Section::Lines), kMaxLines, 7);
   if (!m) return m.error();
   t = LinesTable();
   t.M = *m;
-  t.rec.resize(static_cast<size_t>(t.M) + 1);
+  t.rec.reserve(static_cast<size_t>(t.M) + 1);
   for (int k = 1; k <= t.M; ++k) {
-    auto* f = &body[1 + 7 * static_cast<size_t>(k - 1) + 1];
-    auto& r = t.rec[static_cast<size_t>(k)];
-    r.START = std::move(f[0]);
-    r.END = std::move(f[1]);
-    r.COLOUR = std::move(f[2]);
-    r.STATUS = std::move(f[3]);
-    r.reserved5 = std::move(f[4]);
-    r.reserved6 = std::move(f[5]);
+    in.next();
+    auto& r = t.rec.emplace_back();
+    r.START = in.next();
+    r.END = in.next();
+    r.COLOUR = in.next();
+    r.STATUS = in.next();
+    r.reserved5 = in.next();
+    r.reserved6 = in.next();
   }
   return {};
 }

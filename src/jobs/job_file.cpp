@@ -212,17 +212,26 @@ size_t JobFileImage::bodySize(Section s) const {
   return marker_[2 * idx(s) + 1].line - marker_[2 * idx(s)].line - 1;
 }
 
+JobFileImage::Reader JobFileImage::reader(Section s) const {
+  Reader r;
+  r.bytes_ = bytes_;
+  r.pos_ = marker_[2 * idx(s)].next;
+  r.end_ = marker_[2 * idx(s) + 1].begin;
+  return r;
+}
+
+Field JobFileImage::Reader::next() {
+  if (done()) return Field();
+  LineView l = lineAt(bytes_, pos_);
+  pos_ = l.next;
+  // load() checked every byte, so decoding cannot fail here.
+  return Field::parseLine(text::decodeCp1253(l.text).value_or(std::string()));
+}
+
 std::vector<Field> JobFileImage::body(Section s) const {
   std::vector<Field> out;
   out.reserve(bodySize(s));
-  const std::string_view b(bytes_);
-  size_t pos = marker_[2 * idx(s)].next, end = marker_[2 * idx(s) + 1].begin;
-  while (pos < end) {
-    LineView l = lineAt(b, pos);
-    // load() checked every byte, so decoding cannot fail here.
-    out.push_back(Field::parseLine(text::decodeCp1253(l.text).value_or(std::string())));
-    pos = l.next;
-  }
+  for (Reader r = reader(s); !r.done();) out.push_back(r.next());
   return out;
 }
 

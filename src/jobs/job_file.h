@@ -47,6 +47,19 @@ class JobFileImage {
  public:
   static Result<JobFileImage> load(const JobRef& job);
 
+  // The fields of one section's body, read one at a time: a big table is not held twice.
+  class Reader {
+   public:
+    bool done() const { return pos_ >= end_; }
+    Field next();
+
+   private:
+    friend class JobFileImage;
+    std::string_view bytes_;
+    size_t pos_ = 0, end_ = 0;
+  };
+  Reader reader(Section s) const;
+
   // The body of one section, decoded.
   std::vector<Field> body(Section s) const;
   size_t bodySize(Section s) const;
