@@ -148,4 +148,19 @@ std::vector<drawing::Command> circleCommands() {
   return {{"KYKLOS", "KYKLOS", kyklos, circleOperation, nullptr}};
 }
 
+void toValueStage(drawing::SXEDIOOUONHS& s, const char* label5, const char* label6) {
+  s.Label3.caption.clear();
+  s.Label4.caption.clear();
+  s.Label4.visible = true;
+  s.Label5.caption = label5;
+  s.Label5.visible = true;
+  s.Label6.caption = label6;
+  s.Label6.visible = true;
+  s.Text1.text.clear();
+  s.Text1.visible = false;
+  s.Text3.visible = true;
+  s.Text3.width = 1500;
+  s.desktop().setFocus(s.Text3);
+}
+
 }  // namespace zenko::cogo

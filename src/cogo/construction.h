@@ -60,6 +60,10 @@ void run(drawing::SXEDIOOUONHS& s, void (*body)(Construction&));
 
 // The temporary circle: the centre number validated from Text1, the centre point and the
 // radius from PRVTO and DEYTERO. It leaves the fields empty and the focus in Text1.
+// From a corner stage to its value stage: the corner field gives way to Text3, headed by
+// Label5 and Label6, and takes the focus.
+void toValueStage(drawing::SXEDIOOUONHS& s, const char* label5, const char* label6);
+
 void temporaryCircle(drawing::SXEDIOOUONHS& s, const drawing::PointsTable& points);
 // The OK operation of the circle command.
 void circleOperation(drawing::SXEDIOOUONHS& s);

@@ -72,18 +72,7 @@ void refuseChain(SXEDIOOUONHS& s, const char* why) {
 
 void toDistanceStage(SXEDIOOUONHS& s) {
   s.Label2.caption.clear();
-  s.Label3.caption.clear();
-  s.Label4.caption.clear();
-  s.Label4.visible = true;
-  s.Label5.caption = " ";
-  s.Label5.visible = true;
-  s.Label6.caption = kDistanceStage;
-  s.Label6.visible = true;
-  s.Text1.text.clear();
-  s.Text1.visible = false;
-  s.Text3.visible = true;
-  s.Text3.width = 1500;
-  s.desktop().setFocus(s.Text3);
+  toValueStage(s, " ", kDistanceStage);
 }
 
 void chainCorner(SXEDIOOUONHS& s) {

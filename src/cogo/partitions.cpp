@@ -206,18 +206,7 @@ void throughPointClosed(SXEDIOOUONHS& s, const std::vector<XY>& ring) {
                      Str(total) + "  M2";
   s.Label2.caption = Str(total);
   s.Label2.visible = false;
-  s.Label3.caption.clear();
-  s.Label4.caption.clear();
-  s.Label4.visible = true;
-  s.Label5.caption = kAreaCaption;
-  s.Label5.visible = true;
-  s.Label6.caption = kAreaStage;
-  s.Label6.visible = true;
-  s.Text1.text.clear();
-  s.Text1.visible = false;
-  s.Text3.visible = true;
-  s.Text3.width = 1500;
-  s.desktop().setFocus(s.Text3);
+  toValueStage(s, kAreaCaption, kAreaStage);
 }
 
 void throughPointArea(SXEDIOOUONHS& s) {

@@ -218,6 +218,16 @@ GENIKADEDOMENA::GENIKADEDOMENA(platform::Desktop& d)
   Command1.font = Command2.font = {"Arial", 9, true};
 }
 
+void GENIKADEDOMENA::showFrames() {
+  // A frame with nothing left to show would stand empty.
+  for (int f = 0; f < 7; ++f) {
+    bool any = false;
+    for (const Control* c : controls())
+      if (c->container == &Frame1(f) && c->visible && c != &Check1) any = true;
+    Frame1(f).visible = any;
+  }
+}
+
 Control& GENIKADEDOMENA::picture(int k) {
   Control* all[8] = {&Picture1, &Picture2, &Picture3, &Picture4,
                      &Picture5, &Picture6, &Picture7, &Picture8};
@@ -256,14 +266,7 @@ void GENIKADEDOMENA::activate() {
   Check1.visible = Label1(2).visible;
   // Options 0 to 3 are never hidden, whatever an old file says.
   for (int i = 0; i < 4; ++i) Option1(i).visible = true;
-  for (int f = 0; f < 7; ++f) Frame1(f).visible = true;
-  // A frame with nothing left to show would stand empty.
-  for (int f = 0; f < 7; ++f) {
-    bool any = false;
-    for (const Control* c : controls())
-      if (c->container == &Frame1(f) && c->visible && c != &Check1) any = true;
-    Frame1(f).visible = any;
-  }
+  showFrames();
 }
 
 void GENIKADEDOMENA::applyLayout() {
@@ -298,12 +301,7 @@ void GENIKADEDOMENA::applyLayout() {
     Check1.value = 0;
     Picture7.visible = false;
   }
-  for (int f = 0; f < 7; ++f) {
-    bool any = false;
-    for (const Control* c : controls())
-      if (c->container == &Frame1(f) && c->visible && c != &Check1) any = true;
-    Frame1(f).visible = any;
-  }
+  showFrames();
   desktop().setFocus(Command2);
 }
 

@@ -28,6 +28,7 @@ class GENIKADEDOMENA : public platform::Form {
 
  private:
   platform::Control& picture(int k);  // 1 to 8
+  void showFrames();
   GeneralData general() const;
   VisibleData visibility();
   void storeAndContinue();

@@ -114,9 +114,13 @@ TEST_F(Chain, ParallelPolyline) {
     auto p = points();
     auto l = *drawing::READLINES(job());
     ASSERT_EQ(p.N, n0 + static_cast<int>(c.want.size()));
-    if (*c.message) EXPECT_EQ(ed().Label8.caption, c.message);
+    if (*c.message) {
+      EXPECT_EQ(ed().Label8.caption, c.message);
+    }
     if (c.want.empty()) {
-      if (!*c.message) EXPECT_EQ(state().BUTTONCLICK, "");  // a refused corner ends it
+      if (!*c.message) {
+        EXPECT_EQ(state().BUTTONCLICK, "");  // a refused corner ends it
+      }
       EXPECT_EQ(snapshot(), before);
       EXPECT_FALSE(ed().control("UNDO")->enabled);
       continue;

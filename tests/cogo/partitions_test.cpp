@@ -253,7 +253,9 @@ TEST_F(Partition, ParallelToALine) {
     type("Text2", c.p2);
     type("Text3", c.area);
     click("OKBUTTON");
-    if (*c.message || c.want.empty()) EXPECT_EQ(ed().Label8.caption, c.message);
+    if (*c.message || c.want.empty()) {
+      EXPECT_EQ(ed().Label8.caption, c.message);
+    }
     if (c.want.empty()) {
       EXPECT_EQ(snapshot(), before);
       EXPECT_FALSE(ed().control("UNDO")->enabled);
