@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "jobs/screen_texts.h"
 #include "text/number.h"
 
 namespace zenko::entry {
@@ -11,8 +12,8 @@ using platform::ControlKind;
 
 namespace {
 
-constexpr const char* kBusy = "ACTIVATE";
-constexpr const char* kFree = "ELEYUERO";
+using jobs::kBusy;
+using jobs::kFree;
 constexpr int kRows = 60, kColumns = 4, kBlockRows = 20;
 constexpr int kNumberW = 600, kColumnW = 1140, kBlockGap = 240, kGridLeft = 240, kGridTop = 2220;
 

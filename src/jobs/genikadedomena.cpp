@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "jobs/screen_texts.h"
 #include "text/number.h"
 
 namespace zenko::jobs {
@@ -12,9 +13,6 @@ using platform::Control;
 using platform::ControlKind;
 
 namespace {
-
-constexpr const char* kBusy = "ACTIVATE";
-constexpr const char* kFree = "ELEYUERO";
 
 struct OptionText {
   int frame;  // index into Frame1
