@@ -7,40 +7,50 @@
 #include "platform/script.h"
 
 #ifdef ZENKO_WITH_QT
-#include <QGuiApplication>
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
-#include "ui/image_canvas.h"
+#include "platform/canvas_module.h"
 #endif
 
 namespace zenko::cli {
 namespace {
 
 #ifdef ZENKO_WITH_QT
-// The editor's surface as an image, so `canvas FILE.png` can save it; text needs a GUI
-// application, which runs without a window system.
-void useImageCanvas(platform::Desktop& desktop, platform::ScriptHooks& hooks) {
-  desktop.makeCanvas = [](int w, int h) {
-    // Made with the first surface, so scripts that never open the editor need no Qt at all.
-    if (!QGuiApplication::instance()) {
-      if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      // Qt's notes about the headless session are not the program's output.
-      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) fprintf(stderr, "%s\n", qPrintable(msg));
-      });
-      static int argc = 1;
-      static char name[] = "zenko-cli";
-      static char* argv[] = {name, nullptr};
-      static QGuiApplication app(argc, argv);
+// The module lies beside this program; it is loaded with the first drawing surface, so
+// scripts that never open the editor load no GUI library at all.
+const platform::CanvasModule& canvasModule() {
+  static const platform::CanvasModule* module = [] {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::string path = (exe.parent_path() / platform::kCanvasModuleFile).string();
+    void* handle = ec ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    using Entry = const platform::CanvasModule* (*)();
+    auto entry = handle ? reinterpret_cast<Entry>(dlsym(handle, platform::kCanvasModuleEntry))
+                        : nullptr;
+    if (!entry) {
+      // Without it the editor's labels could not be placed as the desktop places them.
+      const char* why = dlerror();
+      fprintf(stderr, "zenko-cli: cannot load the drawing surface: %s\n",
+              why ? why : (path + ": " + ec.message()).c_str());
+      std::exit(1);
     }
-    return std::make_unique<ui::ImageCanvas>(w, h);
-  };
+    return entry();
+  }();
+  return *module;
+}
+
+// The editor's surface as an image, so `canvas FILE.png` can save it.
+void useImageCanvas(platform::Desktop& desktop, platform::ScriptHooks& hooks) {
+  desktop.makeCanvas = [](int w, int h) { return canvasModule().make(w, h); };
   hooks.saveCanvas = [](platform::Desktop& d, const std::string& file) -> Status {
     platform::Form* f = d.active();
-    auto* c = f ? dynamic_cast<ui::ImageCanvas*>(f->canvas()) : nullptr;
+    platform::Canvas* c = f ? f->canvas() : nullptr;
     if (!c) return Error{"the active screen has no drawing surface"};
-    if (!c->image().save(QString::fromStdString(file), "PNG")) return Error{"cannot write " + file};
+    if (auto why = canvasModule().savePng(*c, file); !why.empty()) return Error{why};
     return {};
   };
 }

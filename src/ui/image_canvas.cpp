@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/qt_desktop.h"
+#include "ui/fonts.h"
 
 namespace zenko::ui {
 

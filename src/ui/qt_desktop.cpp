@@ -9,35 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/fonts.h"
 #include "ui/image_canvas.h"
 #include "ui/screen_window.h"
 
 namespace zenko::ui {
-
-QFont fontFor(const platform::Font& f) {
-  static const std::map<std::string, QString> kFaces = {
-      {"Courier New", "Liberation Mono"},
-      {"Times New Roman", "Liberation Serif"},
-      {"Arial", "Liberation Sans"},
-      {"Tahoma", "DejaVu Sans"},
-      {"MS Sans Serif", "Liberation Sans"},
-  };
-  QString face = "Liberation Sans";
-  std::string named = f.name;
-  // The editor names its fonts in capitals ("COURIER NEW").
-  for (const auto& [n, q] : kFaces)
-    if (QString::fromStdString(n).compare(QString::fromStdString(f.name), Qt::CaseInsensitive) == 0)
-      named = n;
-  if (auto it = kFaces.find(named); it != kFaces.end()) face = it->second;
-  QFont font(face);
-  if (named == "Courier New") {
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-  }
-  font.setPointSizeF(f.size > 0 ? f.size : 9.75);
-  font.setBold(f.bold);
-  return font;
-}
 
 QtDesktop::QtDesktop() : desktop_(*this) {
   desktop_.makeCanvas = [](int w, int h) { return std::make_unique<ImageCanvas>(w, h); };

@@ -9,7 +9,6 @@
 
 #include "platform/desktop.h"
 
-class QFont;
 
 namespace zenko::ui {
 
@@ -43,8 +42,5 @@ class QtDesktop : public QObject, public platform::MessagePort {
   bool mirroring_ = false;
   bool inEvent_ = false;
 };
-
-// The installed face for a font the screens name (metric-compatible where one exists).
-QFont fontFor(const platform::Font& f);
 
 }  // namespace zenko::ui

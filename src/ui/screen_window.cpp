@@ -21,6 +21,7 @@
 #include "platform/canvas.h"
 #include "text/embedded.h"
 #include "ui/image_canvas.h"
+#include "ui/fonts.h"
 #include "ui/qt_desktop.h"
 
 namespace zenko::ui {

@@ -1,0 +1,12 @@
+#pragma once
+// The installed face for a font the screens name (metric-compatible where one exists).
+
+#include <QFont>
+
+#include "platform/control.h"
+
+namespace zenko::ui {
+
+QFont fontFor(const platform::Font& f);
+
+}  // namespace zenko::ui
