@@ -31,12 +31,28 @@ Result<int> tableCount(const jobs::JobRef& job, Section s, JobFileImage::Reader&
 }
 
 // The records are parsed straight from the file's bytes, with no body of fields between.
-Status loadPoints(const jobs::JobRef& job, const JobFileImage& img, PointsTable& t) {
-  auto in = img.reader(Section::Points);
-  auto n = tableCount(job, Section::Points, in, img.bodySize(Section::Points), kMaxPoints, 9);
+// A table's reader placed after its count, and the count.
+struct TableReader {
+  JobFileImage::Reader in;
+  int count = 0;
+};
+
+Result<TableReader> openTable(const jobs::JobRef& job, const JobFileImage& img, Section s) {
+  const bool points = s == Section::Points;
+  TableReader t{img.reader(s), 0};
+  auto n = tableCount(job, s, t.in, img.bodySize(s), points ? kMaxPoints : kMaxLines,
+                      points ? 9 : 7);
   if (!n) return n.error();
+  t.count = *n;
+  return t;
+}
+
+Status loadPoints(const jobs::JobRef& job, const JobFileImage& img, PointsTable& t) {
+  auto table = openTable(job, img, Section::Points);
+  if (!table) return table.error();
+  auto& in = table->in;
   t = PointsTable();
-  t.N = *n;
+  t.N = table->count;
   t.rec.reserve(static_cast<size_t>(t.N) + 1);
   for (int k = 1; k <= t.N; ++k) {
     in.next();  // the stored position before each record: numbers are positions
@@ -54,11 +70,11 @@ Status loadPoints(const jobs::JobRef& job, const JobFileImage& img, PointsTable&
 }
 
 Status loadLines(const jobs::JobRef& job, const JobFileImage& img, LinesTable& t) {
-  auto in = img.reader(Section::Lines);
-  auto m = tableCount(job, Section::Lines, in, img.bodySize(Section::Lines), kMaxLines, 7);
-  if (!m) return m.error();
+  auto table = openTable(job, img, Section::Lines);
+  if (!table) return table.error();
+  auto& in = table->in;
   t = LinesTable();
-  t.M = *m;
+  t.M = table->count;
   t.rec.reserve(static_cast<size_t>(t.M) + 1);
   for (int k = 1; k <= t.M; ++k) {
     in.next();
@@ -162,6 +178,58 @@ Status readDrawing(const jobs::JobRef& job, const JobFileImage& img, PointsTable
   auto st = loadPoints(job, img, points);
   if (!st) return st;
   return loadLines(job, img, lines);
+}
+
+DrawingValues DrawingValues::of(const PointsTable& points, const LinesTable& lines) {
+  DrawingValues v;
+  v.points.reserve(static_cast<size_t>(points.N) + 1);
+  for (int k = 1; k <= points.N; ++k) {
+    const auto& r = points[k];
+    v.points.push_back({r.X.num(), r.Y.num(), r.Z.num(), r.STATUS.num(), r.LABELPOS.num(),
+                        r.Z.isText("OXI")});
+  }
+  v.lines.reserve(static_cast<size_t>(lines.M) + 1);
+  for (int k = 1; k <= lines.M; ++k) {
+    const auto& r = lines[k];
+    v.lines.push_back({r.START.num(), r.END.num(), r.COLOUR.num(), r.STATUS.num()});
+  }
+  v.missing = points.missing();
+  return v;
+}
+
+Status readDrawingValues(const jobs::JobRef& job, const JobFileImage& img, DrawingValues& v) {
+  auto p = openTable(job, img, Section::Points);
+  if (!p) return p.error();
+  v = DrawingValues();
+  v.points.reserve(static_cast<size_t>(p->count) + 1);
+  for (int k = 1; k <= p->count; ++k) {
+    p->in.next();
+    auto& r = v.points.emplace_back();
+    r.X = p->in.next().num();
+    r.Y = p->in.next().num();
+    Field z = p->in.next();
+    r.Z = z.num();
+    r.noHeight = z.isText("OXI");
+    p->in.next();
+    r.STATUS = p->in.next().num();
+    r.LABELPOS = p->in.next().num();
+    p->in.next();
+    if (p->in.next().isText("NO") && k == 1) v.missing = true;
+  }
+  auto l = openTable(job, img, Section::Lines);
+  if (!l) return l.error();
+  v.lines.reserve(static_cast<size_t>(l->count) + 1);
+  for (int k = 1; k <= l->count; ++k) {
+    l->in.next();
+    auto& r = v.lines.emplace_back();
+    r.START = l->in.next().num();
+    r.END = l->in.next().num();
+    r.COLOUR = l->in.next().num();
+    r.STATUS = l->in.next().num();
+    l->in.next();
+    l->in.next();
+  }
+  return {};
 }
 
 Status WRITEDRAWING(const jobs::JobRef& job, const PointsTable& points, const LinesTable& lines) {

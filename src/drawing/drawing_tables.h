@@ -58,6 +58,27 @@ Status readDrawing(const jobs::JobRef& job, PointsTable& points, LinesTable& lin
 Status readDrawing(const jobs::JobRef& job, const jobs::JobFileImage& img, PointsTable& points,
                    LinesTable& lines);
 
+// The numbers of the drawing without the texts of its fields, for a reader that needs no more:
+// the DXF export of the largest drawing then touches a tenth of the memory. Each value is its
+// field's num(); numbered from 1 like the tables.
+struct PointValues {
+  double X = 0, Y = 0, Z = 0, STATUS = 0, LABELPOS = 0;
+  bool noHeight = false;  // Z is the text "OXI"
+};
+struct LineValues {
+  double START = 0, END = 0, COLOUR = 0, STATUS = 0;
+};
+struct DrawingValues {
+  std::vector<PointValues> points = std::vector<PointValues>(1);
+  std::vector<LineValues> lines = std::vector<LineValues>(1);
+  bool missing = false;  // as PointsTable::missing()
+  int N() const { return static_cast<int>(points.size()) - 1; }
+  int M() const { return static_cast<int>(lines.size()) - 1; }
+  static DrawingValues of(const PointsTable& points, const LinesTable& lines);
+};
+// Read by the same rules as readDrawing, with the same errors.
+Status readDrawingValues(const jobs::JobRef& job, const jobs::JobFileImage& img, DrawingValues& v);
+
 // Rewrites sections 9 and 10 together; refuses tables over capacity.
 Status WRITEDRAWING(const jobs::JobRef& job, const PointsTable& points, const LinesTable& lines);
 

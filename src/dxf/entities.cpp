@@ -26,6 +26,7 @@ void putHandle(DxfOut& out, int n) {
 
 // The groups every entity starts with, up to its layer.
 void head(DxfOut& out, std::string_view type, int n, std::string_view layer) {
+  out.spillIfFull();
   out.bytes.append("0\r\n");
   put(out, type);
   out.bytes.append("5\r\n");
@@ -62,6 +63,13 @@ void DxfOut::line(std::string_view utf8) {
   put(*this, *enc);
   cache_[cacheNext_] = {std::string(utf8), std::move(*enc)};
   cacheNext_ = (cacheNext_ + 1) % cache_.size();
+}
+
+bool DxfOut::flush() {
+  if (!sink) return true;  // held whole
+  if (!sinkFailed_ && !bytes.empty()) sinkFailed_ = !sink(bytes);
+  bytes.clear();
+  return !sinkFailed_;
 }
 
 Str::Str(double v) : len_(static_cast<std::uint8_t>(text::formatSignedTo(v, buf_))) {}
@@ -146,13 +154,12 @@ std::string MODUL(double value, int mode, int signFlag, int width, int decimals)
   return s;
 }
 
-int lineEnd(const jobs::Field& end, int N) {
-  double v = end.num();
+int lineEnd(double v, int N) {
   if (v < 1 || v > N || v != std::floor(v)) return 0;
   return static_cast<int>(v);
 }
 
-Extents MXMN(const drawing::PointsTable& points, const drawing::LinesTable& lines) {
+Extents MXMN(const drawing::DrawingValues& d) {
   Extents e;
   auto widen = [&e](double x, double y) {
     e.xmin = std::min(e.xmin, x);
@@ -160,17 +167,19 @@ Extents MXMN(const drawing::PointsTable& points, const drawing::LinesTable& line
     e.ymin = std::min(e.ymin, y);
     e.ymax = std::max(e.ymax, y);
   };
-  for (int i = 1; i <= points.N; ++i) {
-    if (!isLive(points[i].STATUS)) continue;
-    widen(points[i].X.num(), points[i].Y.num());
+  const int N = d.N();
+  for (int i = 1; i <= N; ++i) {
+    if (!isLive(d.points[static_cast<size_t>(i)].STATUS)) continue;
+    widen(d.points[static_cast<size_t>(i)].X, d.points[static_cast<size_t>(i)].Y);
     ++e.live;
   }
-  for (int i = 1; i <= lines.M; ++i) {
-    if (!isLive(lines[i].STATUS)) continue;
-    int s = lineEnd(lines[i].START, points.N), t = lineEnd(lines[i].END, points.N);
+  for (int i = 1; i <= d.M(); ++i) {
+    const auto& l = d.lines[static_cast<size_t>(i)];
+    if (!isLive(l.STATUS)) continue;
+    int s = lineEnd(l.START, N), t = lineEnd(l.END, N);
     if (s == 0 || t == 0) continue;
-    widen(points[s].X.num(), points[s].Y.num());
-    widen(points[t].X.num(), points[t].Y.num());
+    widen(d.points[static_cast<size_t>(s)].X, d.points[static_cast<size_t>(s)].Y);
+    widen(d.points[static_cast<size_t>(t)].X, d.points[static_cast<size_t>(t)].Y);
   }
   return e;
 }

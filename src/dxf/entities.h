@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,12 +20,22 @@ inline constexpr std::string_view kLayerCircles = "ΚΥΚΛΟΙ";
 // Handles are four hex digits from 03E9: counters past this would repeat them.
 inline constexpr int kMaxEntities = 64535;
 
-// The file under construction: Windows-1253 bytes, each line ended by CR LF.
+// The file under construction: Windows-1253 bytes, each line ended by CR LF. Held whole, or
+// with a sink handed on whenever an entity starts past kSpillBytes, so a large file is never
+// held at once and its buffer is the same few pages throughout.
 struct DxfOut {
+  static constexpr size_t kSpillBytes = 60 * 1024;
+
   std::string bytes;
   bool unencodable = false;  // a text held a character Windows-1253 cannot hold
+  std::function<bool(std::string_view)> sink;
 
   void line(std::string_view utf8);
+  void spillIfFull() {
+    if (sink && bytes.size() >= kSpillBytes) flush();
+  }
+  // Hands what is held to the sink; false once the sink has refused.
+  bool flush();
 
  private:
   // Layer and style names come back with every entity: their encodings are kept.
@@ -33,6 +44,7 @@ struct DxfOut {
   };
   std::array<Encoded, 16> cache_;
   size_t cacheNext_ = 0;
+  bool sinkFailed_ = false;
 };
 
 // The sign-reserving conversion (Str) in a small buffer: the export formats tens of thousands
@@ -67,12 +79,17 @@ struct Extents {
 };
 
 // A stored status counts as live unless it is 0.
-inline bool isLive(const jobs::Field& status) { return status.num() != 0; }
+inline bool isLive(double status) { return status != 0; }
+inline bool isLive(const jobs::Field& status) { return isLive(status.num()); }
 
 // The point a line end names, or 0 when it names no point of the table.
-int lineEnd(const jobs::Field& end, int N);
+int lineEnd(double end, int N);
+inline int lineEnd(const jobs::Field& end, int N) { return lineEnd(end.num(), N); }
 
 // Lines whose ends name no point are left out; the export refuses them beforehand.
-Extents MXMN(const drawing::PointsTable& points, const drawing::LinesTable& lines);
+Extents MXMN(const drawing::DrawingValues& d);
+inline Extents MXMN(const drawing::PointsTable& points, const drawing::LinesTable& lines) {
+  return MXMN(drawing::DrawingValues::of(points, lines));
+}
 
 }  // namespace zenko::dxf

@@ -192,207 +192,292 @@ int listRows(double ymin, double ymax, int livePoints, const Sizes& z) {
 
 namespace {
 
-// The file in three pieces: the entities, nearly all of it, go to disk without being copied.
-struct DxfPieces {
-  std::string head, entities, tail;
+// What the entities are drawn from, checked, with the numbers read once.
+struct Plan {
+  double S = 200;
+  bool grid = false;
+  double d = 0;                 // grid spacing
+  int cols = 0, rows = 0;       // grid nodes
+  Extents e;                    // snapped to the grid when there is one
+  Sizes z{};
+  bool option5 = false, heights = false;
+  std::vector<Pt> pts;          // numbered from 1
+  struct Ln {
+    int s, t;
+    double colour;
+  };
+  std::vector<Ln> lines;        // the live lines, in order
+  TemplateLines tpl;
+  Box limits;                   // from the points, for the template's other limits
 };
 
-Result<DxfPieces> buildPieces(const drawing::PointsTable& points, const drawing::LinesTable& lines,
-                              const jobs::GeneralData& general, std::string_view templateBytes,
-                              const ExportRequest& req, const std::string& templateName) {
-  double S = 200;
+Result<Plan> makePlan(const drawing::DrawingValues& v, const jobs::GeneralData& general,
+                      std::string_view templateBytes, const ExportRequest& req,
+                      const std::string& templateName) {
+  Plan p;
   if (!req.Text1.empty()) {
-    auto v = text::readNumber(text::decimalComma(req.Text1));
-    if (!v || !(*v > 0)) return Error{kMsgScale};
-    S = *v;
+    auto s = text::readNumber(text::decimalComma(req.Text1));
+    if (!s || !(*s > 0)) return Error{kMsgScale};
+    p.S = *s;
   }
-  double d = 0;
-  if (req.Check2) {
-    auto v = text::readNumber(text::decimalComma(req.Text2));
-    if (!v || !(*v > 0)) return Error{kMsgGridSpacing};
-    d = *v;
+  p.grid = req.Check2;
+  if (p.grid) {
+    auto d = text::readNumber(text::decimalComma(req.Text2));
+    if (!d || !(*d > 0)) return Error{kMsgGridSpacing};
+    p.d = *d;
   }
 
-  std::vector<Pt> pts(static_cast<size_t>(points.N) + 1);
-  for (int i = 1; i <= points.N; ++i) {
-    const auto& r = points[i];
-    double p = r.LABELPOS.num();
-    pts[static_cast<size_t>(i)] = {r.X.num(), r.Y.num(), r.Z.num(), isLive(r.STATUS),
-                                   r.Z.isText("OXI"), p >= 1 && p <= 8 ? static_cast<int>(p) : 1};
+  const int N = v.N();
+  p.pts.resize(static_cast<size_t>(N) + 1);
+  for (int i = 1; i <= N; ++i) {
+    const auto& r = v.points[static_cast<size_t>(i)];
+    double lp = r.LABELPOS;
+    p.pts[static_cast<size_t>(i)] = {r.X, r.Y, r.Z, isLive(r.STATUS), r.noHeight,
+                                     lp >= 1 && lp <= 8 ? static_cast<int>(lp) : 1};
   }
-  bool anyLiveLine = false;
-  for (int i = 1; i <= lines.M; ++i) {
-    if (!isLive(lines[i].STATUS)) continue;
-    if (lineEnd(lines[i].START, points.N) == 0 || lineEnd(lines[i].END, points.N) == 0)
-      return Error{msgBadLine(i)};
-    anyLiveLine = true;
+  for (int i = 1; i <= v.M(); ++i) {
+    const auto& r = v.lines[static_cast<size_t>(i)];
+    if (!isLive(r.STATUS)) continue;
+    int s = lineEnd(r.START, N), t = lineEnd(r.END, N);
+    if (s == 0 || t == 0) return Error{msgBadLine(i)};
+    p.lines.push_back({s, t, r.COLOUR});
   }
-  Extents e = MXMN(points, lines);
-  if (e.live == 0 && !anyLiveLine) return Error{kMsgEmpty};
+  p.e = MXMN(v);
+  if (p.e.live == 0 && p.lines.empty()) return Error{kMsgEmpty};
   // Fifteen significant digits hold millimetres only below 10^12 m; beyond, the texts would lie.
-  auto writable = [](double v) { return std::fabs(v) < 1e12; };  // false for NaN too
-  if (!writable(e.xmin) || !writable(e.xmax) || !writable(e.ymin) || !writable(e.ymax))
+  auto writable = [](double x) { return std::fabs(x) < 1e12; };  // false for NaN too
+  if (!writable(p.e.xmin) || !writable(p.e.xmax) || !writable(p.e.ymin) || !writable(p.e.ymax))
     return Error{kMsgOutOfRange};
-  if (general.options[5])
-    for (int i = 1; i <= points.N; ++i)
-      if (pts[static_cast<size_t>(i)].live && !writable(pts[static_cast<size_t>(i)].Z))
+  p.option5 = general.options[5];
+  if (p.option5)
+    for (int i = 1; i <= N; ++i)
+      if (p.pts[static_cast<size_t>(i)].live && !writable(p.pts[static_cast<size_t>(i)].Z))
         return Error{kMsgOutOfRange};
 
   auto tpl = splitTemplate(templateBytes, templateName);
   if (!tpl) return tpl.error();
+  p.tpl = std::move(*tpl);
 
-  const Sizes z = Sizes::forScale(S);
-  const bool option5 = general.options[5];
-  const bool heights = option5 && req.Check1;
-
-  // Numbers from an absurd scale or grid spacing: beyond 10^15 not even whole metres survive.
-  bool outOfRange = false;
-  auto num = [&outOfRange](double v) {
-    if (!(std::fabs(v) < 1e15)) outOfRange = true;
-    return Str(v);
-  };
-
+  p.z = Sizes::forScale(p.S);
+  p.heights = p.option5 && req.Check1;
   // The drawing's limits as computed from the points; the extents ($EXTMIN, $EXTMAX) grow to
-  // cover every entity written too (grid, labels, title, list), which is known only at the end.
-  Box limits;
-  limits.cover(e.xmin - std::fabs(0.1 * e.xmin), e.ymin - std::fabs(0.2 * e.ymin));
-  limits.cover(e.xmax + std::fabs(0.3 * e.xmax), e.ymax + std::fabs(0.1 * e.ymax));
-  Box drawn = limits;
+  // cover every entity written too (grid, labels, title, list).
+  const Extents& e = p.e;
+  p.limits.cover(e.xmin - std::fabs(0.1 * e.xmin), e.ymin - std::fabs(0.2 * e.ymin));
+  p.limits.cover(e.xmax + std::fabs(0.3 * e.xmax), e.ymax + std::fabs(0.1 * e.ymax));
 
-  DxfOut out;  // the entities; the template goes around them at the end
-  out.bytes.reserve(900 * static_cast<size_t>(points.N + lines.M) + 4096);
-  auto copyTemplate = [&](std::string& to, size_t first, size_t last) {
-    std::string_view variable;
-    for (size_t k = first; k <= last; ++k) {
-      std::string_view l = tpl->lines[k];
-      if (!l.empty() && l.front() == '$') variable = l;
-      const Box& b = variable == "$EXTMIN" || variable == "$EXTMAX" ? drawn : limits;
-      if (l == "XMIN") to.append(num(b.xmin).view());
-      else if (l == "YMIN") to.append(num(b.ymin).view());
-      else if (l == "XMAX") to.append(num(b.xmax).view());
-      else if (l == "YMAX") to.append(num(b.ymax).view());
-      else to.append(l);  // already Windows-1253
-      to.append("\r\n");
-    }
-  };
-
-  int n = 0;
-  if (req.Check2) {
-    e.xmin = d * std::floor(e.xmin / d);
-    e.ymin = d * std::floor(e.ymin / d);
-    e.xmax = d * std::floor(e.xmax / d) + d;
-    e.ymax = d * std::floor(e.ymax / d) + d;
-    double nx = std::round((e.xmax - e.xmin) / d) + 1, ny = std::round((e.ymax - e.ymin) / d) + 1;
+  if (p.grid) {
+    const double d = p.d;
+    p.e.xmin = d * std::floor(e.xmin / d);
+    p.e.ymin = d * std::floor(e.ymin / d);
+    p.e.xmax = d * std::floor(e.xmax / d) + d;
+    p.e.ymax = d * std::floor(e.ymax / d) + d;
+    double nx = std::round((p.e.xmax - p.e.xmin) / d) + 1,
+           ny = std::round((p.e.ymax - p.e.ymin) / d) + 1;
     if (!(nx * ny <= kMaxGridCrosses)) return Error{kMsgGridTooDense};
-    const int cols = static_cast<int>(nx), rows = static_cast<int>(ny);
-    const double g = z.g, eps = 1e-9 * d;
-    for (int i = 0; i < cols; ++i) {
+    p.cols = static_cast<int>(nx);
+    p.rows = static_cast<int>(ny);
+  }
+  return p;
+}
+
+// The file is written in two passes over one description of its entities: the first formats
+// nothing, counts the entities and finds what they cover (the head's extents come before them);
+// the second writes the bytes. A writer gives:
+//   num(v)                       a number as the file holds it
+//   line(x1, y1, x2, y2, layer), point(x, y), circle(x, y, r),
+//   text(s, x, y, height, layer, angle, attachment), raw(template line)
+
+// The first pass.
+struct Measure {
+  struct Num {
+    operator std::string_view() const { return {}; }
+  };
+  int n = 0;
+  bool outOfRange = false;
+
+  // Beyond 10^15 not even whole metres survive (an absurd scale or grid spacing).
+  Num num(double v) {
+    if (!(std::fabs(v) < 1e15)) outOfRange = true;
+    return {};
+  }
+  void line(Num, Num, Num, Num, std::string_view) { ++n; }
+  void point(Num, Num) { ++n; }
+  void circle(Num, Num, Num) { ++n; }
+  void text(std::string_view, Num, Num, Num, std::string_view, std::string_view, char) { ++n; }
+  void raw(std::string_view) {}
+};
+
+// The second pass.
+struct Write {
+  using Num = Str;
+  DxfOut& out;
+  int n = 0;
+
+  Str num(double v) { return Str(v); }
+  void line(const Str& x1, const Str& y1, const Str& x2, const Str& y2, std::string_view layer) {
+    LINEDXF(out, x1, y1, x2, y2, ++n, layer);
+  }
+  void point(const Str& x, const Str& y) { PPOINT(out, x, y, {}, ++n); }
+  void circle(const Str& x, const Str& y, const Str& r) { CCIRCLE(out, x, y, r, ++n); }
+  // Every label's style is named after its layer.
+  void text(std::string_view s, const Str& x, const Str& y, const Str& h, std::string_view layer,
+            std::string_view angle, char attachment) {
+    const char a[2] = {attachment, 0};
+    TEXTDXF(out, s, x, y, h, layer, ++n, layer, angle, a);
+  }
+  void raw(std::string_view l) {  // already Windows-1253
+    out.spillIfFull();
+    out.bytes.append(l).append("\r\n");
+  }
+};
+
+// Template lines first..last; its limits (XMIN ... YMAX) from the drawing, the extents' from
+// what was drawn.
+template <class W>
+void copyTemplate(W& w, const Plan& p, size_t first, size_t last, const Box& drawn) {
+  std::string_view variable;
+  for (size_t k = first; k <= last; ++k) {
+    std::string_view l = p.tpl.lines[k];
+    if (!l.empty() && l.front() == '$') variable = l;
+    const Box& b = variable == "$EXTMIN" || variable == "$EXTMAX" ? drawn : p.limits;
+    if (l == "XMIN") w.raw(w.num(b.xmin));
+    else if (l == "YMIN") w.raw(w.num(b.ymin));
+    else if (l == "XMAX") w.raw(w.num(b.xmax));
+    else if (l == "YMAX") w.raw(w.num(b.ymax));
+    else w.raw(l);
+  }
+}
+
+// Every entity in file order; returns what they cover.
+template <class W>
+Box writeEntities(W& w, const Plan& p) {
+  const Sizes& z = p.z;
+  const Extents& e = p.e;
+  Box drawn = p.limits;
+
+  if (p.grid) {
+    const double d = p.d, g = z.g, eps = 1e-9 * d;
+    for (int i = 0; i < p.cols; ++i) {
       // The last node is the snapped edge itself, so the crosses meet the frame exactly.
-      double X = i == cols - 1 ? e.xmax : e.xmin + i * d;
-      Str sx = num(X), left = num(X - g < e.xmin - eps ? X : X - g),
-          right = num(X + g > e.xmax + eps ? X : X + g);
-      for (int j = 0; j < rows; ++j) {
-        double Y = j == rows - 1 ? e.ymax : e.ymin + j * d;
-        Str sy = num(Y);
-        LINEDXF(out, left, sy, right, sy, ++n, kLayerGrid);
-        LINEDXF(out, sx, num(Y - g < e.ymin - eps ? Y : Y - g), sx,
-                num(Y + g > e.ymax + eps ? Y : Y + g), ++n, kLayerGrid);
+      double X = i == p.cols - 1 ? e.xmax : e.xmin + i * d;
+      auto sx = w.num(X), left = w.num(X - g < e.xmin - eps ? X : X - g),
+           right = w.num(X + g > e.xmax + eps ? X : X + g);
+      for (int j = 0; j < p.rows; ++j) {
+        double Y = j == p.rows - 1 ? e.ymax : e.ymin + j * d;
+        auto sy = w.num(Y);
+        w.line(left, sy, right, sy, kLayerGrid);
+        w.line(sx, w.num(Y - g < e.ymin - eps ? Y : Y - g), sx,
+               w.num(Y + g > e.ymax + eps ? Y : Y + g), kLayerGrid);
       }
     }
     drawn.cover(e.xmin, e.ymin);  // the frame; every cross lies inside it
     drawn.cover(e.xmax, e.ymax);
-    Str x0 = num(e.xmin), x1 = num(e.xmax), y0 = num(e.ymin), y1 = num(e.ymax);
-    LINEDXF(out, x0, y0, x1, y0, ++n, kLayerGrid);
-    LINEDXF(out, x0, y1, x1, y1, ++n, kLayerGrid);
-    LINEDXF(out, x0, y0, x0, y1, ++n, kLayerGrid);
-    LINEDXF(out, x1, y0, x1, y1, ++n, kLayerGrid);
+    auto x0 = w.num(e.xmin), x1 = w.num(e.xmax), y0 = w.num(e.ymin), y1 = w.num(e.ymax);
+    w.line(x0, y0, x1, y0, kLayerGrid);
+    w.line(x0, y1, x1, y1, kLayerGrid);
+    w.line(x0, y0, x0, y1, kLayerGrid);
+    w.line(x1, y0, x1, y1, kLayerGrid);
   }
 
-  const Str radius = num(z.R), numberH = num(z.numberHeight()), heightH = num(z.heightHeight()),
-            lengthH = num(z.lengthHeight());
-  for (int i = 1; i <= points.N; ++i) {
-    const Pt& p = pts[static_cast<size_t>(i)];
-    if (!p.live) continue;
-    Str sx = num(p.X), sy = num(p.Y);
-    PPOINT(out, sx, sy, points[i].Z.raw(), ++n);
-    CCIRCLE(out, sx, sy, radius, ++n);
-    drawn.cover(p.X - z.R, p.Y - z.R);
-    drawn.cover(p.X + z.R, p.Y + z.R);
-    std::string number = MODUL(i, 1, 1, 0, 0);
-    Label nl = numberLabel(p.labelPos, p.X, p.Y, z);
-    const char na[2] = {nl.attach, 0};
-    TEXTDXF(out, number, num(nl.x), num(nl.y), numberH, kNumbers, ++n, kNumbers, "0", na);
+  const auto radius = w.num(z.R), numberH = w.num(z.numberHeight()),
+             heightH = w.num(z.heightHeight()), lengthH = w.num(z.lengthHeight());
+  for (size_t i = 1; i < p.pts.size(); ++i) {
+    const Pt& pt = p.pts[i];
+    if (!pt.live) continue;
+    auto sx = w.num(pt.X), sy = w.num(pt.Y);
+    w.point(sx, sy);
+    w.circle(sx, sy, radius);
+    drawn.cover(pt.X - z.R, pt.Y - z.R);
+    drawn.cover(pt.X + z.R, pt.Y + z.R);
+    std::string number = MODUL(static_cast<double>(i), 1, 1, 0, 0);
+    Label nl = numberLabel(pt.labelPos, pt.X, pt.Y, z);
+    w.text(number, w.num(nl.x), w.num(nl.y), numberH, kNumbers, "0", nl.attach);
     drawn.coverText(nl.x, nl.y, z.numberHeight(), number.size(), nl.attach);
-    if (heights && !p.noHeight) {
-      double w = z.G * 0.93 * static_cast<double>(number.size());
-      Label hl = heightLabel(p.labelPos, p.X, p.Y, w, z);
-      const char ha[2] = {hl.attach, 0};
-      std::string label = heightText(p.Z);
-      TEXTDXF(out, label, num(hl.x), num(hl.y), heightH, kHeights, ++n, kHeights, "0", ha);
+    if (p.heights && !pt.noHeight) {
+      double wd = z.G * 0.93 * static_cast<double>(number.size());
+      Label hl = heightLabel(pt.labelPos, pt.X, pt.Y, wd, z);
+      std::string label = heightText(pt.Z);
+      w.text(label, w.num(hl.x), w.num(hl.y), heightH, kHeights, "0", hl.attach);
       drawn.coverText(hl.x, hl.y, z.heightHeight(), label.size(), hl.attach);
     }
   }
 
-  for (int i = 1; i <= lines.M; ++i) {
-    const auto& r = lines[i];
-    if (!isLive(r.STATUS)) continue;
-    const Pt& s = pts[static_cast<size_t>(lineEnd(r.START, points.N))];
-    const Pt& t = pts[static_cast<size_t>(lineEnd(r.END, points.N))];
+  for (const auto& ln : p.lines) {
+    const Pt& s = p.pts[static_cast<size_t>(ln.s)];
+    const Pt& t = p.pts[static_cast<size_t>(ln.t)];
     double L = std::sqrt((t.X - s.X) * (t.X - s.X) + (t.Y - s.Y) * (t.Y - s.Y));
     // A line of length 0 has no direction and nothing to show: it is left out.
     if (!(L > 0)) continue;
     std::string length = MODUL(L, 2, 1, 0, 2);
-    double w = 0.95 * z.H * static_cast<double>(length.size());
-    LineLabel ll = lineLabel(s.X, s.Y, t.X, t.Y, s.live, t.live, L, w, z);
-    LINEDXF(out, num(ll.x1), num(ll.y1), num(ll.x2), num(ll.y2), ++n, colourLayer(r.COLOUR.num()));
+    double wd = 0.95 * z.H * static_cast<double>(length.size());
+    LineLabel ll = lineLabel(s.X, s.Y, t.X, t.Y, s.live, t.live, L, wd, z);
+    w.line(w.num(ll.x1), w.num(ll.y1), w.num(ll.x2), w.num(ll.y2), colourLayer(ln.colour));
     drawn.cover(ll.x1, ll.y1);
     drawn.cover(ll.x2, ll.y2);
     if (s.live && t.live) {
-      TEXTDXF(out, length, num(ll.tx), num(ll.ty), lengthH, kLengths, ++n, kLengths, num(ll.angle),
-              "7");
+      w.text(length, w.num(ll.tx), w.num(ll.ty), lengthH, kLengths, w.num(ll.angle), '7');
       drawn.coverText(ll.tx, ll.ty, z.lengthHeight(), length.size(), '7', ll.angle);
     }
   }
 
-  std::string title = "SCL  1:" + std::string(Str(S).view());
+  std::string title = "SCL  1:" + std::string(Str(p.S).view());
   const double titleX = (e.xmin + e.xmax) / 2 - 9.9 * z.H, titleY = e.ymin - 2 * z.H - z.q;
-  TEXTDXF(out, title, num(titleX), num(titleY), num(z.titleHeight()), kTitle, ++n, kTitle, "0",
-          "5");
+  w.text(title, w.num(titleX), w.num(titleY), w.num(z.titleHeight()), kTitle, "0", '5');
   drawn.coverText(titleX, titleY, z.titleHeight(), title.size(), '5');
-  const Str listH = num(z.H);
-  const std::string_view heading = option5 ? kHeadingZ : kHeadingNoZ;
-  TEXTDXF(out, heading, num(e.xmax + z.q), num(e.ymax - z.H), listH, kList, ++n, kList, "0", "4");
+  const auto listH = w.num(z.H);
+  const std::string_view heading = p.option5 ? kHeadingZ : kHeadingNoZ;
+  w.text(heading, w.num(e.xmax + z.q), w.num(e.ymax - z.H), listH, kList, "0", '4');
   drawn.coverText(e.xmax + z.q, e.ymax - z.H, z.H, heading.size(), '4');
   const int rho = listRows(e.ymin, e.ymax, e.live, z);
   int k = 0;
   std::string row;
-  for (int i = 1; i <= points.N; ++i) {
-    const Pt& p = pts[static_cast<size_t>(i)];
-    if (!p.live) continue;
+  for (size_t i = 1; i < p.pts.size(); ++i) {
+    const Pt& pt = p.pts[i];
+    if (!pt.live) continue;
     ++k;
     int c = (k - 1) / rho + 1, r = k - (c - 1) * rho;
-    row = MODUL(i, 1, 1, 3, 0);
+    row = MODUL(static_cast<double>(i), 1, 1, 3, 0);
     row += "    ";
-    row += MODUL(p.X, 2, 2, 7, 3);
+    row += MODUL(pt.X, 2, 2, 7, 3);
     row += "    ";
-    row += MODUL(p.Y, 2, 2, 7, 3);
+    row += MODUL(pt.Y, 2, 2, 7, 3);
     row += "    ";
-    row += p.noHeight ? std::string(11, ' ') : MODUL(option5 ? p.Z : 0, 2, 2, 7, 3);
+    row += pt.noHeight ? std::string(11, ' ') : MODUL(p.option5 ? pt.Z : 0, 2, 2, 7, 3);
     row += "    ";
     const double rowX = e.xmax + z.q + (c - 1) * 63 * z.H,
                  rowY = e.ymax - 3.2 * z.H - 1.7 * z.H * (r - 1);
-    TEXTDXF(out, row, num(rowX), num(rowY), listH, kList, ++n, kList, "0", "4");
+    w.text(row, w.num(rowX), w.num(rowY), listH, kList, "0", '4');
     drawn.coverText(rowX, rowY, z.H, row.size(), '4');
   }
+  return drawn;
+}
 
-  if (n > kMaxEntities) return Error{kMsgTooMany};
-  DxfPieces file;
-  file.head.reserve(templateBytes.size() + 256);
-  copyTemplate(file.head, 0, tpl->entities);
-  copyTemplate(file.tail, tpl->entities + 1, tpl->eof);
-  file.entities = std::move(out.bytes);
-  if (outOfRange || out.unencodable) return Error{kMsgOutOfRange};
-  return file;
+struct Measured {
+  Box drawn;     // what the entities cover
+  int entities;
+};
+
+// The checks that need the whole drawing, before a byte is written.
+Result<Measured> measure(const Plan& p) {
+  Measure m;
+  Box drawn = writeEntities(m, p);
+  if (m.n > kMaxEntities) return Error{kMsgTooMany};
+  copyTemplate(m, p, 0, p.tpl.entities, drawn);
+  copyTemplate(m, p, p.tpl.entities + 1, p.tpl.eof, drawn);
+  if (m.outOfRange) return Error{kMsgOutOfRange};
+  return Measured{drawn, m.n};
+}
+
+// The whole file into out: the template's head, the entities, the template's tail.
+Status writeFile(const Plan& p, const Box& drawn, DxfOut& out) {
+  Write w{out};
+  copyTemplate(w, p, 0, p.tpl.entities, drawn);
+  writeEntities(w, p);
+  copyTemplate(w, p, p.tpl.entities + 1, p.tpl.eof, drawn);
+  out.flush();
+  if (out.unencodable) return Error{kMsgOutOfRange};
+  return {};
 }
 
 }  // namespace
@@ -400,33 +485,43 @@ Result<DxfPieces> buildPieces(const drawing::PointsTable& points, const drawing:
 Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::LinesTable& lines,
                              const jobs::GeneralData& general, std::string_view templateBytes,
                              const ExportRequest& req, const std::string& templateName) {
-  auto f = buildPieces(points, lines, general, templateBytes, req, templateName);
-  if (!f) return f.error();
-  std::string file;
-  file.reserve(f->head.size() + f->entities.size() + f->tail.size());
-  file.append(f->head).append(f->entities).append(f->tail);
-  return file;
+  auto plan = makePlan(drawing::DrawingValues::of(points, lines), general, templateBytes, req,
+                       templateName);
+  if (!plan) return plan.error();
+  auto m = measure(*plan);
+  if (!m) return m.error();
+  DxfOut out;
+  out.bytes.reserve(templateBytes.size() + 240 * static_cast<size_t>(m->entities));
+  if (auto st = writeFile(*plan, m->drawn, out); !st) return st.error();
+  return std::move(out.bytes);
 }
 
 std::string dxfPath(const jobs::JobRef& job) { return jobs::jobFolder(job.root) + job.name + ".DXF"; }
 
 Status exportDxf(const jobs::JobRef& job, const ExportRequest& req) {
   if (auto st = jobs::checkJobName(job.name); !st) return st;
-  // One read of the job file gives the tables and the general data.
+  // One read of the job file gives the drawing and the general data.
   auto img = jobs::JobFileImage::load(job);
   if (!img) return img.error();
-  drawing::PointsTable points;
-  drawing::LinesTable lines;
-  if (auto st = drawing::readDrawing(job, *img, points, lines); !st) return st;
-  if (points.missing()) return Error{jobs::msgJobMissing(job)};
+  drawing::DrawingValues values;
+  if (auto st = drawing::readDrawingValues(job, *img, values); !st) return st;
+  if (values.missing) return Error{jobs::msgJobMissing(job)};
   auto general = jobs::READGENERAL(job, *img);
   if (!general) return general.error();
   const std::string tplPath = jobs::templatePath(job.root);
   auto tpl = text::readFileBytes(tplPath);
   if (!tpl) return tpl.error();
-  auto f = buildPieces(points, lines, *general, *tpl, req, tplPath);
-  if (!f) return f.error();
-  return text::writeFileAtomic(dxfPath(job), {f->head, f->entities, f->tail});
+  auto plan = makePlan(values, *general, *tpl, req, tplPath);
+  if (!plan) return plan.error();
+  auto m = measure(*plan);
+  if (!m) return m.error();
+  // Written as it is made, through one small buffer, into a file put in place at the end.
+  text::AtomicFile file(dxfPath(job));
+  DxfOut out;
+  out.bytes.reserve(DxfOut::kSpillBytes + 4096);
+  out.sink = [&file](std::string_view bytes) { return file.write(bytes); };
+  if (auto st = writeFile(*plan, m->drawn, out); !st) return st;
+  return file.commit();
 }
 
 }  // namespace zenko::dxf

@@ -86,23 +86,30 @@ Result<std::string> readFileBytes(const std::string& path, size_t maxBytes, bool
   return out;
 }
 
-Status writeFileAtomic(const std::string& path, std::string_view bytes) {
-  return writeFileAtomic(path, {bytes});
+AtomicFile::AtomicFile(std::string path) : path_(std::move(path)), tmp_(path_ + ".zk-XXXXXX") {
+  // mkstemp picks a name no other file has, so the temporary never clobbers a job.
+  fd_ = ::mkstemp(tmp_.data());
+  ok_ = fd_ >= 0;
 }
 
-namespace {
+AtomicFile::~AtomicFile() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(tmp_.c_str());
+  }
+}
 
-Status writeReplacing(const std::string& path, std::initializer_list<std::string_view> pieces,
-                      bool flush) {
-  // mkstemp picks a name no other file has, so the temporary never clobbers a job.
-  std::string tmp = path + ".zk-XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return writeError(path);
-  bool ok = true;
-  for (auto piece : pieces) ok = ok && writeAll(fd, piece);
-  ok = ok && (!flush || ::fsync(fd) == 0);
-  ok = (::close(fd) == 0) && ok;
-  if (ok && gFailWriteForTesting && gFailWriteForTesting(path)) ok = false;
+bool AtomicFile::write(std::string_view bytes) {
+  ok_ = ok_ && writeAll(fd_, bytes);
+  return ok_;
+}
+
+Status AtomicFile::commit(bool flush) {
+  if (fd_ < 0) return writeError(path_);
+  bool ok = ok_ && (!flush || ::fsync(fd_) == 0);
+  ok = (::close(fd_) == 0) && ok;
+  fd_ = -1;
+  if (ok && gFailWriteForTesting && gFailWriteForTesting(path_)) ok = false;
   if (ok) {
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     struct stat st{};
@@ -111,15 +118,28 @@ Status writeReplacing(const std::string& path, std::initializer_list<std::string
       ::umask(m);
       return m;
     }();
-    if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    ::chmod(tmp.c_str(), mode);
-    ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (::stat(path_.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    ::chmod(tmp_.c_str(), mode);
+    ok = ::rename(tmp_.c_str(), path_.c_str()) == 0;
   }
   if (!ok) {
-    ::unlink(tmp.c_str());
-    return writeError(path);
+    ::unlink(tmp_.c_str());
+    return writeError(path_);
   }
   return {};
+}
+
+Status writeFileAtomic(const std::string& path, std::string_view bytes) {
+  return writeFileAtomic(path, {bytes});
+}
+
+namespace {
+
+Status writeReplacing(const std::string& path, std::initializer_list<std::string_view> pieces,
+                      bool flush) {
+  AtomicFile file(path);
+  for (auto piece : pieces) file.write(piece);
+  return file.commit(flush);
 }
 
 }  // namespace

@@ -25,6 +25,27 @@ Status writeFileAtomic(const std::string& path, std::string_view bytes);
 // The same for a file made of consecutive pieces, so a caller need not join them first.
 Status writeFileAtomic(const std::string& path, std::initializer_list<std::string_view> pieces);
 
+// A file written piece by piece as its bytes are made, so a large one need not be held whole in
+// memory, and put in place only by commit(). Until then, and after any failure, the old file
+// (if any) is unchanged; an uncommitted temporary is removed with the object.
+class AtomicFile {
+ public:
+  explicit AtomicFile(std::string path);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // False once a write has failed; later writes do nothing and commit() fails.
+  bool write(std::string_view bytes);
+  // Flushed to disk unless `flush` is false, given the old file's permissions, renamed over it.
+  Status commit(bool flush = true);
+
+ private:
+  std::string path_, tmp_;
+  int fd_ = -1;
+  bool ok_ = false;
+};
+
 // Atomic as well, but not flushed to disk: for a working file that is rebuilt from the job file
 // whenever it is needed, so a page change does not wait for the disk.
 Status replaceWorkingFile(const std::string& path, std::string_view bytes);

@@ -54,6 +54,43 @@ std::string same(int k) {
 
 class DrawingTables : public zenko::testing::Workspace {};
 
+// The reader of the numbers alone agrees with the tables, value for value and error for error.
+void expectValuesAgree(const jobs::JobRef& job) {
+  auto img = jobs::JobFileImage::load(job);
+  if (!img) return;  // nothing for either reader to read
+  PointsTable p;
+  LinesTable l;
+  auto st = readDrawing(job, *img, p, l);
+  DrawingValues v;
+  auto sv = readDrawingValues(job, *img, v);
+  ASSERT_EQ(sv.ok(), st.ok()) << sv.message() << " / " << st.message();
+  if (!st.ok()) {
+    EXPECT_EQ(sv.message(), st.message());
+    return;
+  }
+  ASSERT_EQ(v.N(), p.N);
+  ASSERT_EQ(v.M(), l.M);
+  EXPECT_EQ(v.missing, p.missing());
+  for (int k = 1; k <= p.N; ++k) {
+    const auto& a = v.points[static_cast<size_t>(k)];
+    const auto& r = p[k];
+    EXPECT_EQ(a.X, r.X.num()) << k;
+    EXPECT_EQ(a.Y, r.Y.num()) << k;
+    EXPECT_EQ(a.Z, r.Z.num()) << k;
+    EXPECT_EQ(a.noHeight, r.Z.isText("OXI")) << k;
+    EXPECT_EQ(a.STATUS, r.STATUS.num()) << k;
+    EXPECT_EQ(a.LABELPOS, r.LABELPOS.num()) << k;
+  }
+  for (int k = 1; k <= l.M; ++k) {
+    const auto& a = v.lines[static_cast<size_t>(k)];
+    const auto& r = l[k];
+    EXPECT_EQ(a.START, r.START.num()) << k;
+    EXPECT_EQ(a.END, r.END.num()) << k;
+    EXPECT_EQ(a.COLOUR, r.COLOUR.num()) << k;
+    EXPECT_EQ(a.STATUS, r.STATUS.num()) << k;
+  }
+}
+
 TEST_F(DrawingTables, ANewJobLoadsEmptyAndStoresZeroCounts) {
   ASSERT_TRUE(jobs::NEWJOBFILE(job()));
   PointsTable p;
@@ -112,6 +149,7 @@ TEST_F(DrawingTables, ReservedFieldsKeepTheirValuesAndForms) {
   EXPECT_FALSE(p[2].live());
   EXPECT_TRUE(l[1].COLOUR.isEmpty());
   EXPECT_TRUE(l[1].reserved5.isText("Α"));
+  expectValuesAgree(job());
   ASSERT_TRUE(WRITEDRAWING(job(), p, l));
   EXPECT_EQ(slurp(jobPath()), crlfFile(plusEof(original)));
 }
@@ -203,6 +241,27 @@ TEST_F(DrawingTables, AMissingJobFileGivesTheNoSignal) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// "NO" in field 8 of point 1 is the missing-file signal wherever it comes from; of point 2 it
+// is nothing.
+TEST_F(DrawingTables, TheNoSignalReadsTheSameFromTheNumbersAlone) {
+  for (int which : {1, 2}) {
+    SCOPED_TRACE(which);
+    std::vector<std::string> points = {"2"};
+    for (int k = 1; k <= 2; ++k) {
+      std::vector<std::string> rec = {std::to_string(k), "1", "2", "", "", "1", "1", "",
+                                      k == which ? "\"NO\"" : ""};
+      points.insert(points.end(), rec.begin(), rec.end());
+    }
+    writeJob(withBody(newJobLines("ΕΡΓΟ"), "ΣΗΜΕΙΑ", points));
+    auto img = jobs::JobFileImage::load(job());
+    ASSERT_TRUE(img.ok());
+    DrawingValues v;
+    ASSERT_TRUE(readDrawingValues(job(), *img, v).ok());
+    EXPECT_EQ(v.missing, which == 1);
+    expectValuesAgree(job());
+  }
+}
+
 TEST_F(DrawingTables, CapacityIs2000PointsAnd2000Lines) {
   const struct {
     const char* what;
@@ -222,6 +281,7 @@ TEST_F(DrawingTables, CapacityIs2000PointsAnd2000Lines) {
     LinesTable l;
     auto st = readDrawing(job(), p, l);
     EXPECT_EQ(st.ok(), c.pointsOk && c.linesOk) << st.message();
+    expectValuesAgree(job());
     // Each loader reads its own table.
     EXPECT_EQ(READPOINTS(job()).ok(), c.pointsOk);
     EXPECT_EQ(READLINES(job()).ok(), c.linesOk);
@@ -268,6 +328,7 @@ TEST_F(DrawingTables, DamagedTablesAreRefusedUnchanged) {
     LinesTable l;
     EXPECT_FALSE(readDrawing(job(), p, l).ok());
     EXPECT_FALSE(READPOINTS(job()).ok() && READLINES(job()).ok());
+    expectValuesAgree(job());
     p = PointsTable();
     l = LinesTable();
     auto st = WRITEDRAWING(job(), p, l);

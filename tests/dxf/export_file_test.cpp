@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "dxf/entities.h"
 #include "dxf/export.h"
 #include "dxf_fixture.h"
 
@@ -151,6 +152,31 @@ TEST(ExportFile, CliExportReadsBackCleanInEzdxf) {
                                                "( 0.00)", "(+12.10)"}));
   // Attachment points of the number labels of points 1 to 6, 8 and 9 (place 7).
   EXPECT_EQ(numbers, (std::vector<std::string>{"8", "2", "4", "6", "7", "1", "3", "9"}));
+}
+
+// The file on disk goes out through a small buffer many times over; it must be the very bytes
+// of the export built whole.
+TEST(ExportFile, AFileWrittenInPiecesIsTheFileBuiltWhole) {
+  TempRoot root;
+  std::vector<P> pts;
+  std::vector<L> lines;
+  for (int i = 0; i < 400; ++i)
+    pts.push_back({476000 + (i % 20) * 13.7, 4206000 + (i / 20) * 11.3, i % 7 ? "95.5" : "OXI",
+                   i % 31 == 5 ? 0 : 1, 1 + i % 8});
+  for (int i = 1; i < 400; ++i) lines.push_back({i, i + 1, i % 3 ? "192" : "0"});
+  auto job = testing::makeJob(root.path(), "ΜΕΓΑΛΟ", true, pts, lines);
+  const ExportRequest req{"500", true, true, "5"};
+  ASSERT_TRUE(exportDxf(job, req).ok());
+  const std::string onDisk = bytesOf(dxfPath(job));
+  ASSERT_GT(onDisk.size(), 10 * DxfOut::kSpillBytes);
+
+  drawing::PointsTable p;
+  drawing::LinesTable l;
+  ASSERT_TRUE(drawing::readDrawing(job, p, l).ok());
+  auto whole = buildDxf(p, l, *jobs::READGENERAL(job), bytesOf(jobs::templatePath(root.path())), req,
+                        jobs::templatePath(root.path()));
+  ASSERT_TRUE(whole.ok()) << whole.message();
+  EXPECT_TRUE(onDisk == *whole) << "sizes " << onDisk.size() << " and " << whole->size();
 }
 
 TEST(ExportFile, StructuralChecksCatchBrokenFiles) {

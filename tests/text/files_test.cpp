@@ -88,6 +88,44 @@ TEST_F(FilesTest, InjectedFailureLeavesTheOldFileWhole) {
   EXPECT_EQ(entries(), std::vector<std::string>{"JOB"});
 }
 
+// A file written piece by piece: nothing changes until commit, and a file dropped or failed on
+// the way leaves the old one and no temporary.
+TEST_F(FilesTest, APieceByPieceFileLandsOnlyWhenCommitted) {
+  std::string path = dir_ + "JOB";
+  ASSERT_TRUE(writeFileAtomic(path, "old\r\n"));
+  {
+    AtomicFile f(path);
+    EXPECT_TRUE(f.write("first "));
+    EXPECT_TRUE(f.write(std::string(100000, 'x')));
+    EXPECT_EQ(slurp(path), "old\r\n");  // not yet
+  }
+  EXPECT_EQ(slurp(path), "old\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"JOB"});
+
+  {
+    AtomicFile f(path);
+    f.write("first ");
+    f.write("second");
+    ASSERT_TRUE(f.commit());
+  }
+  EXPECT_EQ(slurp(path), "first second");
+  EXPECT_EQ(entries(), std::vector<std::string>{"JOB"});
+
+  gFailWriteForTesting = [](const std::string&) { return true; };
+  {
+    AtomicFile f(path);
+    f.write("never");
+    EXPECT_FALSE(f.commit().ok());
+  }
+  EXPECT_EQ(slurp(path), "first second");
+  EXPECT_EQ(entries(), std::vector<std::string>{"JOB"});
+
+  // A folder that cannot hold the temporary: every step says so.
+  AtomicFile nowhere(dir_ + "NO/SUCH/FILE");
+  EXPECT_FALSE(nowhere.write("x"));
+  EXPECT_FALSE(nowhere.commit().ok());
+}
+
 TEST_F(FilesTest, ErrorsAreReportedNotHidden) {
   EXPECT_FALSE(readFileBytes(dir_ + "MISSING").ok());
   EXPECT_FALSE(readFileBytes(dir_).ok());  // a folder is not a file
