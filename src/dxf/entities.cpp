@@ -72,6 +72,15 @@ bool DxfOut::flush() {
   return !sinkFailed_;
 }
 
+double DxfOut::heightValue(std::string_view text) {
+  for (const auto& h : heights_)
+    if (h.text == text) return h.value;
+  double v = text::numberOr0(text);
+  heights_[heightsNext_] = {std::string(text), v};
+  heightsNext_ = (heightsNext_ + 1) % heights_.size();
+  return v;
+}
+
 Str::Str(double v) : len_(static_cast<std::uint8_t>(text::formatSignedTo(v, buf_))) {}
 
 std::string DXFHANDLE(int n) {
@@ -112,8 +121,8 @@ void CCIRCLE(DxfOut& out, std::string_view x, std::string_view y, std::string_vi
 void TEXTDXF(DxfOut& out, std::string_view text, std::string_view x, std::string_view y,
              std::string_view height, std::string_view layer, int n, std::string_view style,
              std::string_view angle, std::string_view attachment) {
-  double w = text::numberOr0(height) * static_cast<double>(text::codePointCount(text));
-  double rad = text::numberOr0(angle) * 3.14159 / 180;
+  double w = out.heightValue(height) * static_cast<double>(text::codePointCount(text));
+  double rad = (angle == "0" ? 0 : text::numberOr0(angle)) * 3.14159 / 180;
   head(out, "MTEXT", n, layer);
   out.bytes.append("100\r\nAcDbMText\r\n");
   group(out, "10", x);
@@ -135,22 +144,37 @@ std::string MODUL(double value, int mode, int signFlag, int width, int decimals)
   auto pow10 = [](int k) { return k >= 0 && k <= 6 ? kPow10[k] : std::pow(10.0, k); };
   double p = pow10(decimals);
   double rounded = std::floor(p * (value + 5 / pow10(decimals + 1))) / p;
-  std::string s(Str(rounded).view());
-  auto dot = s.find('.');
-  if (dot != std::string::npos && s.size() > dot + 1 + static_cast<size_t>(decimals))
-    s.resize(dot + 1 + static_cast<size_t>(decimals));
-  char sign = s[0];
-  s.erase(0, 1);
+  // The Str text, cut after `decimals` decimals; its sign place apart from the rest.
+  char str[text::kSignedTextMax];
+  size_t n = text::formatSignedTo(rounded, str);
+  std::string_view body(str + 1, n - 1);
+  size_t dot = body.find('.');
+  if (dot != std::string_view::npos && body.size() > dot + 1 + static_cast<size_t>(decimals))
+    body = body.substr(0, dot + 1 + static_cast<size_t>(decimals));
+
+  // The number: mode 2 writes the point always, a zero before it, the sign if asked and the
+  // decimals in full; mode 1 the text as it stands.
+  char num[text::kSignedTextMax + 2];
+  size_t len = 0, zeros = 0;
+  size_t before = dot == std::string_view::npos ? body.size() : dot;
   if (mode == 2) {
-    if (s.find('.') == std::string::npos) s += '.';
-    if (s[0] == '.') s.insert(0, 1, '0');
-    if (signFlag == 2) s.insert(0, 1, sign);
-    size_t after = s.size() - s.find('.') - 1;
-    if (after < static_cast<size_t>(decimals)) s.append(static_cast<size_t>(decimals) - after, '0');
+    if (signFlag == 2) num[len++] = str[0];
+    if (body.front() == '.') num[len++] = '0';
+    before += len;
+    body.copy(num + len, body.size());
+    len += body.size();
+    size_t after = 0;
+    if (dot == std::string_view::npos) num[len++] = '.';
+    else after = body.size() - dot - 1;
+    zeros = after < static_cast<size_t>(decimals) ? static_cast<size_t>(decimals) - after : 0;
+  } else {
+    body.copy(num, body.size());
+    len = body.size();
   }
-  size_t before = s.find('.');
-  if (before == std::string::npos) before = s.size();
-  if (before < static_cast<size_t>(width)) s.insert(0, static_cast<size_t>(width) - before, ' ');
+  std::string s;
+  if (before < static_cast<size_t>(width)) s.assign(static_cast<size_t>(width) - before, ' ');
+  s.append(num, len);
+  s.append(zeros, '0');
   return s;
 }
 

@@ -36,8 +36,16 @@ struct DxfOut {
   }
   // Hands what is held to the sink; false once the sink has refused.
   bool flush();
+  // The number a text height reads as: the few heights come back with every label.
+  double heightValue(std::string_view text);
 
  private:
+  struct Parsed {
+    std::string text;
+    double value = 0;
+  };
+  std::array<Parsed, 4> heights_;
+  size_t heightsNext_ = 0;
   // Layer and style names come back with every entity: their encodings are kept.
   struct Encoded {
     std::string utf8, bytes;

@@ -1,4 +1,5 @@
 // The entity writer: handles, layouts, MODUL, MXMN and the fast Str conversion.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -127,6 +128,42 @@ TEST(Modul, ExamplesAndEdges) {
   for (const auto& c : cases)
     EXPECT_EQ(MODUL(c.value, c.mode, c.sign, c.width, c.decimals), c.text)
         << c.value << " mode " << c.mode << " width " << c.width;
+}
+
+// MODUL told as plainly as it reads: round, Str, cut the decimals, drop the sign place, then
+// (decimal form) the point, a zero before it, the sign and the decimals in full; blanks before.
+std::string referenceModul(double value, int mode, int signFlag, int width, int decimals) {
+  double p = std::pow(10.0, decimals);
+  double rounded = std::floor(p * (value + 5 / std::pow(10.0, decimals + 1))) / p;
+  std::string s = text::formatSigned(rounded);
+  auto dot = s.find('.');
+  if (dot != std::string::npos && s.size() > dot + 1 + static_cast<size_t>(decimals))
+    s.resize(dot + 1 + static_cast<size_t>(decimals));
+  char sign = s[0];
+  s.erase(0, 1);
+  if (mode == 2) {
+    if (s.find('.') == std::string::npos) s += '.';
+    if (s[0] == '.') s.insert(0, 1, '0');
+    if (signFlag == 2) s.insert(0, 1, sign);
+    size_t after = s.size() - s.find('.') - 1;
+    if (after < static_cast<size_t>(decimals)) s.append(static_cast<size_t>(decimals) - after, '0');
+  }
+  size_t before = std::min(s.find('.'), s.size());
+  if (before < static_cast<size_t>(width)) s.insert(0, static_cast<size_t>(width) - before, ' ');
+  return s;
+}
+
+TEST(Modul, SameTextAsThePlainRuleOnManyValues) {
+  std::mt19937_64 rng(99);
+  std::uniform_real_distribution<double> mant(-10, 10);
+  std::uniform_int_distribution<int> exp10(-6, 17), decimals(0, 4), width(0, 8), flag(1, 2);
+  for (int i = 0; i < 100000; ++i) {
+    double v = mant(rng) * std::pow(10.0, exp10(rng));
+    if (i % 3 == 0) v = std::round(v * 1000) / 1000;
+    int mode = flag(rng), sign = flag(rng), w = width(rng), d = decimals(rng);
+    ASSERT_EQ(MODUL(v, mode, sign, w, d), referenceModul(v, mode, sign, w, d))
+        << v << " mode " << mode << " sign " << sign << " width " << w << " decimals " << d;
+  }
 }
 
 TEST(Mxmn, LivePointsAndBothEndsOfLiveLines) {
