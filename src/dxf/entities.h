@@ -24,7 +24,7 @@ inline constexpr int kMaxEntities = 64535;
 // with a sink handed on whenever an entity starts past kSpillBytes, so a large file is never
 // held at once and its buffer is the same few pages throughout.
 struct DxfOut {
-  static constexpr size_t kSpillBytes = 60 * 1024;
+  static constexpr size_t kSpillBytes = 32 * 1024;
 
   std::string bytes;
   bool unencodable = false;  // a text held a character Windows-1253 cannot hold

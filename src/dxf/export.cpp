@@ -75,12 +75,10 @@ struct Box {
   }
 };
 
-// One point of the table with its numbers read once.
-struct Pt {
-  double X, Y, Z;
-  bool live, noHeight;
-  int labelPos;
-};
+// Label position codes outside 1 to 8 are taken as 1, what the solve stores.
+int labelPlace(const drawing::PointValues& pt) {
+  return pt.LABELPOS >= 1 && pt.LABELPOS <= 8 ? static_cast<int>(pt.LABELPOS) : 1;
+}
 
 }  // namespace
 
@@ -201,7 +199,7 @@ struct Plan {
   Extents e;                    // snapped to the grid when there is one
   Sizes z{};
   bool option5 = false, heights = false;
-  std::vector<Pt> pts;          // numbered from 1
+  const std::vector<drawing::PointValues>* pts = nullptr;  // numbered from 1
   struct Ln {
     int s, t;
     double colour;
@@ -228,13 +226,7 @@ Result<Plan> makePlan(const drawing::DrawingValues& v, const jobs::GeneralData& 
   }
 
   const int N = v.N();
-  p.pts.resize(static_cast<size_t>(N) + 1);
-  for (int i = 1; i <= N; ++i) {
-    const auto& r = v.points[static_cast<size_t>(i)];
-    double lp = r.LABELPOS;
-    p.pts[static_cast<size_t>(i)] = {r.X, r.Y, r.Z, isLive(r.STATUS), r.noHeight,
-                                     lp >= 1 && lp <= 8 ? static_cast<int>(lp) : 1};
-  }
+  p.pts = &v.points;
   for (int i = 1; i <= v.M(); ++i) {
     const auto& r = v.lines[static_cast<size_t>(i)];
     if (!isLive(r.STATUS)) continue;
@@ -251,7 +243,7 @@ Result<Plan> makePlan(const drawing::DrawingValues& v, const jobs::GeneralData& 
   p.option5 = general.options[5];
   if (p.option5)
     for (int i = 1; i <= N; ++i)
-      if (p.pts[static_cast<size_t>(i)].live && !writable(p.pts[static_cast<size_t>(i)].Z))
+      if (isLive(v.points[static_cast<size_t>(i)].STATUS) && !writable(v.points[static_cast<size_t>(i)].Z))
         return Error{kMsgOutOfRange};
 
   auto tpl = splitTemplate(templateBytes, templateName);
@@ -382,21 +374,22 @@ Box writeEntities(W& w, const Plan& p) {
 
   const auto radius = w.num(z.R), numberH = w.num(z.numberHeight()),
              heightH = w.num(z.heightHeight()), lengthH = w.num(z.lengthHeight());
-  for (size_t i = 1; i < p.pts.size(); ++i) {
-    const Pt& pt = p.pts[i];
-    if (!pt.live) continue;
+  const auto& pts = *p.pts;
+  for (size_t i = 1; i < pts.size(); ++i) {
+    const auto& pt = pts[i];
+    if (!isLive(pt.STATUS)) continue;
     auto sx = w.num(pt.X), sy = w.num(pt.Y);
     w.point(sx, sy);
     w.circle(sx, sy, radius);
     drawn.cover(pt.X - z.R, pt.Y - z.R);
     drawn.cover(pt.X + z.R, pt.Y + z.R);
     std::string number = MODUL(static_cast<double>(i), 1, 1, 0, 0);
-    Label nl = numberLabel(pt.labelPos, pt.X, pt.Y, z);
+    Label nl = numberLabel(labelPlace(pt), pt.X, pt.Y, z);
     w.text(number, w.num(nl.x), w.num(nl.y), numberH, kNumbers, "0", nl.attach);
     drawn.coverText(nl.x, nl.y, z.numberHeight(), number.size(), nl.attach);
     if (p.heights && !pt.noHeight) {
       double wd = z.G * 0.93 * static_cast<double>(number.size());
-      Label hl = heightLabel(pt.labelPos, pt.X, pt.Y, wd, z);
+      Label hl = heightLabel(labelPlace(pt), pt.X, pt.Y, wd, z);
       std::string label = heightText(pt.Z);
       w.text(label, w.num(hl.x), w.num(hl.y), heightH, kHeights, "0", hl.attach);
       drawn.coverText(hl.x, hl.y, z.heightHeight(), label.size(), hl.attach);
@@ -404,18 +397,18 @@ Box writeEntities(W& w, const Plan& p) {
   }
 
   for (const auto& ln : p.lines) {
-    const Pt& s = p.pts[static_cast<size_t>(ln.s)];
-    const Pt& t = p.pts[static_cast<size_t>(ln.t)];
+    const auto& s = pts[static_cast<size_t>(ln.s)];
+    const auto& t = pts[static_cast<size_t>(ln.t)];
     double L = std::sqrt((t.X - s.X) * (t.X - s.X) + (t.Y - s.Y) * (t.Y - s.Y));
     // A line of length 0 has no direction and nothing to show: it is left out.
     if (!(L > 0)) continue;
     std::string length = MODUL(L, 2, 1, 0, 2);
     double wd = 0.95 * z.H * static_cast<double>(length.size());
-    LineLabel ll = lineLabel(s.X, s.Y, t.X, t.Y, s.live, t.live, L, wd, z);
+    LineLabel ll = lineLabel(s.X, s.Y, t.X, t.Y, isLive(s.STATUS), isLive(t.STATUS), L, wd, z);
     w.line(w.num(ll.x1), w.num(ll.y1), w.num(ll.x2), w.num(ll.y2), colourLayer(ln.colour));
     drawn.cover(ll.x1, ll.y1);
     drawn.cover(ll.x2, ll.y2);
-    if (s.live && t.live) {
+    if (isLive(s.STATUS) && isLive(t.STATUS)) {
       w.text(length, w.num(ll.tx), w.num(ll.ty), lengthH, kLengths, w.num(ll.angle), '7');
       drawn.coverText(ll.tx, ll.ty, z.lengthHeight(), length.size(), '7', ll.angle);
     }
@@ -432,9 +425,9 @@ Box writeEntities(W& w, const Plan& p) {
   const int rho = listRows(e.ymin, e.ymax, e.live, z);
   int k = 0;
   std::string row;
-  for (size_t i = 1; i < p.pts.size(); ++i) {
-    const Pt& pt = p.pts[i];
-    if (!pt.live) continue;
+  for (size_t i = 1; i < pts.size(); ++i) {
+    const auto& pt = pts[i];
+    if (!isLive(pt.STATUS)) continue;
     ++k;
     int c = (k - 1) / rho + 1, r = k - (c - 1) * rho;
     row = MODUL(static_cast<double>(i), 1, 1, 3, 0);
@@ -485,8 +478,8 @@ Status writeFile(const Plan& p, const Box& drawn, DxfOut& out) {
 Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::LinesTable& lines,
                              const jobs::GeneralData& general, std::string_view templateBytes,
                              const ExportRequest& req, const std::string& templateName) {
-  auto plan = makePlan(drawing::DrawingValues::of(points, lines), general, templateBytes, req,
-                       templateName);
+  const auto values = drawing::DrawingValues::of(points, lines);
+  auto plan = makePlan(values, general, templateBytes, req, templateName);
   if (!plan) return plan.error();
   auto m = measure(*plan);
   if (!m) return m.error();
@@ -500,18 +493,23 @@ std::string dxfPath(const jobs::JobRef& job) { return jobs::jobFolder(job.root) 
 
 Status exportDxf(const jobs::JobRef& job, const ExportRequest& req) {
   if (auto st = jobs::checkJobName(job.name); !st) return st;
-  // One read of the job file gives the drawing and the general data.
-  auto img = jobs::JobFileImage::load(job);
-  if (!img) return img.error();
+  // One read of the job file gives the drawing and the general data; its bytes are let go
+  // before the output's buffer is taken, which then needs no fresh memory.
   drawing::DrawingValues values;
-  if (auto st = drawing::readDrawingValues(job, *img, values); !st) return st;
-  if (values.missing) return Error{jobs::msgJobMissing(job)};
-  auto general = jobs::READGENERAL(job, *img);
-  if (!general) return general.error();
+  jobs::GeneralData general;
+  {
+    auto img = jobs::JobFileImage::load(job);
+    if (!img) return img.error();
+    if (auto st = drawing::readDrawingValues(job, *img, values); !st) return st;
+    if (values.missing) return Error{jobs::msgJobMissing(job)};
+    auto g = jobs::READGENERAL(job, *img);
+    if (!g) return g.error();
+    general = std::move(*g);
+  }
   const std::string tplPath = jobs::templatePath(job.root);
   auto tpl = text::readFileBytes(tplPath);
   if (!tpl) return tpl.error();
-  auto plan = makePlan(values, *general, *tpl, req, tplPath);
+  auto plan = makePlan(values, general, *tpl, req, tplPath);
   if (!plan) return plan.error();
   auto m = measure(*plan);
   if (!m) return m.error();
