@@ -11,33 +11,31 @@ namespace {
 
 constexpr std::string_view kEol = "\r\n";
 
-void put(DxfOut& out, std::string_view ascii) {
-  out.bytes.append(ascii);
-  out.bytes.append(kEol);
+// Appends the pieces in order: literals carry the group codes and line ends around the values,
+// so an entity is a dozen appends rather than a line at a time.
+template <class... Pieces>
+void emit(DxfOut& out, const Pieces&... pieces) {
+  (out.bytes.append(std::string_view(pieces)), ...);
 }
 
-void putHandle(DxfOut& out, int n) {
+void put(DxfOut& out, std::string_view ascii) { emit(out, ascii, kEol); }
+
+std::string_view hex4(int n, char (&h)[4]) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   unsigned v = static_cast<unsigned>(n + 1000);
-  char h[4] = {kHex[(v >> 12) & 15], kHex[(v >> 8) & 15], kHex[(v >> 4) & 15], kHex[v & 15]};
-  out.bytes.append(h, 4);
-  out.bytes.append(kEol);
+  h[0] = kHex[(v >> 12) & 15];
+  h[1] = kHex[(v >> 8) & 15];
+  h[2] = kHex[(v >> 4) & 15];
+  h[3] = kHex[v & 15];
+  return {h, 4};
 }
 
 // The groups every entity starts with, up to its layer.
 void head(DxfOut& out, std::string_view type, int n, std::string_view layer) {
   out.spillIfFull();
-  out.bytes.append("0\r\n");
-  put(out, type);
-  out.bytes.append("5\r\n");
-  putHandle(out, n);
-  out.bytes.append("330\r\n5E\r\n100\r\nAcDbEntity\r\n8\r\n");
+  char h[4];
+  emit(out, "0\r\n", type, "\r\n5\r\n", hex4(n, h), "\r\n330\r\n5E\r\n100\r\nAcDbEntity\r\n8\r\n");
   out.line(layer);
-}
-
-void group(DxfOut& out, std::string_view code, std::string_view value) {
-  put(out, code);
-  put(out, value);
 }
 
 }  // namespace
@@ -51,7 +49,7 @@ void DxfOut::line(std::string_view utf8) {
   }
   for (const auto& e : cache_) {
     if (e.utf8 == utf8) {
-      put(*this, e.bytes);
+      bytes.append(e.bytes);
       return;
     }
   }
@@ -60,7 +58,8 @@ void DxfOut::line(std::string_view utf8) {
     unencodable = true;  // the export refuses the file; nothing is written
     return;
   }
-  put(*this, *enc);
+  enc->append(kEol);
+  bytes.append(*enc);
   cache_[cacheNext_] = {std::string(utf8), std::move(*enc)};
   cacheNext_ = (cacheNext_ + 1) % cache_.size();
 }
@@ -84,38 +83,26 @@ double DxfOut::heightValue(std::string_view text) {
 Str::Str(double v) : len_(static_cast<std::uint8_t>(text::formatSignedTo(v, buf_))) {}
 
 std::string DXFHANDLE(int n) {
-  DxfOut out;
-  putHandle(out, n);
-  return out.bytes.substr(0, 4);
+  char h[4];
+  return std::string(hex4(n, h));
 }
 
 void LINEDXF(DxfOut& out, std::string_view x1, std::string_view y1, std::string_view x2,
              std::string_view y2, int n, std::string_view layer) {
   head(out, "LINE", n, layer);
-  out.bytes.append("100\r\nAcDbLine\r\n");
-  group(out, "10", x1);
-  group(out, "20", y1);
-  out.bytes.append("30\r\n0.0\r\n");
-  group(out, "11", x2);
-  group(out, "21", y2);
-  out.bytes.append("31\r\n0.0\r\n");
+  emit(out, "100\r\nAcDbLine\r\n10\r\n", x1, "\r\n20\r\n", y1, "\r\n30\r\n0.0\r\n11\r\n", x2,
+       "\r\n21\r\n", y2, "\r\n31\r\n0.0\r\n");
 }
 
 void PPOINT(DxfOut& out, std::string_view x, std::string_view y, std::string_view, int n) {
   head(out, "POINT", n, kLayerPoints);
-  out.bytes.append("100\r\nAcDbPoint\r\n");
-  group(out, "10", x);
-  group(out, "20", y);
-  out.bytes.append("30\r\n0.0\r\n");
+  emit(out, "100\r\nAcDbPoint\r\n10\r\n", x, "\r\n20\r\n", y, "\r\n30\r\n0.0\r\n");
 }
 
 void CCIRCLE(DxfOut& out, std::string_view x, std::string_view y, std::string_view radius, int n) {
   head(out, "CIRCLE", n, kLayerCircles);
-  out.bytes.append("100\r\nAcDbCircle\r\n");
-  group(out, "10", x);
-  group(out, "20", y);
-  out.bytes.append("30\r\n0.0\r\n");
-  group(out, "40", radius);
+  emit(out, "100\r\nAcDbCircle\r\n10\r\n", x, "\r\n20\r\n", y, "\r\n30\r\n0.0\r\n40\r\n", radius,
+       kEol);
 }
 
 void TEXTDXF(DxfOut& out, std::string_view text, std::string_view x, std::string_view y,
@@ -124,19 +111,12 @@ void TEXTDXF(DxfOut& out, std::string_view text, std::string_view x, std::string
   double w = out.heightValue(height) * static_cast<double>(text::codePointCount(text));
   double rad = (angle == "0" ? 0 : text::numberOr0(angle)) * 3.14159 / 180;
   head(out, "MTEXT", n, layer);
-  out.bytes.append("100\r\nAcDbMText\r\n");
-  group(out, "10", x);
-  group(out, "20", y);
-  group(out, "40", height);
-  group(out, "41", Str(w));
-  group(out, "71", attachment);
-  out.bytes.append("1\r\n");
+  emit(out, "100\r\nAcDbMText\r\n10\r\n", x, "\r\n20\r\n", y, "\r\n40\r\n", height, "\r\n41\r\n",
+       Str(w), "\r\n71\r\n", attachment, "\r\n1\r\n");
   out.line(text);
   out.bytes.append("7\r\n");
   out.line(style);
-  group(out, "11", Str(std::cos(rad)));
-  group(out, "21", Str(std::sin(rad)));
-  out.bytes.append("31\r\n0.0\r\n");
+  emit(out, "11\r\n", Str(std::cos(rad)), "\r\n21\r\n", Str(std::sin(rad)), "\r\n31\r\n0.0\r\n");
 }
 
 std::string MODUL(double value, int mode, int signFlag, int width, int decimals) {
