@@ -13,9 +13,15 @@ constexpr std::string_view kEol = "\r\n";
 
 // Appends the pieces in order: literals carry the group codes and line ends around the values,
 // so an entity is a dozen appends rather than a line at a time.
+std::string_view piece(std::string_view s) { return s; }
+template <size_t N>
+constexpr std::string_view piece(const char (&literal)[N]) {
+  return {literal, N - 1};
+}
+
 template <class... Pieces>
 void emit(DxfOut& out, const Pieces&... pieces) {
-  (out.bytes.append(std::string_view(pieces)), ...);
+  (out.bytes.append(piece(pieces)), ...);
 }
 
 void put(DxfOut& out, std::string_view ascii) { emit(out, ascii, kEol); }
