@@ -1,10 +1,12 @@
 #include "text/number.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -80,6 +82,70 @@ std::optional<double> readNumber(std::string_view s) {
 
 double numberOr0(std::string_view s) { return readNumber(s).value_or(0.0); }
 
+namespace {
+
+// 10^0 .. 10^22: every one exactly a double.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The fifteen significant digits of a (finite, above zero) as printf's %.14e rounds them, into
+// digits[0..14]; returns the decimal exponent. to_chars rounds exactly, for every double.
+int digitsByToChars(double a, char* digits) {
+  char sci[40];
+  auto r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, 14);
+  int nd = 0;
+  const char* p = sci;
+  for (; p < r.ptr && *p != 'e'; ++p)
+    if (*p != '.') digits[nd++] = *p;
+  int exp = 0;
+  std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exp);
+  return exp;
+}
+
+// The same for 1e-8 <= a < 1e15 (every coordinate), some ten times faster; false outside it.
+// Proof: with 10^e <= a < 10^(e+1) and k = 14 - e in [0, 22], 10^k is a double and the fma
+// gives a * 10^k == p + err exactly; rounding that to a whole number, halves to even, is
+// exactly the rounding of a to 15 significant digits, which is what printf does.
+bool digitsByScaling(double a, char* digits, int& exp) {
+  if (!(a >= 1e-8 && a < 1e15)) return false;
+  int e2 = static_cast<int>(std::bit_cast<uint64_t>(a) >> 52) - 1023;  // 2^e2 <= a < 2^(e2+1)
+  int e = (e2 * 1233) >> 12;  // floor(e2 * log10 2): 10^e <= a, or one power too low
+  if (a >= (e >= -1 ? kPow10[e + 1] : 1 / kPow10[-e - 1])) ++e;
+  // Next to a power of ten the guess may still be one off (10^-n is no double): the exact
+  // product settles it.
+  double p = 0, err = 0;
+  for (int tries = 0;; ++tries) {
+    int k = 14 - e;
+    if (k < 0 || k > 22 || tries == 2) return false;
+    p = a * kPow10[k];
+    err = std::fma(a, kPow10[k], -p);
+    if (p < 1e14 || (p == 1e14 && err < 0)) {
+      --e;
+    } else if (p > 1e15 || (p == 1e15 && err >= 0)) {
+      ++e;
+    } else {
+      break;
+    }
+  }
+  // 1e14 <= p + err < 1e15, so p < 2^50: whole = floor(p) and frac = p - whole are exact, and
+  // |err| <= ulp(p) / 2 <= 1/16. The nearest whole number is whole or whole + 1, as err is
+  // below or above 0.5 - frac, itself exact (a multiple of ulp(p) no larger than 1/2).
+  auto whole = static_cast<uint64_t>(p);
+  double half = 0.5 - (p - static_cast<double>(whole));
+  uint64_t n = whole + ((err > half || (err == half && (whole & 1))) ? 1 : 0);
+  if (n == 1000000000000000ULL) {  // rounded up to the next power of ten
+    n /= 10;
+    ++e;
+  }
+  auto hi = static_cast<uint32_t>(n / 100000000), lo = static_cast<uint32_t>(n % 100000000);
+  for (int i = 14; i >= 7; --i, lo /= 10) digits[i] = static_cast<char>('0' + lo % 10);
+  for (int i = 6; i >= 0; --i, hi /= 10) digits[i] = static_cast<char>('0' + hi % 10);
+  exp = e;
+  return true;
+}
+
+}  // namespace
+
 size_t formatSignedTo(double v, char* out) {
   if (v == 0 || !std::isfinite(v)) {
     out[0] = ' ';
@@ -87,15 +153,10 @@ size_t formatSignedTo(double v, char* out) {
     return 2;
   }
   // Fifteen significant digits, correctly rounded, as printf's %.14e gives them.
-  char sci[40];
-  auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, 14);
-  char digits[16];
-  int nd = 0;
-  const char* p = sci;
-  for (; p < r.ptr && *p != 'e'; ++p)
-    if (*p != '.') digits[nd++] = *p;
+  char digits[15];
   int exp = 0;
-  std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exp);
+  if (!digitsByScaling(std::fabs(v), digits, exp)) exp = digitsByToChars(std::fabs(v), digits);
+  int nd = 15;
   while (nd > 1 && digits[nd - 1] == '0') --nd;
 
   char* o = out;

@@ -207,6 +207,105 @@ TEST(FormatSigned, SameTextAsPrintfRoundingOnManyValues) {
   }
 }
 
+// The double nearest to 10^e, as a reader of "1E<e>" gets it.
+double pow10(int e) { return std::strtod(("1e" + std::to_string(e)).c_str(), nullptr); }
+
+TEST(FormatSigned, AtAndNextToPowersOfTenAsPrintf) {
+  const FormatCase cases[] = {
+      {std::nextafter(1e15, 0), " 1E+15"},  // 999999999999999.875
+      {std::nextafter(1e6, 0), " 1000000"},
+      {999999.999999999, " 999999.999999999"},
+      {std::nextafter(1e-8, 0), " 1E-08"},
+      {1e-8, " 1E-08"},
+      {std::nextafter(1e-4, 0), " .0001"},
+      {9.99999999999999e-5, " 9.99999999999999E-05"},
+      {-std::nextafter(1e14, 0), "-100000000000000"},
+      {std::nextafter(1e14, 1e300), " 100000000000000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatSigned(c.v), c.want) << c.v;
+  for (int e = -10; e <= 17; ++e) {
+    double below = pow10(e), above = below;
+    for (int i = 0; i < 64; ++i) {
+      for (double v : {below, -below, above, -above}) ASSERT_EQ(formatSigned(v), referenceStr(v)) << v;
+      below = std::nextafter(below, 0);
+      above = std::nextafter(above, 1e300);
+    }
+    // Where the fifteenth digit carries into the next power: 10^e (1 - 5e-16) and around.
+    double carry = pow10(e) * (1 - 5e-16);
+    for (int i = 0; i < 64; ++i, carry = std::nextafter(carry, 1e300))
+      ASSERT_EQ(formatSigned(carry), referenceStr(carry)) << carry;
+  }
+}
+
+TEST(FormatSigned, HalfwayCasesGoToTheEvenDigitAsPrintf) {
+  const FormatCase cases[] = {
+      {100000000000000.5, " 100000000000000"},
+      {100000000000001.5, " 100000000000002"},
+      {-100000000000001.5, "-100000000000002"},
+      {100000.0009765625, " 100000.000976562"},       // 1e5 + 2^-10
+      {100000.0029296875, " 100000.002929688"},       // 1e5 + 3 * 2^-10
+      {1.000030517578125, " 1.00003051757812"},       // 1 + 2^-15
+      {0.1000213623046875, " .100021362304688"},
+      {1.049041748046875e-05, " 1.04904174804688E-05"},
+      {2.384185791015625e-07, " 2.38418579101562E-07"},  // 2^-22
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatSigned(c.v), c.want) << c.v;
+  // q / 2^j with q odd has exactly j decimals, the last a 5: with j chosen per decade that
+  // 5 is the sixteenth significant digit, a tie for the rounding to fifteen.
+  std::mt19937_64 rng(99);
+  for (int d = -7; d <= 14; ++d) {
+    int j = 15 - d;  // d + 1 whole digits and j decimals, or j decimals after -d - 1 zeros
+    double step = std::ldexp(1.0, -j);
+    auto qlo = static_cast<int64_t>(std::ceil(pow10(d) / step));
+    auto qhi = static_cast<int64_t>(std::floor(pow10(d + 1) / step)) - 1;
+    ASSERT_LE(qlo, qhi) << d;
+    std::uniform_int_distribution<int64_t> q(qlo, qhi);
+    for (int i = 0; i < 400; ++i) {
+      double v = static_cast<double>(q(rng) | 1) * step;
+      if (v >= pow10(d + 1)) continue;
+      char exact[80];
+      std::snprintf(exact, sizeof exact, "%.40e", v);
+      ASSERT_EQ(std::string(exact + 16, exact + 41), "5" + std::string(24, '0')) << exact;
+      for (double w : {v, -v, std::nextafter(v, 0), std::nextafter(v, 1e300)})
+        ASSERT_EQ(formatSigned(w), referenceStr(w)) << exact;
+    }
+  }
+}
+
+TEST(FormatSigned, SubnormalsAndExtremesAsPrintf) {
+  const double fixed[] = {5e-324,
+                          -5e-324,
+                          std::numeric_limits<double>::denorm_min() * 3,
+                          std::numeric_limits<double>::min(),
+                          std::nextafter(std::numeric_limits<double>::min(), 0),
+                          std::numeric_limits<double>::max(),
+                          -std::numeric_limits<double>::max(),
+                          1e-9,
+                          123456.789e-12};
+  for (double v : fixed) EXPECT_EQ(formatSigned(v), referenceStr(v)) << v;
+  EXPECT_EQ(formatSigned(5e-324), " 4.94065645841247E-324");
+  std::mt19937_64 rng(5);
+  std::uniform_int_distribution<uint64_t> mantissa(1, (uint64_t{1} << 52) - 1);
+  for (int i = 0; i < 2000; ++i) {
+    double v;
+    uint64_t b = mantissa(rng) | (i % 2 ? uint64_t{1} << 63 : 0);
+    std::memcpy(&v, &b, sizeof v);
+    ASSERT_EQ(formatSigned(v), referenceStr(v)) << v;
+  }
+}
+
+TEST(FormatSigned, SurveyValuesAsPrintf) {
+  std::mt19937_64 rng(2026);
+  std::uniform_real_distribution<double> x(4e5, 5e6), r(0, 200), angle(0, 6.3), h(-50, 3000);
+  for (int i = 0; i < 25000; ++i) {
+    double X = std::round(x(rng) * 1000) / 1000;
+    double Z = std::round(h(rng) * 1000) / 1000;
+    const double values[] = {X, -X, X + 0.70707 * r(rng), X + r(rng) * std::cos(angle(rng)),
+                             Z, Z - 0.70707 * r(rng) / 1000, r(rng) * 1e-6, X * 1e-3};
+    for (double v : values) ASSERT_EQ(formatSigned(v), referenceStr(v)) << v;
+  }
+}
+
 TEST(FormatShortest, PlainDecimalsReadBackExactly) {
   const FormatCase cases[] = {
       {0, "0"},
