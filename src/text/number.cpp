@@ -1,6 +1,7 @@
 #include "text/number.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace zenko::text {
@@ -84,65 +86,103 @@ double numberOr0(std::string_view s) { return readNumber(s).value_or(0.0); }
 
 namespace {
 
-// 10^0 .. 10^22: every one exactly a double.
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// 10^0 .. 10^15 are doubles exactly; 5^0 .. 5^27 fit 64 bits.
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int kMaxScale = 27;
+constexpr auto kPow5 = [] {
+  std::array<uint64_t, kMaxScale + 1> t{};
+  t[0] = 1;
+  for (int k = 1; k <= kMaxScale; ++k) t[k] = t[k - 1] * 5;
+  return t;
+}();
+constexpr uint64_t k1e14 = 100000000000000, k1e15 = 1000000000000000;
 
-// The fifteen significant digits of a (finite, above zero) as printf's %.14e rounds them, into
-// digits[0..14]; returns the decimal exponent. to_chars rounds exactly, for every double.
-int digitsByToChars(double a, char* digits) {
+// Fifteen significant digits as sixteen characters in one 128-bit word, the first in its lowest
+// byte and a '0' after the fifteenth; how many are left without the trailing zeros; the
+// decimal exponent. The text is written from the word by whole stores.
+struct Digits {
+  unsigned __int128 chars;
+  int count;
+  int exp;
+};
+constexpr uint64_t kZeros = 0x3030303030303030ULL;  // eight '0'
+
+// The eight decimal digits of v < 10^8, leading zeros kept, as byte values 0..9 in one word,
+// the first digit in the lowest byte: the four-digit halves, then pairs, then digits, split
+// side by side (x * 10486 >> 20 is x / 100 below 10^4, x * 103 >> 10 is x / 10 below 10^2).
+inline uint64_t eightDigits(uint32_t v) {
+  uint64_t x = v / 10000 | static_cast<uint64_t>(v % 10000) << 32;
+  uint64_t q = (x * 10486) >> 20 & 0x0000007F0000007FULL;
+  x = (x - q * 100) << 16 | q;
+  q = (x * 103) >> 10 & 0x000F000F000F000FULL;
+  return (x - q * 10) << 8 | q;
+}
+
+// %.14e's digits of a (finite, above zero) by to_chars, which rounds exactly, for every double.
+void digitsByToChars(double a, Digits& out) {
   char sci[40];
   auto r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, 14);
+  char d[16];
+  std::memset(d, '0', sizeof d);
   int nd = 0;
   const char* p = sci;
   for (; p < r.ptr && *p != 'e'; ++p)
-    if (*p != '.') digits[nd++] = *p;
-  int exp = 0;
-  std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exp);
-  return exp;
+    if (*p != '.') d[nd++] = *p;
+  out.exp = 0;
+  std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, out.exp);
+  out.count = 15;
+  while (out.count > 1 && d[out.count - 1] == '0') --out.count;
+  std::memcpy(&out.chars, d, sizeof d);
 }
 
-// The same for 1e-8 <= a < 1e15 (every coordinate), some ten times faster; false outside it.
-// Proof: with 10^e <= a < 10^(e+1) and k = 14 - e in [0, 22], 10^k is a double and the fma
-// gives a * 10^k == p + err exactly; rounding that to a whole number, halves to even, is
-// exactly the rounding of a to 15 significant digits, which is what printf does.
-bool digitsByScaling(double a, char* digits, int& exp) {
-  if (!(a >= 1e-8 && a < 1e15)) return false;
-  int e2 = static_cast<int>(std::bit_cast<uint64_t>(a) >> 52) - 1023;  // 2^e2 <= a < 2^(e2+1)
-  int e = (e2 * 1233) >> 12;  // floor(e2 * log10 2): 10^e <= a, or one power too low
-  if (a >= (e >= -1 ? kPow10[e + 1] : 1 / kPow10[-e - 1])) ++e;
-  // Next to a power of ten the guess may still be one off (10^-n is no double): the exact
-  // product settles it.
-  double p = 0, err = 0;
+// The same for 1e-13 <= a < 1e15 (every coordinate), in whole numbers; false outside it.
+// Proof: a = m 2^q exactly, so with 10^e <= a < 10^(e+1) and k = 14 - e, a 10^k = m 5^k 2^(q+k)
+// is a whole number below 2^117 shifted right; rounding it, halves to even, is printf's rounding.
+bool digitsByScaling(double a, Digits& out) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  if (!(a >= 1e-13 && a < 1e15)) return false;
+  auto bits = std::bit_cast<uint64_t>(a);
+  int e2 = static_cast<int>(bits >> 52) - 1023;  // 2^e2 <= a < 2^(e2 + 1); a is normal
+  uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  int e = (e2 * 1233) >> 12;  // floor(e2 log10 2): 10^e <= a, or one power too low
+  if (e >= -1 && a >= kPow10[e + 1]) ++e;
+  uint64_t whole = 0, up = 0;
+  // Below 1 the guess may still be one power low: the exact product settles it.
   for (int tries = 0;; ++tries) {
     int k = 14 - e;
-    if (k < 0 || k > 22 || tries == 2) return false;
-    p = a * kPow10[k];
-    err = std::fma(a, kPow10[k], -p);
-    if (p < 1e14 || (p == 1e14 && err < 0)) {
+    if (k < 0 || k > kMaxScale || tries == 2) return false;
+    int shift = 52 - e2 - k;  // a 10^k = m 5^k / 2^shift, and shift >= 2 as a 10^k < 2^54
+    unsigned __int128 x = static_cast<unsigned __int128>(m) * kPow5[k];
+    whole = static_cast<uint64_t>(x >> shift);
+    unsigned __int128 rest = x & ((static_cast<unsigned __int128>(1) << shift) - 1);
+    unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    up = static_cast<uint64_t>(rest > half) | (static_cast<uint64_t>(rest == half) & whole & 1);
+    if (whole < k1e14) {
       --e;
-    } else if (p > 1e15 || (p == 1e15 && err >= 0)) {
+    } else if (whole >= k1e15) {
       ++e;
     } else {
       break;
     }
   }
-  // 1e14 <= p + err < 1e15, so p < 2^50: whole = floor(p) and frac = p - whole are exact, and
-  // |err| <= ulp(p) / 2 <= 1/16. The nearest whole number is whole or whole + 1, as err is
-  // below or above 0.5 - frac, itself exact (a multiple of ulp(p) no larger than 1/2).
-  auto whole = static_cast<uint64_t>(p);
-  double half = 0.5 - (p - static_cast<double>(whole));
-  uint64_t n = whole + ((err > half || (err == half && (whole & 1))) ? 1 : 0);
-  if (n == 1000000000000000ULL) {  // rounded up to the next power of ten
-    n /= 10;
+  uint64_t n = whole + up;
+  if (n == k1e15) {  // rounded up to the next power of ten
+    n = k1e14;
     ++e;
   }
-  auto hi = static_cast<uint32_t>(n / 100000000), lo = static_cast<uint32_t>(n % 100000000);
-  for (int i = 14; i >= 7; --i, lo /= 10) digits[i] = static_cast<char>('0' + lo % 10);
-  for (int i = 6; i >= 0; --i, hi /= 10) digits[i] = static_cast<char>('0' + hi % 10);
-  exp = e;
+  // n has fifteen digits: seven in hi (after a leading zero), eight in lo.
+  uint64_t hi = eightDigits(static_cast<uint32_t>(n / 100000000));
+  uint64_t lo = eightDigits(static_cast<uint32_t>(n % 100000000));
+  out.count = 15 - (lo ? std::countl_zero(lo) / 8 : 8 + std::countl_zero(hi) / 8);
+  out.chars = ((hi >> 8 | lo << 56) + kZeros) |
+              static_cast<unsigned __int128>((lo >> 8) + kZeros) << 64;
+  out.exp = e;
   return true;
 }
+
+// The sixteen characters of w at p.
+inline void put16(char* p, unsigned __int128 w) { std::memcpy(p, &w, 16); }
 
 }  // namespace
 
@@ -153,19 +193,22 @@ size_t formatSignedTo(double v, char* out) {
     return 2;
   }
   // Fifteen significant digits, correctly rounded, as printf's %.14e gives them.
-  char digits[15];
-  int exp = 0;
-  if (!digitsByScaling(std::fabs(v), digits, exp)) exp = digitsByToChars(std::fabs(v), digits);
-  int nd = 15;
-  while (nd > 1 && digits[nd - 1] == '0') --nd;
+  Digits g;
+  if (!digitsByScaling(std::fabs(v), g)) digitsByToChars(std::fabs(v), g);
+  const int nd = g.count, exp = g.exp;
 
+  // Sixteen characters are stored at a time: what lands past the text is room (at most
+  // kSignedTextMax characters are touched).
   char* o = out;
   *o++ = v < 0 ? '-' : ' ';
   if (exp < -4 || exp >= 15) {
-    *o++ = digits[0];
+    put16(o, g.chars);
     if (nd > 1) {
-      *o++ = '.';
-      for (int i = 1; i < nd; ++i) *o++ = digits[i];
+      o[1] = '.';
+      put16(o + 2, g.chars >> 8);
+      o += nd + 1;
+    } else {
+      o += 1;
     }
     *o++ = 'E';
     *o++ = exp < 0 ? '-' : '+';
@@ -174,15 +217,19 @@ size_t formatSignedTo(double v, char* out) {
     *o++ = static_cast<char>('0' + e / 10 % 10);
     *o++ = static_cast<char>('0' + e % 10);
   } else if (exp < 0) {
-    *o++ = '.';
-    for (int i = 0; i < -exp - 1; ++i) *o++ = '0';
-    for (int i = 0; i < nd; ++i) *o++ = digits[i];
+    std::memcpy(o, ".000", 4);
+    o += -exp;
+    put16(o, g.chars);
+    o += nd;
   } else {
     int intLen = exp + 1;
-    for (int i = 0; i < intLen; ++i) *o++ = i < nd ? digits[i] : '0';
+    put16(o, g.chars);  // the whole part, with zeros where the digits run out
     if (nd > intLen) {
-      *o++ = '.';
-      for (int i = intLen; i < nd; ++i) *o++ = digits[i];
+      o[intLen] = '.';
+      put16(o + intLen + 1, g.chars >> (8 * intLen));
+      o += nd + 1;
+    } else {
+      o += intLen;
     }
   }
   return static_cast<size_t>(o - out);
