@@ -7,12 +7,14 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "drawing/drawing_tables.h"
 #include "dxf/export.h"
 #include "jobs/lifecycle.h"
 #include "jobs/sections.h"
 #include "text/files.h"
+#include "text/number.h"
 
 namespace {
 
@@ -98,6 +100,42 @@ void BM_WriteSameBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes->size()));
 }
 BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond);
+
+
+// The export's read of the job file: one load, the two tables and the general data.
+void BM_ReadJobForDxf(benchmark::State& state) {
+  for (auto _ : state) {
+    auto img = jobs::JobFileImage::load(job());
+    if (!img) state.SkipWithError(img.message().c_str());
+    drawing::PointsTable p;
+    drawing::LinesTable l;
+    auto st = drawing::readDrawing(job(), *img, p, l);
+    if (!st) state.SkipWithError(st.message().c_str());
+    auto g = jobs::READGENERAL(job(), *img);
+    benchmark::DoNotOptimize(g);
+  }
+}
+BENCHMARK(BM_ReadJobForDxf)->Unit(benchmark::kMicrosecond);
+
+// The DXF's numbers alone: every coordinate and height of the drawing, as the export formats them.
+void BM_FormatSigned(benchmark::State& state) {
+  drawing::PointsTable p;
+  drawing::LinesTable l;
+  (void)drawing::readDrawing(job(), p, l);
+  std::vector<double> values;
+  for (int k = 1; k <= p.N; ++k)
+    for (const Field* f : {&p[k].X, &p[k].Y, &p[k].Z})
+      if (f->isNumber()) values.push_back(f->num());
+  for (int k = 1; k <= p.N; ++k) values.push_back(p[k].X.num() + 0.70707 * k);  // computed offsets
+  char buf[text::kSignedTextMax];
+  for (auto _ : state) {
+    size_t total = 0;
+    for (double v : values) total += text::formatSignedTo(v, buf);
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
+}
+BENCHMARK(BM_FormatSigned)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

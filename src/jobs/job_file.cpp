@@ -224,6 +224,10 @@ Field JobFileImage::Reader::next() {
   if (done()) return Field();
   LineView l = lineAt(bytes_, pos_);
   pos_ = l.next;
+  // Numbers and Latin texts, most of a job file, read as they stand: ASCII decodes to itself.
+  bool ascii = true;
+  for (char c : l.text) ascii &= static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return Field::parseLine(l.text);
   // load() checked every byte, so decoding cannot fail here.
   return Field::parseLine(text::decodeCp1253(l.text).value_or(std::string()));
 }

@@ -18,10 +18,43 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// 10^0 .. 10^19, every one a double (up to 10^22 they are).
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                             1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+
+// The usual spelling in a job file: blanks, an optional minus, at most 19 digits with at most
+// one point, nothing after. With the digits at most 2^53 as a whole number, both operands of
+// m / 10^decimals are doubles, so the one division rounds correctly, as every other road does.
+std::optional<double> readPlainNumber(std::string_view s) {
+  size_t i = 0, n = s.size();
+  while (i < n && isBlank(s[i])) ++i;
+  bool negative = i < n && s[i] == '-';
+  if (negative) ++i;
+  uint64_t m = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    char c = s[i];
+    if (isDigit(c)) {
+      if (++digits > 19) return std::nullopt;
+      m = m * 10 + static_cast<uint64_t>(c - '0');
+      decimals += point;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || m > (uint64_t{1} << 53)) return std::nullopt;
+  double v = static_cast<double>(m) / kPow10[decimals];
+  return negative ? -v : v;
+}
+
 }  // namespace
 
 std::optional<double> readNumber(std::string_view s) {
-  // A plain number, as the job file holds it, reads the same by from_chars, without the copy.
+  if (auto v = readPlainNumber(s)) return v;
+  // A number with an exponent or many digits reads the same by from_chars, without the copy.
   // Spellings from_chars takes and the rule does not (inf, nan) are not finite and go on below.
   // Leading blanks (the sign place of Str) are skipped first, as below.
   std::string_view plain = s.substr(std::min(s.find_first_not_of(" \t"), s.size()));
@@ -86,9 +119,7 @@ double numberOr0(std::string_view s) { return readNumber(s).value_or(0.0); }
 
 namespace {
 
-// 10^0 .. 10^15 are doubles exactly; 5^0 .. 5^27 fit 64 bits.
-constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// 5^0 .. 5^27 fit 64 bits.
 constexpr int kMaxScale = 27;
 constexpr auto kPow5 = [] {
   std::array<uint64_t, kMaxScale + 1> t{};

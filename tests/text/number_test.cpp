@@ -89,6 +89,83 @@ TEST(ReadNumber, TooLargeForADoubleIsAConversionError) {
   EXPECT_TRUE(readNumber("1.7e308").has_value());
 }
 
+// Same bits, the sign of a zero included.
+bool sameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(ReadNumber, PlainSpellingsReadExactlyAsStrtod) {
+  // What strtod makes of the number's own characters (blanks inside taken out).
+  const std::pair<const char*, const char*> cases[] = {
+      {"5", "5"},
+      {"  5", "5"},
+      {"\t-5", "-5"},
+      {"+5", "+5"},
+      {".5", ".5"},
+      {"5.", "5"},
+      {"-.5", "-.5"},
+      {"0", "0"},
+      {"-0", "-0"},
+      {" -0", "-0"},
+      {"-0.000", "-0"},
+      {"1E+20", "1e20"},
+      {"1e5", "1e5"},
+      {"1.5.3", "1.5"},
+      {"12abc", "12"},
+      {"5 ", "5"},
+      {"4206188.600", "4206188.600"},
+      {"476015.37", "476015.37"},
+      {"-0.70710678118654757", "-0.70710678118654757"},
+      {"9007199254740992", "9007199254740992"},   // 2^53: the largest whole part read directly
+      {"9007199254740993", "9007199254740993"},   // a tie between two doubles
+      {"9007199254740995", "9007199254740995"},
+      {"1234567890123456789", "1234567890123456789"},
+      {"12345678901234567890", "12345678901234567890"},
+      {".0000000000000000000001", "1e-22"},      // 22 decimals
+      {".00000000000000000000001", "1e-23"},     // 23
+      {"0.1", "0.1"},
+      {"123456.7890123456789", "123456.7890123456789"},
+      {"00000000000000000000012.5", "12.5"},
+  };
+  for (const auto& [in, same] : cases) {
+    auto v = readNumber(in);
+    ASSERT_TRUE(v.has_value()) << '"' << in << '"';
+    EXPECT_TRUE(sameDouble(*v, std::strtod(same, nullptr))) << '"' << in << "\" " << *v;
+  }
+  for (const char* in : {"", "   ", "OXI", ".", "-", "-.", "1e99999999999999999999"}) {
+    auto v = readNumber(in);
+    if (std::string_view(in).starts_with("1e")) {
+      EXPECT_FALSE(v.has_value()) << in;
+    } else {
+      ASSERT_TRUE(v.has_value()) << '"' << in << '"';
+      EXPECT_TRUE(sameDouble(*v, 0.0)) << '"' << in << '"';
+    }
+  }
+  // Random plain spellings: up to 21 digits, the point anywhere or nowhere, a minus, blanks.
+  std::mt19937_64 rng(3);
+  std::uniform_int_distribution<int> len(1, 21), digit(0, 9), coin(0, 3);
+  for (int i = 0; i < 50000; ++i) {
+    std::string s(static_cast<size_t>(coin(rng) == 0), ' ');
+    if (coin(rng) == 0) s += '-';
+    int n = len(rng), point = std::uniform_int_distribution<int>(-1, n)(rng);
+    for (int k = 0; k < n; ++k) {
+      if (k == point) s += '.';
+      s += static_cast<char>('0' + digit(rng));
+    }
+    auto v = readNumber(s);
+    ASSERT_TRUE(v.has_value()) << s;
+    ASSERT_TRUE(sameDouble(*v, std::strtod(s.c_str(), nullptr))) << '"' << s << '"';
+  }
+  // Many decimals after leading zeros, on both sides of nineteen digits.
+  std::uniform_int_distribution<uint64_t> mantissa(1, uint64_t{1} << 53);
+  for (int decimals = 18; decimals <= 26; ++decimals) {
+    for (int i = 0; i < 2000; ++i) {
+      std::string m = std::to_string(mantissa(rng) >> coin(rng) * 12);
+      if (m.size() > static_cast<size_t>(decimals)) continue;
+      std::string s = "." + std::string(static_cast<size_t>(decimals) - m.size(), '0') + m;
+      ASSERT_TRUE(sameDouble(*readNumber(s), std::strtod(s.c_str(), nullptr))) << s;
+    }
+  }
+}
+
 TEST(DecimalComma, OnlyTheLastCommaBecomesAPoint) {
   const std::pair<const char*, const char*> cases[] = {
       {"12,5", "12.5"}, {"1,234,5", "1,234.5"}, {",5", ".5"},     {"1.5", "1.5"},
