@@ -1,7 +1,8 @@
-// The number rule and the number forms: no input crashes them, and a number written in the
-// shortest form reads back as the same number.
+// The number rule and the number forms: no input crashes them, a number written in the
+// shortest form reads back as the same number, and Str gives printf's fifteen digits.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,6 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::isfinite(d)) {
       auto back = zenko::text::readNumber(zenko::text::formatShortest(d));
       if (!back || *back != d) abort();
+      // Str holds printf's fifteen digits: two different ones never read as the same double.
+      char ref[40];
+      std::snprintf(ref, sizeof ref, "%.14e", d);
+      double want = std::strtod(ref, nullptr);
+      auto str = zenko::text::readNumber(zenko::text::formatSigned(d));
+      if (std::isinf(want) ? str.has_value() : (!str || *str != want)) abort();
     }
   }
   return 0;
