@@ -168,8 +168,9 @@ void digitsByToChars(double a, Digits& out) {
 }
 
 // The same for 1e-13 <= a < 1e15 (every coordinate), in whole numbers; false outside it.
-// Proof: a = m 2^q exactly, so with 10^e <= a < 10^(e+1) and k = 14 - e, a 10^k = m 5^k 2^(q+k)
-// is a whole number below 2^117 shifted right; rounding it, halves to even, is printf's rounding.
+// Proof: a = m 2^q exactly, so with 10^e <= a < 10^(e+1), k = 14 - e: a 10^k = m 5^k / 2^-(q+k),
+// m 5^k < 2^117 held whole, so its whole part and remainder are exact; rounding that, halves to
+// even, to 15 digits is what printf does.
 bool digitsByScaling(double a, Digits& out) {
   if constexpr (std::endian::native != std::endian::little) return false;
   if (!(a >= 1e-13 && a < 1e15)) return false;
@@ -183,7 +184,7 @@ bool digitsByScaling(double a, Digits& out) {
   for (int tries = 0;; ++tries) {
     int k = 14 - e;
     if (k < 0 || k > kMaxScale || tries == 2) return false;
-    int shift = 52 - e2 - k;  // a 10^k = m 5^k / 2^shift, and shift >= 2 as a 10^k < 2^54
+    int shift = 52 - e2 - k;  // a 10^k = m 5^k / 2^shift; shift >= 2 as m >= 2^52, a 10^k < 10^16
     unsigned __int128 x = static_cast<unsigned __int128>(m) * kPow5[k];
     whole = static_cast<uint64_t>(x >> shift);
     unsigned __int128 rest = x & ((static_cast<unsigned __int128>(1) << shift) - 1);

@@ -18,8 +18,8 @@ double numberOr0(std::string_view s);
 // Sign-reserving conversion: blank or minus, no zero before the point below 1, no trailing
 // zeros, at most 15 significant digits, E+XX / E-XX outside the plain range.
 std::string formatSigned(double v);
-// The same text into out (room for kSignedTextMax characters); returns its length. For writers
-// that format tens of thousands of numbers.
+// The same text into out (room for kSignedTextMax characters, all of which it may write);
+// returns its length. For writers that format tens of thousands of numbers.
 inline constexpr size_t kSignedTextMax = 32;
 size_t formatSignedTo(double v, char* out);
 
