@@ -122,17 +122,22 @@ void TEXTDXF(DxfOut& out, std::string_view text, std::string_view x, std::string
   out.line(text);
   out.bytes.append("7\r\n");
   out.line(style);
-  emit(out, "11\r\n", Str(std::cos(rad)), "\r\n21\r\n", Str(std::sin(rad)), "\r\n31\r\n0.0\r\n");
+  if (rad == 0)  // most labels: Str(1) and Str(0)
+    out.bytes.append("11\r\n 1\r\n21\r\n 0\r\n31\r\n0.0\r\n");
+  else
+    emit(out, "11\r\n", Str(std::cos(rad)), "\r\n21\r\n", Str(std::sin(rad)), "\r\n31\r\n0.0\r\n");
 }
 
 std::string MODUL(double value, int mode, int signFlag, int width, int decimals) {
   static constexpr double kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
   auto pow10 = [](int k) { return k >= 0 && k <= 6 ? kPow10[k] : std::pow(10.0, k); };
   double p = pow10(decimals);
-  double rounded = std::floor(p * (value + 5 / pow10(decimals + 1))) / p;
+  double k = std::floor(p * (value + 5 / pow10(decimals + 1)));  // rounded: k / p
   // The Str text, cut after `decimals` decimals; its sign place apart from the rest.
   char str[text::kSignedTextMax];
-  size_t n = text::formatSignedTo(rounded, str);
+  size_t n = decimals >= 0 && decimals <= 4 && std::fabs(k) < 1e15
+                 ? text::formatSignedDecimalTo(static_cast<long long>(k), decimals, str)
+                 : text::formatSignedTo(k / p, str);
   std::string_view body(str + 1, n - 1);
   size_t dot = body.find('.');
   if (dot != std::string_view::npos && body.size() > dot + 1 + static_cast<size_t>(decimals))

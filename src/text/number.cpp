@@ -218,12 +218,40 @@ inline void put16(char* p, unsigned __int128 w) { std::memcpy(p, &w, 16); }
 
 }  // namespace
 
+size_t formatSignedDecimalTo(long long k, int d, char* out) {
+  char* o = out;
+  *o++ = k < 0 ? '-' : ' ';
+  unsigned long long u = k < 0 ? 0 - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
+  if (u == 0) {
+    *o++ = '0';
+    return 2;
+  }
+  while (d > 0 && u % 10 == 0) {  // no trailing zeros after the point
+    u /= 10;
+    --d;
+  }
+  char digits[20];
+  int n = 0;
+  for (; u > 0; u /= 10) digits[n++] = static_cast<char>('0' + u % 10);  // last digit first
+  int intLen = n - d;
+  for (int i = 0; i < intLen; ++i) *o++ = digits[n - 1 - i];
+  if (d > 0) {
+    *o++ = '.';  // below 1 no zero before it, as Str writes
+    for (int i = intLen; i < 0; ++i) *o++ = '0';
+    for (int i = std::min(d, n) - 1; i >= 0; --i) *o++ = digits[i];
+  }
+  return static_cast<size_t>(o - out);
+}
+
 size_t formatSignedTo(double v, char* out) {
   if (v == 0 || !std::isfinite(v)) {
     out[0] = ' ';
     out[1] = '0';
     return 2;
   }
+  // Whole numbers (grid lines, point numbers) need no rounding at all.
+  if (std::fabs(v) < 1e15 && v == std::trunc(v))
+    return formatSignedDecimalTo(static_cast<long long>(v), 0, out);
   // Fifteen significant digits, correctly rounded, as printf's %.14e gives them.
   Digits g;
   if (!digitsByScaling(std::fabs(v), g)) digitsByToChars(std::fabs(v), g);

@@ -22,6 +22,11 @@ std::string formatSigned(double v);
 // returns its length. For writers that format tens of thousands of numbers.
 inline constexpr size_t kSignedTextMax = 32;
 size_t formatSignedTo(double v, char* out);
+// Str(k / 10^d) for a whole k below 10^15 in size and d from 0 to 4, from whole numbers alone:
+// k / 10^d has at most fifteen significant digits and the nearest double lies within half a
+// unit of the sixteenth, so rounding it to fifteen gives k / 10^d again; and nothing from 10^-4
+// up takes the exponent form. Outside those bounds the result is not Str's.
+size_t formatSignedDecimalTo(long long k, int d, char* out);
 
 // The shortest form that reads back to the same double (job file numbers): plain decimals,
 // with an exponent only outside the range where Str writes none.

@@ -383,6 +383,23 @@ TEST(FormatSigned, SurveyValuesAsPrintf) {
   }
 }
 
+// The whole-number road gives Str's text for every k below 10^15 and every d up to 4.
+TEST(FormatSigned, WholeNumbersOverPowersOfTenAreStr) {
+  std::mt19937_64 rng(2026);
+  std::uniform_int_distribution<long long> big(-999999999999999LL, 999999999999999LL);
+  std::uniform_int_distribution<long long> small(-100000, 100000);
+  std::uniform_int_distribution<int> dec(0, 4);
+  const long long edges[] = {0, 1, -1, 5, 10, 100, 999999999999999LL, -999999999999999LL,
+                             100000000000000LL, 123450, -50, 7};
+  char buf[kSignedTextMax];
+  for (int i = 0; i < 200000; ++i) {
+    long long k = i < 60 ? edges[i % 12] : i % 2 ? big(rng) : small(rng);
+    int d = i < 60 ? i / 12 : dec(rng);
+    std::string want = formatSigned(static_cast<double>(k) / std::pow(10.0, d));
+    ASSERT_EQ(std::string(buf, formatSignedDecimalTo(k, d, buf)), want) << k << " / 10^" << d;
+  }
+}
+
 TEST(FormatShortest, PlainDecimalsReadBackExactly) {
   const FormatCase cases[] = {
       {0, "0"},
