@@ -86,6 +86,15 @@ double DxfOut::heightValue(std::string_view text) {
   return v;
 }
 
+std::string_view DxfOut::widthText(double w) {
+  for (const auto& e : widths_)
+    if (e.w == w) return e.text;
+  Width& e = widths_[widthsNext_];
+  widthsNext_ = (widthsNext_ + 1) % widths_.size();
+  e = {w, Str(w)};
+  return e.text;
+}
+
 Str::Str(double v) : len_(static_cast<std::uint8_t>(text::formatSignedTo(v, buf_))) {}
 
 std::string DXFHANDLE(int n) {
@@ -118,7 +127,7 @@ void TEXTDXF(DxfOut& out, std::string_view text, std::string_view x, std::string
   double rad = (angle == "0" ? 0 : text::numberOr0(angle)) * 3.14159 / 180;
   head(out, "MTEXT", n, layer);
   emit(out, "100\r\nAcDbMText\r\n10\r\n", x, "\r\n20\r\n", y, "\r\n40\r\n", height, "\r\n41\r\n",
-       Str(w), "\r\n71\r\n", attachment, "\r\n1\r\n");
+       out.widthText(w), "\r\n71\r\n", attachment, "\r\n1\r\n");
   out.line(text);
   out.bytes.append("7\r\n");
   out.line(style);

@@ -20,6 +20,19 @@ inline constexpr std::string_view kLayerCircles = "ΚΥΚΛΟΙ";
 // Handles are four hex digits from 03E9: counters past this would repeat them.
 inline constexpr int kMaxEntities = 64535;
 
+// The sign-reserving conversion (Str) in a small buffer: the export formats tens of thousands
+// of numbers and keeps them only while it writes them.
+class Str {
+ public:
+  explicit Str(double v);
+  std::string_view view() const { return {buf_, len_}; }
+  operator std::string_view() const { return view(); }
+
+ private:
+  char buf_[text::kSignedTextMax];
+  std::uint8_t len_ = 0;
+};
+
 // The file under construction: Windows-1253 bytes, each line ended by CR LF. Held whole, or
 // with a sink handed on whenever an entity starts past kSpillBytes, so a large file is never
 // held at once and its buffer is the same few pages throughout.
@@ -38,6 +51,8 @@ struct DxfOut {
   bool flush();
   // The number a text height reads as: the few heights come back with every label.
   double heightValue(std::string_view text);
+  // Str of a label's width: labels of one kind and length share it.
+  std::string_view widthText(double w);
 
  private:
   struct Parsed {
@@ -46,6 +61,12 @@ struct DxfOut {
   };
   std::array<Parsed, 4> heights_;
   size_t heightsNext_ = 0;
+  struct Width {
+    double w = -1;
+    Str text{0};
+  };
+  std::array<Width, 8> widths_;
+  size_t widthsNext_ = 0;
   // Layer and style names come back with every entity: their encodings are kept.
   struct Encoded {
     std::string utf8, bytes;
@@ -53,19 +74,6 @@ struct DxfOut {
   std::array<Encoded, 16> cache_;
   size_t cacheNext_ = 0;
   bool sinkFailed_ = false;
-};
-
-// The sign-reserving conversion (Str) in a small buffer: the export formats tens of thousands
-// of numbers and keeps them only while it writes them.
-class Str {
- public:
-  explicit Str(double v);
-  std::string_view view() const { return {buf_, len_}; }
-  operator std::string_view() const { return view(); }
-
- private:
-  char buf_[text::kSignedTextMax];
-  std::uint8_t len_ = 0;
 };
 
 std::string DXFHANDLE(int n);
