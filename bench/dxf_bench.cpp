@@ -102,20 +102,31 @@ void BM_WriteSameBytes(benchmark::State& state) {
 BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond);
 
 
-// The export's read of the job file: one load, the two tables and the general data.
+// The export's read of the job file: one load, the drawing's numbers and the general data.
 void BM_ReadJobForDxf(benchmark::State& state) {
   for (auto _ : state) {
     auto img = jobs::JobFileImage::load(job());
     if (!img) state.SkipWithError(img.message().c_str());
-    drawing::PointsTable p;
-    drawing::LinesTable l;
-    auto st = drawing::readDrawing(job(), *img, p, l);
+    drawing::DrawingValues v;
+    auto st = drawing::readDrawingValues(job(), *img, v);
     if (!st) state.SkipWithError(st.message().c_str());
     auto g = jobs::READGENERAL(job(), *img);
     benchmark::DoNotOptimize(g);
   }
 }
 BENCHMARK(BM_ReadJobForDxf)->Unit(benchmark::kMicrosecond);
+
+// The same with the whole tables, as the editor reads them.
+void BM_ReadDrawingTables(benchmark::State& state) {
+  for (auto _ : state) {
+    drawing::PointsTable p;
+    drawing::LinesTable l;
+    auto st = drawing::readDrawing(job(), p, l);
+    if (!st) state.SkipWithError(st.message().c_str());
+    benchmark::DoNotOptimize(p);
+  }
+}
+BENCHMARK(BM_ReadDrawingTables)->Unit(benchmark::kMicrosecond);
 
 // The DXF's numbers alone: every coordinate and height of the drawing, as the export formats them.
 void BM_FormatSigned(benchmark::State& state) {

@@ -21,7 +21,7 @@ Error damaged(const jobs::JobRef& job, Section s, const char* what) {
 Result<int> tableCount(const jobs::JobRef& job, Section s, JobFileImage::Reader& in,
                        size_t bodySize, int capacity, size_t width) {
   if (bodySize == 0) return damaged(job, s, "ΔΕΝ ΕΧΕΙ ΠΛΗΘΟΣ");
-  double n = in.next().num();
+  double n = in.nextNumber();
   if (n < 0 || n != std::floor(n)) return damaged(job, s, "ΕΧΕΙ ΛΑΘΟΣ ΠΛΗΘΟΣ");
   if (n > capacity) return Error{jobs::msgJobTooLarge(job)};
   int count = static_cast<int>(n);
@@ -55,7 +55,7 @@ Status loadPoints(const jobs::JobRef& job, const JobFileImage& img, PointsTable&
   t.N = table->count;
   t.rec.reserve(static_cast<size_t>(t.N) + 1);
   for (int k = 1; k <= t.N; ++k) {
-    in.next();  // the stored position before each record: numbers are positions
+    in.skip();  // the stored position before each record: numbers are positions
     auto& r = t.rec.emplace_back();
     r.X = in.next();
     r.Y = in.next();
@@ -77,7 +77,7 @@ Status loadLines(const jobs::JobRef& job, const JobFileImage& img, LinesTable& t
   t.M = table->count;
   t.rec.reserve(static_cast<size_t>(t.M) + 1);
   for (int k = 1; k <= t.M; ++k) {
-    in.next();
+    in.skip();
     auto& r = t.rec.emplace_back();
     r.START = in.next();
     r.END = in.next();
@@ -203,31 +203,31 @@ Status readDrawingValues(const jobs::JobRef& job, const JobFileImage& img, Drawi
   v = DrawingValues();
   v.points.reserve(static_cast<size_t>(p->count) + 1);
   for (int k = 1; k <= p->count; ++k) {
-    p->in.next();
+    p->in.skip();
     auto& r = v.points.emplace_back();
-    r.X = p->in.next().num();
-    r.Y = p->in.next().num();
+    r.X = p->in.nextNumber();
+    r.Y = p->in.nextNumber();
     Field z = p->in.next();
     r.Z = z.num();
     r.noHeight = z.isText("OXI");
-    p->in.next();
-    r.STATUS = p->in.next().num();
-    r.LABELPOS = p->in.next().num();
-    p->in.next();
+    p->in.skip();
+    r.STATUS = p->in.nextNumber();
+    r.LABELPOS = p->in.nextNumber();
+    p->in.skip();
     if (p->in.next().isText("NO") && k == 1) v.missing = true;
   }
   auto l = openTable(job, img, Section::Lines);
   if (!l) return l.error();
   v.lines.reserve(static_cast<size_t>(l->count) + 1);
   for (int k = 1; k <= l->count; ++k) {
-    l->in.next();
+    l->in.skip();
     auto& r = v.lines.emplace_back();
-    r.START = l->in.next().num();
-    r.END = l->in.next().num();
-    r.COLOUR = l->in.next().num();
-    r.STATUS = l->in.next().num();
-    l->in.next();
-    l->in.next();
+    r.START = l->in.nextNumber();
+    r.END = l->in.nextNumber();
+    r.COLOUR = l->in.nextNumber();
+    r.STATUS = l->in.nextNumber();
+    l->in.skip();
+    l->in.skip();
   }
   return {};
 }

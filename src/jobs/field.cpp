@@ -23,19 +23,48 @@ bool Field::operator==(const Field& o) const {
   return kind_ == o.kind_ && text_ == o.text_;
 }
 
-Field Field::parseLine(std::string_view line) {
+namespace {
+
+// A line's kind and the text its field holds (a flag's text is the line itself).
+struct LineParts {
+  Field::Kind kind;
+  std::string_view text;
+};
+
+LineParts splitLine(std::string_view line) {
   size_t i = 0;
   while (i < line.size() && line[i] == ' ') ++i;
   std::string_view rest = line.substr(i);
-  if (rest.empty()) return Field();
+  if (rest.empty()) return {Field::Kind::Empty, rest};
   if (rest.front() == '"') {
     auto close = rest.find('"', 1);
     if (close == std::string_view::npos) close = rest.size();
-    return Field::text(std::string(rest.substr(1, close - 1)));
+    return {Field::Kind::Text, rest.substr(1, close - 1)};
   }
-  if (rest == "#TRUE#") return Field::flag(true);
-  if (rest == "#FALSE#") return Field::flag(false);
-  return Field::numberText(std::string(rest));
+  if (rest == "#TRUE#" || rest == "#FALSE#") return {Field::Kind::Flag, rest};
+  return {Field::Kind::Number, rest};
+}
+
+}  // namespace
+
+Field Field::parseLine(std::string_view line) {
+  auto [kind, text] = splitLine(line);
+  switch (kind) {
+    case Kind::Empty:
+      return Field();
+    case Kind::Flag:
+      return Field::flag(text == "#TRUE#");
+    case Kind::Text:
+    case Kind::Number:
+      break;
+  }
+  return Field(kind, std::string(text));
+}
+
+double Field::lineNumber(std::string_view line) {
+  auto [kind, text] = splitLine(line);
+  if (kind == Kind::Flag || kind == Kind::Empty) return 0.0;
+  return text::readNumber(text).value_or(0.0);
 }
 
 Result<std::string> Field::toLine() const {

@@ -42,6 +42,8 @@ class Field {
 
   // Parse one line (UTF-8, no line end).
   static Field parseLine(std::string_view line);
+  // parseLine(line).num(), without making the field.
+  static double lineNumber(std::string_view line);
   // The line (UTF-8) this field is written as; an error for a text that the format cannot
   // hold (a double quote or a line break inside).
   Result<std::string> toLine() const;

@@ -220,16 +220,40 @@ JobFileImage::Reader JobFileImage::reader(Section s) const {
   return r;
 }
 
+namespace {
+
+// Numbers and Latin texts, most of a job file, read as they stand: ASCII decodes to itself.
+bool isAscii(std::string_view bytes) {
+  bool ascii = true;
+  for (char c : bytes) ascii &= static_cast<unsigned char>(c) < 0x80;
+  return ascii;
+}
+
+// load() checked every byte, so decoding cannot fail.
+std::string decoded(std::string_view bytes) {
+  return text::decodeCp1253(bytes).value_or(std::string());
+}
+
+}  // namespace
+
 Field JobFileImage::Reader::next() {
   if (done()) return Field();
   LineView l = lineAt(bytes_, pos_);
   pos_ = l.next;
-  // Numbers and Latin texts, most of a job file, read as they stand: ASCII decodes to itself.
-  bool ascii = true;
-  for (char c : l.text) ascii &= static_cast<unsigned char>(c) < 0x80;
-  if (ascii) return Field::parseLine(l.text);
-  // load() checked every byte, so decoding cannot fail here.
-  return Field::parseLine(text::decodeCp1253(l.text).value_or(std::string()));
+  if (isAscii(l.text)) return Field::parseLine(l.text);
+  return Field::parseLine(decoded(l.text));
+}
+
+double JobFileImage::Reader::nextNumber() {
+  if (done()) return 0.0;
+  LineView l = lineAt(bytes_, pos_);
+  pos_ = l.next;
+  if (isAscii(l.text)) return Field::lineNumber(l.text);
+  return Field::lineNumber(decoded(l.text));
+}
+
+void JobFileImage::Reader::skip() {
+  if (!done()) pos_ = lineAt(bytes_, pos_).next;
 }
 
 std::vector<Field> JobFileImage::body(Section s) const {

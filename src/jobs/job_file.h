@@ -52,6 +52,9 @@ class JobFileImage {
    public:
     bool done() const { return pos_ >= end_; }
     Field next();
+    // next().num() and next() unused, without making the field.
+    double nextNumber();
+    void skip();
 
    private:
     friend class JobFileImage;

@@ -241,6 +241,27 @@ TEST_F(DrawingTables, AMissingJobFileGivesTheNoSignal) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// The numbers alone are read past the fields they do not need, from every form a field takes.
+TEST_F(DrawingTables, TheNumbersAloneReadEveryFormAsTheTables) {
+  std::vector<std::string> points = {
+      "2",
+      "1", "\"ΑΒΓ 12\"", "#TRUE#", "\" 7.5\"", "\"ΣΧΟΛΙΟ\"", " 1", "\"3\"", "#FALSE#", "",
+      "2", "1E999", "\t-4.25", "OXI", "", "1.0", "\"5", "", "\"Ω\""};
+  std::vector<std::string> lines = {"1", "\"ΘΕΣΗ\"", "\"1\"", " 2", "#FALSE#", "1", "\"Α\"", "#TRUE#"};
+  writeJob(withBody(withBody(newJobLines("ΕΡΓΟ"), "ΣΗΜΕΙΑ", points), "ΓΡΑΜΜΕΣ", lines));
+  auto img = jobs::JobFileImage::load(job());
+  ASSERT_TRUE(img.ok()) << img.message();
+  DrawingValues v;
+  ASSERT_TRUE(readDrawingValues(job(), *img, v).ok());
+  ASSERT_EQ(v.N(), 2);
+  EXPECT_EQ(v.points[1].Z, 7.5);
+  EXPECT_EQ(v.points[2].Y, -4.25);
+  EXPECT_EQ(v.points[2].LABELPOS, 5);
+  EXPECT_EQ(v.lines[1].START, 1);
+  EXPECT_EQ(v.lines[1].END, 2);
+  expectValuesAgree(job());
+}
+
 // "NO" in field 8 of point 1 is the missing-file signal wherever it comes from; of point 2 it
 // is nothing.
 TEST_F(DrawingTables, TheNoSignalReadsTheSameFromTheNumbersAlone) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zenko::jobs {
 namespace {
 
@@ -21,6 +23,18 @@ TEST(Field, NumberOfEveryForm) {
   };
   for (const auto& c : cases) EXPECT_EQ(c.field.num(), c.want) << c.field.str();
   EXPECT_FALSE(Field::numberText("1E999").toNumber().has_value());
+}
+
+// The number of a line read without making its field is the field's number, for every form.
+TEST(Field, LineNumberIsTheParsedFieldsNumber) {
+  const char* lines[] = {"4206188.600", "  -.5",   "\"12.5\"", "\" 7\"",  "\"ΟΧΙ\"",   "\"12ΑΒ\"",
+                         "\"5",          "\"\"",    "#TRUE#",   "#FALSE#", " #TRUE#",   "#TRUE# ",
+                         "",            "   ",     "\t5",      "1E999",   "\"1E999\"", "1e5",
+                         "OXI",         "12abc",   "+5",       "1 2",     "- 3",       "\" -0\""};
+  for (const char* line : lines) {
+    double a = Field::lineNumber(line), b = Field::parseLine(line).num();
+    EXPECT_TRUE(a == b && std::signbit(a) == std::signbit(b)) << '"' << line << "\" " << a << " " << b;
+  }
 }
 
 }  // namespace
