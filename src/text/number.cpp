@@ -46,14 +46,13 @@ std::optional<double> readPlainNumber(std::string_view s) {
     }
   }
   if (digits == 0 || m > (uint64_t{1} << 53)) return std::nullopt;
-  double v = static_cast<double>(m) / kPow10[decimals];
+  double v = static_cast<double>(m);
+  if (decimals > 0) v /= kPow10[decimals];
   return negative ? -v : v;
 }
 
-}  // namespace
-
-std::optional<double> readNumber(std::string_view s) {
-  if (auto v = readPlainNumber(s)) return v;
+// Every other spelling; kept apart so the plain road does not pay for its strings.
+[[gnu::noinline]] std::optional<double> readOtherNumber(std::string_view s) {
   // A number with an exponent or many digits reads the same by from_chars, without the copy.
   // Spellings from_chars takes and the rule does not (inf, nan) are not finite and go on below.
   // Leading blanks (the sign place of Str) are skipped first, as below.
@@ -113,6 +112,13 @@ std::optional<double> readNumber(std::string_view s) {
   if (errno == ERANGE && std::isinf(v)) return std::nullopt;
   if (std::isinf(v) || std::isnan(v)) return std::nullopt;
   return v;  // an underflow reads as 0 or a subnormal, as a double can hold
+}
+
+}  // namespace
+
+std::optional<double> readNumber(std::string_view s) {
+  if (auto v = readPlainNumber(s)) return v;
+  return readOtherNumber(s);
 }
 
 double numberOr0(std::string_view s) { return readNumber(s).value_or(0.0); }
