@@ -101,7 +101,6 @@ void BM_WriteSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond);
 
-
 // The export's read of the job file: one load, the drawing's numbers and the general data.
 void BM_ReadJobForDxf(benchmark::State& state) {
   for (auto _ : state) {
