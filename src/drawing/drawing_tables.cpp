@@ -214,7 +214,8 @@ Status readDrawingValues(const jobs::JobRef& job, const JobFileImage& img, Drawi
     r.STATUS = p->in.nextNumber();
     r.LABELPOS = p->in.nextNumber();
     p->in.skip();
-    if (p->in.next().isText("NO") && k == 1) v.missing = true;
+    if (k == 1) v.missing = p->in.next().isText("NO");
+    else p->in.skip();
   }
   auto l = openTable(job, img, Section::Lines);
   if (!l) return l.error();

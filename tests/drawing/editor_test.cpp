@@ -256,10 +256,12 @@ TEST_F(Editor, ThePanelReadsAsDesignedAndEveryButtonArmsItsCommand) {
       ++buttons;
   EXPECT_EQ(buttons, 7 + 6 + 14 + 4 + 6 + 2);
   // With the partitions every tool button has its command; none is left to arm nothing.
-  for (auto* c : e.controls())
+  for (auto* c : e.controls()) {
     if (c->kind() == platform::ControlKind::Button && c->container &&
-        c->container != &e.EPIKOINVNIA)
+        c->container != &e.EPIKOINVNIA) {
       EXPECT_NE(commandForButton(c->name()), nullptr) << c->name();
+    }
+  }
   state().BUTTONCLICK = "ZOOMR";
   click("PARALLHLH");
   EXPECT_EQ(state().BUTTONCLICK, "PARALLHLH");
