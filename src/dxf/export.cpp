@@ -385,7 +385,9 @@ Box writeEntities(W& w, const Plan& p) {
     drawn.cover(pt.X + z.R, pt.Y + z.R);
     std::string number = MODUL(static_cast<double>(i), 1, 1, 0, 0);
     Label nl = numberLabel(labelPlace(pt), pt.X, pt.Y, z);
-    w.text(number, w.num(nl.x), w.num(nl.y), numberH, kNumbers, "0", nl.attach);
+    // Above, below or beside its point, a label shares one of its numbers.
+    w.text(number, nl.x == pt.X ? sx : w.num(nl.x), nl.y == pt.Y ? sy : w.num(nl.y), numberH,
+           kNumbers, "0", nl.attach);
     drawn.coverText(nl.x, nl.y, z.numberHeight(), number.size(), nl.attach);
     if (p.heights && !pt.noHeight) {
       double wd = z.G * 0.93 * static_cast<double>(number.size());
@@ -423,8 +425,9 @@ Box writeEntities(W& w, const Plan& p) {
   w.text(heading, w.num(e.xmax + z.q), w.num(e.ymax - z.H), listH, kList, "0", '4');
   drawn.coverText(e.xmax + z.q, e.ymax - z.H, z.H, heading.size(), '4');
   const int rho = listRows(e.ymin, e.ymax, e.live, z);
-  int k = 0;
+  int k = 0, column = 0;
   std::string row;
+  auto columnX = w.num(e.xmax + z.q);
   for (size_t i = 1; i < pts.size(); ++i) {
     const auto& pt = pts[i];
     if (!isLive(pt.STATUS)) continue;
@@ -440,7 +443,11 @@ Box writeEntities(W& w, const Plan& p) {
     row += "    ";
     const double rowX = e.xmax + z.q + (c - 1) * 63 * z.H,
                  rowY = e.ymax - 3.2 * z.H - 1.7 * z.H * (r - 1);
-    w.text(row, w.num(rowX), w.num(rowY), listH, kList, "0", '4');
+    if (c != column) {  // a column's rows share their X
+      column = c;
+      columnX = w.num(rowX);
+    }
+    w.text(row, columnX, w.num(rowY), listH, kList, "0", '4');
     drawn.coverText(rowX, rowY, z.H, row.size(), '4');
   }
   return drawn;

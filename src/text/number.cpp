@@ -236,15 +236,39 @@ size_t formatSignedDecimalTo(long long k, int d, char* out) {
     u /= 10;
     --d;
   }
-  char digits[20];
-  int n = 0;
-  for (; u > 0; u /= 10) digits[n++] = static_cast<char>('0' + u % 10);  // last digit first
-  int intLen = n - d;
-  for (int i = 0; i < intLen; ++i) *o++ = digits[n - 1 - i];
+  // The digits two at a time from the last, into the end of a small buffer.
+  static constexpr auto kPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+      t[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+      t[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+  }();
+  char buf[20];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  for (; u >= 100; u /= 100) {
+    p -= 2;
+    std::memcpy(p, &kPairs[2 * (u % 100)], 2);
+  }
+  if (u >= 10) {
+    p -= 2;
+    std::memcpy(p, &kPairs[2 * u], 2);
+  } else {
+    *--p = static_cast<char>('0' + u);
+  }
+  const int n = static_cast<int>(end - p), intLen = n - d;
+  if (intLen > 0) {
+    std::memcpy(o, p, static_cast<size_t>(intLen));
+    o += intLen;
+  }
   if (d > 0) {
     *o++ = '.';  // below 1 no zero before it, as Str writes
     for (int i = intLen; i < 0; ++i) *o++ = '0';
-    for (int i = std::min(d, n) - 1; i >= 0; --i) *o++ = digits[i];
+    const int from = std::max(intLen, 0);
+    std::memcpy(o, p + from, static_cast<size_t>(n - from));
+    o += n - from;
   }
   return static_cast<size_t>(o - out);
 }
