@@ -1,8 +1,11 @@
 // The export on disk: zenko-cli export-dxf, the file read back by ezdxf and the structural
 // checks, refusals that leave an old file alone, and the atomic write.
+#include <signal.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -177,6 +180,40 @@ TEST(ExportFile, AFileWrittenInPiecesIsTheFileBuiltWhole) {
                         jobs::templatePath(root.path()));
   ASSERT_TRUE(whole.ok()) << whole.message();
   EXPECT_TRUE(onDisk == *whole) << "sizes " << onDisk.size() << " and " << whole->size();
+}
+
+// A disk that fills up half way through the streamed file (the file size limit stands in for
+// it): the export says so, the old file stays whole and no temporary is left.
+TEST(ExportFile, ADiskFullHalfWayLeavesTheOldFile) {
+  TempRoot root;
+  std::vector<P> pts;
+  for (int i = 0; i < 300; ++i) pts.push_back({100 + (i % 20) * 9.5, 200 + (i / 20) * 7.25, "1.5"});
+  auto job = testing::makeJob(root.path(), "D", true, pts, {});
+  const std::string path = dxfPath(job);
+  ASSERT_TRUE(text::writeFileAtomic(path, "an older export\r\n").ok());
+
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+  struct rlimit small = old;
+  small.rlim_cur = 3 * DxfOut::kSpillBytes;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto st = exportDxf(job, {"500", true, true, "5"});
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldSignal);
+
+  ASSERT_FALSE(st.ok());
+  EXPECT_NE(st.message().find("ΑΠΟΤΥΧΙΑ ΕΓΓΡΑΦΗΣ"), std::string::npos) << st.message();
+  EXPECT_EQ(bytesOf(path), "an older export\r\n");
+  std::vector<std::string> names;
+  for (const auto& f : std::filesystem::directory_iterator(root.path() + "ZENKO/QKFILE/"))
+    names.push_back(f.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"D", "D.DXF"}));
+
+  // Room again: the same export lands.
+  ASSERT_TRUE(exportDxf(job, {"500", true, true, "5"}).ok());
+  EXPECT_GT(bytesOf(path).size(), 3 * DxfOut::kSpillBytes);
 }
 
 TEST(ExportFile, StructuralChecksCatchBrokenFiles) {
