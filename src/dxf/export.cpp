@@ -241,10 +241,12 @@ Result<Plan> makePlan(const drawing::DrawingValues& v, const jobs::GeneralData& 
   if (!writable(p.e.xmin) || !writable(p.e.xmax) || !writable(p.e.ymin) || !writable(p.e.ymax))
     return Error{kMsgOutOfRange};
   p.option5 = general.options[5];
-  if (p.option5)
-    for (int i = 1; i <= N; ++i)
-      if (isLive(v.points[static_cast<size_t>(i)].STATUS) && !writable(v.points[static_cast<size_t>(i)].Z))
-        return Error{kMsgOutOfRange};
+  if (p.option5) {
+    for (int i = 1; i <= N; ++i) {
+      const auto& pt = v.points[static_cast<size_t>(i)];
+      if (isLive(pt.STATUS) && !writable(pt.Z)) return Error{kMsgOutOfRange};
+    }
+  }
 
   auto tpl = splitTemplate(templateBytes, templateName);
   if (!tpl) return tpl.error();

@@ -227,7 +227,8 @@ inline void put16(char* p, unsigned __int128 w) { std::memcpy(p, &w, 16); }
 size_t formatSignedDecimalTo(long long k, int d, char* out) {
   char* o = out;
   *o++ = k < 0 ? '-' : ' ';
-  unsigned long long u = k < 0 ? 0 - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
+  const auto uk = static_cast<unsigned long long>(k);
+  unsigned long long u = k < 0 ? 0 - uk : uk;
   if (u == 0) {
     *o++ = '0';
     return 2;
