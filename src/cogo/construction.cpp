@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "cogo/commands.h"
+#include "drawing/command_support.h"
 #include "text/number.h"
 
 namespace zenko::cogo {
 
 using drawing::kAidColour;
-using drawing::kCommandColour;
 using platform::num;
 
 Construction::Construction(drawing::SXEDIOOUONHS& s) : s_(s) {
@@ -53,18 +53,8 @@ bool Construction::begin(int count) {
 }
 
 int Construction::add(XY p) {
-  auto& r = points_.append();
-  const int k = points_.N;
-  r.X = jobs::Field::number(p.x);
-  r.Y = jobs::Field::number(p.y);
-  r.Z = jobs::Field::text("OXI");
-  r.STATUS = jobs::Field::number(1);
-  platform::Canvas& c = s_.surface();
-  const double sx = view_.sx(p.x), sy = view_.sy(p.y);
-  const int code = drawing::LABELPOS(c, k, sx, sy);
-  r.LABELPOS = jobs::Field::number(code);
-  drawing::DRAWPOINT(c, s_.EISAGVGH(), k, sx, sy, code, kCommandColour, kCommandColour, 0);
-  c.flash(sx, sy);
+  const int k = drawing::addMadePoint(s_, points_, p.x, p.y, view_);
+  s_.surface().flash(view_.sx(p.x), view_.sy(p.y));
   ++added_;
   return k;
 }

@@ -1,6 +1,5 @@
 // Offsets of a segment and of a whole chain of points, sideways by a distance.
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,14 +47,6 @@ constexpr char kMsgSamePlace[] =
 constexpr char kMsgNoRoom[] =
     "ΤΟ ΣΧΕΔΙΟ ΔΕΝ ΧΩΡΑΕΙ ΤΑ ΝΕΑ ΣΗΜΕΙΑ Ή ΤΙΣ ΝΕΕΣ ΓΡΑΜΜΕΣ: ΔΕΝ ΔΗΜΙΟΥΡΓΗΘΗΚΕ ΠΑΡΑΛΛΗΛΗ";
 
-std::vector<int> chainOf(const std::string& list) {
-  std::vector<int> v;
-  std::istringstream in(list);
-  for (std::string n; std::getline(in, n, '-');)
-    if (!n.empty()) v.push_back(std::atoi(n.c_str()));
-  return v;
-}
-
 void cancelChain(SXEDIOOUONHS& s) {
   for (int i = 1; i <= 5; ++i) s.promptLabel(i)->caption.clear();
   s.Text1.text.clear();
@@ -80,17 +71,12 @@ void chainCorner(SXEDIOOUONHS& s) {
   drawing::LinesTable lines;
   if (!drawing::loadDrawing(s, points, lines)) return cancelChain(s);
   auto& e = s.EISAGVGH();
-  std::vector<int> v = chainOf(e.KORYFES);
+  std::vector<int> v = drawing::vertexList(e.KORYFES);
   if (!v.empty() && s.Text1.text.empty()) return toDistanceStage(s);
   const int c = drawing::typedPoint(s.Text1, points.N);
   if (c == 0 || !points[c].live() || (!v.empty() && v.back() == c)) return cancelChain(s);
   if (static_cast<int>(v.size()) >= kChainCapacity) return refuseChain(s, kMsgChainFull);
-  e.KORYFES += (v.empty() ? "" : "-") + std::to_string(c);
-  if (!v.empty()) {
-    const drawing::View view = s.view();
-    auto a = drawing::screenOf(view, points[c]), b = drawing::screenOf(view, points[v.back()]);
-    drawing::TRIMLINE(s.surface(), a.x, a.y, b.x, b.y, drawing::kAidColour, 0, 0);
-  }
+  drawing::addVertex(s, points, v, c);
   if (!v.empty() && c == v.front()) return toDistanceStage(s);
   if (v.empty()) s.Label7.caption = std::to_string(c);
   s.Label6.caption = s.Label3.caption;
@@ -120,7 +106,7 @@ void chainDistance(SXEDIOOUONHS& s) {
   drawing::PointsTable points;
   drawing::LinesTable lines;
   if (!drawing::loadDrawing(s, points, lines)) return s.RESETPROMPT();
-  const std::vector<int> v = chainOf(s.EISAGVGH().KORYFES);
+  const std::vector<int> v = drawing::vertexList(s.EISAGVGH().KORYFES);
   const double d = text::numberOr0(s.Text3.text);
   const size_t n = v.size();
   const bool closed = n >= 2 && v.back() == v.front();
@@ -159,28 +145,13 @@ void chainDistance(SXEDIOOUONHS& s) {
   platform::Canvas& c = s.surface();
   const drawing::View view = s.view();
   for (XY p : made) {
-    auto& r = points.append();
-    const int k = points.N;
-    r.X = jobs::Field::number(p.x + o.x);
-    r.Y = jobs::Field::number(p.y + o.y);
-    r.Z = jobs::Field::text("OXI");
-    r.STATUS = jobs::Field::number(1);
-    const auto at = drawing::screenOf(view, r);
-    const int code = drawing::LABELPOS(c, k, at.x, at.y);
-    r.LABELPOS = jobs::Field::number(code);
-    drawing::DRAWPOINT(c, s.EISAGVGH(), k, at.x, at.y, code, drawing::kCommandColour,
-                       drawing::kCommandColour, 0);
+    const int k = drawing::addMadePoint(s, points, p.x + o.x, p.y + o.y, view);
+    const auto at = drawing::screenOf(view, points[k]);
     c.flash(at.x, at.y);
   }
   const jobs::Field colour = drawing::currentColour(s);
   auto join = [&](int a, int b) {
-    auto& l = lines.append();
-    l.START = jobs::Field::number(a);
-    l.END = jobs::Field::number(b);
-    l.COLOUR = colour;
-    l.STATUS = jobs::Field::number(1);
-    l.reserved5 = jobs::Field::number(0);
-    l.reserved6 = jobs::Field::number(0);
+    drawing::appendLine(lines, a, b, colour);
     const auto pa = drawing::screenOf(view, points[a]), pb = drawing::screenOf(view, points[b]);
     drawing::TRIMLINE(c, pa.x, pa.y, pb.x, pb.y, static_cast<int>(colour.num()),
                       drawing::kMarkRadius, drawing::kMarkRadius);
@@ -188,13 +159,7 @@ void chainDistance(SXEDIOOUONHS& s) {
   for (int k = N + 1; k < N + count; ++k) join(k, k + 1);
   if (closed) join(N + 1, N + count);
   // One store for the whole polyline: a failure leaves the file as it was.
-  if (!drawing::storeDrawing(s, points, lines)) {
-    const std::string why = s.Label8.caption;
-    s.RESETPROMPT();
-    s.REPAINT();
-    s.Label8.caption = why;
-    return;
-  }
+  if (!drawing::storeDrawing(s, points, lines)) return drawing::storeFailed(s);
   s.RESETPROMPT();
   drawing::setUndoEnabled(s, true);
 }

@@ -2,7 +2,6 @@
 // to a direction. Both take the corners one OK at a time, then the area; nothing reaches the
 // job file before the cut is found.
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,13 +42,6 @@ constexpr char kMsgOnTheEdge[] =
 constexpr char kMsgNoRoom[] =
     "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΤΟ ΣΧΕΔΙΟ ΔΕΝ ΧΩΡΑΕΙ ΤΑ ΝΕΑ ΣΗΜΕΙΑ ΚΑΙ ΤΗ ΝΕΑ ΓΡΑΜΜΗ";
 
-std::vector<int> cornersOf(const std::string& list) {
-  std::vector<int> v;
-  std::istringstream in(list);
-  for (std::string n; std::getline(in, n, '-');)
-    if (!n.empty()) v.push_back(std::atoi(n.c_str()));
-  return v;
-}
 
 // The tables with every point relative to point 1, which keeps the products of the area sums
 // exact on large coordinates.
@@ -101,7 +93,7 @@ bool cornerStep(SXEDIOOUONHS& s, Parcel& p, std::vector<XY>& ring) {
     return false;
   }
   auto& e = s.EISAGVGH();
-  std::vector<int> v = cornersOf(e.KORYFES);
+  std::vector<int> v = drawing::vertexList(e.KORYFES);
   const int c = drawing::typedPoint(s.Text1, p.points.N);
   if (c == 0 || !p.points[c].live() || (!v.empty() && v.back() == c)) {
     cancel(s);
@@ -116,12 +108,7 @@ bool cornerStep(SXEDIOOUONHS& s, Parcel& p, std::vector<XY>& ring) {
     refuse(s, kMsgTooFew);
     return false;
   }
-  e.KORYFES += (v.empty() ? "" : "-") + std::to_string(c);
-  if (!v.empty()) {
-    const drawing::View view = s.view();
-    auto a = drawing::screenOf(view, p.points[c]), b = drawing::screenOf(view, p.points[v.back()]);
-    drawing::TRIMLINE(s.surface(), a.x, a.y, b.x, b.y, drawing::kAidColour, 0, 0);
-  }
+  drawing::addVertex(s, p.points, v, c);
   if (!closing) v.push_back(c);
   for (int k : v) ring.push_back(p.at(k));
   if (v.size() >= 3 && !closing) {
@@ -160,38 +147,15 @@ void store(SXEDIOOUONHS& s, Parcel& p, const std::vector<XY>& made, int lineStar
   u.ASHM = 0;
   platform::Canvas& c = s.surface();
   const drawing::View view = s.view();
-  for (XY q : made) {
-    auto& r = p.points.append();
-    r.X = jobs::Field::number(q.x + p.origin.x);
-    r.Y = jobs::Field::number(q.y + p.origin.y);
-    r.Z = jobs::Field::text("OXI");
-    r.STATUS = jobs::Field::number(1);
-    const auto at = drawing::screenOf(view, r);
-    const int code = drawing::LABELPOS(c, p.points.N, at.x, at.y);
-    r.LABELPOS = jobs::Field::number(code);
-    drawing::DRAWPOINT(c, s.EISAGVGH(), p.points.N, at.x, at.y, code, drawing::kCommandColour,
-                       drawing::kCommandColour, 0);
-  }
+  for (XY q : made) drawing::addMadePoint(s, p.points, q.x + p.origin.x, q.y + p.origin.y, view);
   const int a = lineStart ? lineStart : N + 1, b = p.points.N;
   const jobs::Field colour = drawing::currentColour(s);
-  auto& l = p.lines.append();
-  l.START = jobs::Field::number(a);
-  l.END = jobs::Field::number(b);
-  l.COLOUR = colour;
-  l.STATUS = jobs::Field::number(1);
-  l.reserved5 = jobs::Field::number(0);
-  l.reserved6 = jobs::Field::number(0);
+  drawing::appendLine(p.lines, a, b, colour);
   const auto pa = drawing::screenOf(view, p.points[a]), pb = drawing::screenOf(view, p.points[b]);
   drawing::TRIMLINE(c, pa.x, pa.y, pb.x, pb.y, static_cast<int>(colour.num()),
                     p.points[a].live() ? drawing::kMarkRadius : 0, drawing::kMarkRadius);
   // One store for the whole cut: a failure leaves the file as it was.
-  if (!drawing::storeDrawing(s, p.points, p.lines)) {
-    const std::string why = s.Label8.caption;
-    s.RESETPROMPT();
-    s.REPAINT();
-    s.Label8.caption = why;
-    return;
-  }
+  if (!drawing::storeDrawing(s, p.points, p.lines)) return drawing::storeFailed(s);
   s.FLASHLAST();
   drawing::setUndoEnabled(s, true);
   s.RESETPROMPT();
@@ -218,7 +182,7 @@ void throughPointArea(SXEDIOOUONHS& s) {
   s.Label2.visible = true;
   if (A >= total) return refuse(s, kMsgTooLarge);
   if (A < 0) return refuse(s, kMsgNegative);
-  std::vector<int> v = cornersOf(s.EISAGVGH().KORYFES);
+  std::vector<int> v = drawing::vertexList(s.EISAGVGH().KORYFES);
   v.pop_back();  // the closing corner
   std::vector<XY> V;
   for (int k : v) V.push_back(p.at(k));
@@ -345,7 +309,7 @@ void parallelArea(SXEDIOOUONHS& s) {
             P2 = drawing::typedPoint(s.Text2, p.points.N);
   if (P1 == 0 || P2 == 0 || !p.points[P1].live() || !p.points[P2].live()) return cancel(s);
   const double A = text::numberOr0(s.Text3.text);
-  std::vector<int> v = cornersOf(s.EISAGVGH().KORYFES);
+  std::vector<int> v = drawing::vertexList(s.EISAGVGH().KORYFES);
   v.pop_back();  // the closing corner
   if (A >= platform::num(s.EISAGVGH().EMBADO)) return refuse(s, kMsgTooLarge);
   if (!(A > 0)) return refuse(s, kMsgNegative);

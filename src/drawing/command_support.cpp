@@ -1,5 +1,8 @@
 #include "drawing/command_support.h"
 
+#include <cstdlib>
+#include <sstream>
+
 #include "text/number.h"
 
 namespace zenko::drawing {
@@ -47,6 +50,56 @@ std::string Str(double v) {
 
 ScreenPos screenOf(const View& v, const PointRecord& p) {
   return {v.sx(p.X.num()), v.sy(p.Y.num())};
+}
+
+void storeFailed(SXEDIOOUONHS& s) {
+  const std::string why = s.Label8.caption;
+  s.RESETPROMPT();
+  s.REPAINT();
+  s.Label8.caption = why;
+}
+
+std::vector<int> vertexList(const std::string& list) {
+  std::vector<int> v;
+  std::istringstream in(list);
+  for (std::string n; std::getline(in, n, '-');)
+    if (!n.empty()) v.push_back(std::atoi(n.c_str()));
+  return v;
+}
+
+void addVertex(SXEDIOOUONHS& s, const PointsTable& points, const std::vector<int>& v, int k) {
+  auto& e = s.EISAGVGH();
+  e.KORYFES += (v.empty() ? "" : "-") + std::to_string(k);
+  if (v.empty()) return;
+  const View view = s.view();
+  const ScreenPos a = screenOf(view, points[k]), b = screenOf(view, points[v.back()]);
+  TRIMLINE(s.surface(), a.x, a.y, b.x, b.y, kAidColour, 0, 0);
+}
+
+int addMadePoint(SXEDIOOUONHS& s, PointsTable& points, double x, double y, const View& view) {
+  auto& r = points.append();
+  const int k = points.N;
+  r.X = jobs::Field::number(x);
+  r.Y = jobs::Field::number(y);
+  r.Z = jobs::Field::text("OXI");
+  r.STATUS = jobs::Field::number(1);
+  platform::Canvas& c = s.surface();
+  const ScreenPos at = screenOf(view, r);
+  const int code = LABELPOS(c, k, at.x, at.y);
+  r.LABELPOS = jobs::Field::number(code);
+  DRAWPOINT(c, s.EISAGVGH(), k, at.x, at.y, code, kCommandColour, kCommandColour, 0);
+  return k;
+}
+
+LineRecord& appendLine(LinesTable& lines, int a, int b, const jobs::Field& colour) {
+  LineRecord& l = lines.append();
+  l.START = jobs::Field::number(a);
+  l.END = jobs::Field::number(b);
+  l.COLOUR = colour;
+  l.STATUS = jobs::Field::number(1);
+  l.reserved5 = jobs::Field::number(0);
+  l.reserved6 = jobs::Field::number(0);
+  return l;
 }
 
 }  // namespace zenko::drawing

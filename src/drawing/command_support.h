@@ -1,8 +1,10 @@
 #pragma once
 // What the editor's own commands share: reading a typed point, loading and storing the tables
-// with the failure in Label8, the undo button, the colour of new lines.
+// with the failure in Label8, the undo button, the colour of new lines, the vertex list of the
+// polygon commands, the points and lines a command makes.
 
 #include <string>
+#include <vector>
 
 #include "drawing/drawing_tables.h"
 #include "drawing/sxediooyonhs.h"
@@ -33,5 +35,21 @@ struct ScreenPos {
   double x, y;
 };
 ScreenPos screenOf(const View& v, const PointRecord& p);
+
+// A store that failed: the prompt bar closes, the drawing is shown as stored, the reason stays
+// in Label8.
+void storeFailed(SXEDIOOUONHS& s);
+
+// The vertices a polygon command gathers one a OK, kept in KORYFES as "3-8-12".
+std::vector<int> vertexList(const std::string& list);
+// Vertex k joins the list `v` (as it was before); from the second on, an aid line joins it to
+// the one before.
+void addVertex(SXEDIOOUONHS& s, const PointsTable& points, const std::vector<int>& v, int k);
+
+// A point a command makes at (x, y): no height, live, its label placed where the drawing leaves
+// room, drawn in the command colour. Returns its number.
+int addMadePoint(SXEDIOOUONHS& s, PointsTable& points, double x, double y, const View& view);
+// A new live line from a to b.
+LineRecord& appendLine(LinesTable& lines, int a, int b, const jobs::Field& colour);
 
 }  // namespace zenko::drawing

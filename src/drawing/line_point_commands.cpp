@@ -40,13 +40,7 @@ void lineOn(SXEDIOOUONHS& s) {
         lines[k].COLOUR = colour;
         lines[k].STATUS = jobs::Field::number(1);
       } else {
-        LineRecord& l = lines.append();
-        l.START = jobs::Field::number(a);
-        l.END = jobs::Field::number(b);
-        l.COLOUR = colour;
-        l.STATUS = jobs::Field::number(1);
-        l.reserved5 = jobs::Field::number(0);
-        l.reserved6 = jobs::Field::number(0);
+        appendLine(lines, a, b, colour);
       }
       if (storeDrawing(s, points, lines)) {
         const View v = s.view();

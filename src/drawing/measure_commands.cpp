@@ -2,7 +2,6 @@
 // load the tables and never store them; the result is one line in Label8.
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 #include "drawing/command_support.h"
 #include "drawing/commands.h"
@@ -90,14 +89,6 @@ void identityOf(SXEDIOOUONHS& s) {
   s.refuseInput();
 }
 
-std::vector<int> vertexList(const std::string& list) {
-  std::vector<int> v;
-  std::istringstream in(list);
-  for (std::string n; std::getline(in, n, '-');)
-    if (!n.empty()) v.push_back(std::atoi(n.c_str()));
-  return v;
-}
-
 void endArea(SXEDIOOUONHS& s) {
   for (int i = 1; i <= 5; ++i) s.promptLabel(i)->caption.clear();
   s.EISAGVGH().BUTTONCLICK.clear();
@@ -116,12 +107,7 @@ void areaStep(SXEDIOOUONHS& s) {
   auto& e = s.EISAGVGH();
   std::vector<int> v = vertexList(e.KORYFES);
   if (P == 0 || !points[P].live() || (!v.empty() && v.back() == P)) return endArea(s);
-  e.KORYFES += (v.empty() ? "" : "-") + std::to_string(P);
-  if (!v.empty()) {
-    const View view = s.view();
-    ScreenPos a = screenOf(view, points[P]), b = screenOf(view, points[v.back()]);
-    TRIMLINE(s.surface(), a.x, a.y, b.x, b.y, kAidColour, 0, 0);
-  }
+  addVertex(s, points, v, P);
   v.push_back(P);
   if (v.size() < 2 || P != v.front()) {
     s.Label3.caption = std::to_string(P);
