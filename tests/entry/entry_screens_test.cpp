@@ -22,12 +22,12 @@ class Entry : public Road {
   }
   // General data by the screen: the options clicked in order, the fields typed, then OK.
   void generalData(const Ints& clicks, const Texts& texts) {
-    for (int o : clicks) ROAD_OK(d.click("GENIKADEDOMENA", field("Option1", o)));
-    for (const auto& [i, t] : texts) ROAD_OK(d.type("GENIKADEDOMENA", field("Text1", i), t));
-    ROAD_OK(d.click("GENIKADEDOMENA", "Command2"));
+    for (int o : clicks) ASSERT_OK(d.click("GENIKADEDOMENA", field("Option1", o)));
+    for (const auto& [i, t] : texts) ASSERT_OK(d.type("GENIKADEDOMENA", field("Text1", i), t));
+    ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
   }
   void type(const std::string& screen, int i, const std::string& t) {
-    ROAD_OK(d.type(screen, field("Text1", i), t));
+    ASSERT_OK(d.type(screen, field("Text1", i), t));
   }
   // The texts of a section's records, W fields each, as the job file holds them.
   std::vector<std::string> records(const std::string& section) { return body(section); }
@@ -54,7 +54,7 @@ TEST_F(Entry, TwentySixStationsMakeTwoPagesAndEnterCarriesOnToTheSecond) {
 
   // Enter through the last field of page 1 stores it and shows page 2.
   type(kVertices, 74, "1234,56");
-  ROAD_OK(d.enter(kVertices, "Text1(74)"));
+  ASSERT_OK(d.enter(kVertices, "Text1(74)"));
   EXPECT_EQ(caption(kVertices, "Label7"), "2");
   EXPECT_EQ(shownControls(kVertices, "Text1("),
             (std::set<std::string>{"Text1(0)", "Text1(1)", "Text1(2)"}));
@@ -63,15 +63,15 @@ TEST_F(Entry, TwentySixStationsMakeTwoPagesAndEnterCarriesOnToTheSecond) {
   EXPECT_EQ(focus(), std::string(kVertices) + ".Text1(0)");
   // Next on the last page only stores it.
   type(kVertices, 0, "5");
-  ROAD_OK(d.click(kVertices, "Command2"));
+  ASSERT_OK(d.click(kVertices, "Command2"));
   EXPECT_EQ(caption(kVertices, "Label7"), "2");
-  ROAD_OK(d.click(kVertices, "Command1"));
+  ASSERT_OK(d.click(kVertices, "Command1"));
   EXPECT_EQ(caption(kVertices, "Label7"), "1");
   EXPECT_EQ(text(kVertices, "Text1(74)"), "1234.56");  // left by Enter: the comma rule ran
-  ROAD_OK(d.click(kVertices, "Command1"));
+  ASSERT_OK(d.click(kVertices, "Command1"));
   EXPECT_EQ(caption(kVertices, "Label7"), "1");
 
-  ROAD_OK(d.click(kVertices, "Command3"));
+  ASSERT_OK(d.click(kVertices, "Command3"));
   EXPECT_EQ(active(), kStation);
   auto r = records("ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΤΑΣΕΩΝ");
   ASSERT_EQ(r.size(), 78u);
@@ -81,26 +81,26 @@ TEST_F(Entry, TwentySixStationsMakeTwoPagesAndEnterCarriesOnToTheSecond) {
 }
 
 TEST_F(Entry, CancelAfterPagingLeavesTheJobFileAsItWas) {
-  ROAD_OK(jobs::WRITEPOINTCOORDS(job(), {{jobs::Field::text("1"), jobs::Field::numberText("2.50"),
+  ASSERT_OK(jobs::WRITEPOINTCOORDS(job(), {{jobs::Field::text("1"), jobs::Field::numberText("2.50"),
                                           jobs::Field::text("OXI")}}));
   generalData({1}, {{0, "60"}});
   ASSERT_EQ(active(), kPoints);
   auto before = slurp(jobPath());
   EXPECT_EQ(text(kPoints, "Text1(1)"), "2.50");
   type(kPoints, 0, "999");
-  ROAD_OK(d.click(kPoints, "Command2"));
+  ASSERT_OK(d.click(kPoints, "Command2"));
   type(kPoints, 0, "888");
-  ROAD_OK(d.click(kPoints, "Command1"));
-  ROAD_OK(d.click(kPoints, "Command4"));
+  ASSERT_OK(d.click(kPoints, "Command1"));
+  ASSERT_OK(d.click(kPoints, "Command4"));
   EXPECT_EQ(active(), "GENIKADEDOMENA");
   EXPECT_EQ(slurp(jobPath()), before);
   // Reopened, the screen shows the old values again.
-  ROAD_OK(d.click("GENIKADEDOMENA", "Command2"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
   ASSERT_EQ(active(), kPoints);
   EXPECT_EQ(text(kPoints, "Text1(0)"), "1");
   // The close box cancels the same way.
   type(kPoints, 0, "777");
-  ROAD_OK(d.close(kPoints));
+  ASSERT_OK(d.close(kPoints));
   EXPECT_EQ(active(), "GENIKADEDOMENA");
   EXPECT_EQ(slurp(jobPath()), before);
 }
@@ -110,7 +110,7 @@ TEST_F(Entry, OkOnPageTwoOfThreeStoresEveryPoint) {
   for (int k = 1; k <= 120; ++k)
     old.push_back({jobs::Field::numberText(std::to_string(k)), jobs::Field::text("y" + std::to_string(k)),
                    jobs::Field::empty()});
-  ROAD_OK(jobs::WRITEPOINTCOORDS(job(), old));
+  ASSERT_OK(jobs::WRITEPOINTCOORDS(job(), old));
   generalData({1, 4}, {{0, "120"}});
   ASSERT_EQ(active(), kPoints);
   EXPECT_EQ(caption(kPoints, "Label9"), "3");
@@ -118,11 +118,11 @@ TEST_F(Entry, OkOnPageTwoOfThreeStoresEveryPoint) {
   EXPECT_FALSE(shown(kPoints, "Text1(2)"));
   EXPECT_FALSE(shown(kPoints, "Label4"));
   EXPECT_FALSE(shown(kPoints, "Label14"));
-  ROAD_OK(d.click(kPoints, "Command2"));
+  ASSERT_OK(d.click(kPoints, "Command2"));
   EXPECT_EQ(caption(kPoints, "Label5(0)"), "51");
   EXPECT_EQ(caption(kPoints, "Label5(25)"), "76");
   type(kPoints, 3, "52,5");
-  ROAD_OK(d.click(kPoints, "Command3"));
+  ASSERT_OK(d.click(kPoints, "Command3"));
   EXPECT_EQ(active(), "EPILOGES");
   auto r = records("ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ");
   ASSERT_EQ(r.size(), 360u);
@@ -137,8 +137,8 @@ TEST_F(Entry, OkOnPageTwoOfThreeStoresEveryPoint) {
 
 TEST_F(Entry, PageThreeOfOneHundredAndTwentyPointsShowsTwentyRows) {
   generalData({1, 5}, {{0, "120"}});
-  ROAD_OK(d.click(kPoints, "Command2"));
-  ROAD_OK(d.click(kPoints, "Command2"));
+  ASSERT_OK(d.click(kPoints, "Command2"));
+  ASSERT_OK(d.click(kPoints, "Command2"));
   EXPECT_EQ(caption(kPoints, "Label7"), "3");
   EXPECT_EQ(shownControls(kPoints, "Label5(").size(), 20u);
   EXPECT_EQ(caption(kPoints, "Label5(19)"), "120");
@@ -170,10 +170,10 @@ TEST_F(Entry, ObservationsHaveNoAnglesAtTheFirstStationAndLeadToTheBranch) {
     EXPECT_TRUE(shown(kObs, "Text1(0)"));
     EXPECT_TRUE(shown(kObs, "Text1(7)"));
     EXPECT_EQ(focus(), std::string(kObs) + ".Text1(0)");
-    ROAD_OK(d.click(kObs, "Command3"));
+    ASSERT_OK(d.click(kObs, "Command3"));
     EXPECT_EQ(active(), c.next);
     EXPECT_EQ(records("ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ").size(), 6 * c.rows);
-    ROAD_OK(d.close(c.next));
+    ASSERT_OK(d.close(c.next));
   }
   // Plan only: row 1 shows the distance alone, the others angles and distance.
   generalData({0, 4, 7, 11}, {{1, "3"}});
@@ -186,15 +186,15 @@ TEST_F(Entry, ObservationsHaveNoAnglesAtTheFirstStationAndLeadToTheBranch) {
 
 TEST_F(Entry, BranchRowsAreNumberedAfterTheTraverseStations) {
   generalData({0, 5, 7, 11}, {{1, "12"}, {2, "27"}});
-  ROAD_OK(d.click(kObs, "Command3"));
+  ASSERT_OK(d.click(kObs, "Command3"));
   ASSERT_EQ(active(), kBranch);
   EXPECT_FALSE(d.isShown(kObs));
   EXPECT_EQ(caption(kBranch, "Label9(0)"), "13");
   EXPECT_EQ(caption(kBranch, "Label13"), "2");
-  ROAD_OK(d.click(kBranch, "Command2"));
+  ASSERT_OK(d.click(kBranch, "Command2"));
   EXPECT_EQ(caption(kBranch, "Label9(0)"), "38");
   EXPECT_EQ(shownControls(kBranch, "Label9(").size(), 2u);
-  ROAD_OK(d.click(kBranch, "Command3"));
+  ASSERT_OK(d.click(kBranch, "Command3"));
   EXPECT_EQ(active(), kStation);
   auto r = records("ΣΤΑΣΕΙΣ ΣΕ ΔΙΑΚΛΑΔΩΣΗ");
   ASSERT_EQ(r.size(), 27u * 8);
@@ -203,62 +203,62 @@ TEST_F(Entry, BranchRowsAreNumberedAfterTheTraverseStations) {
 
 TEST_F(Entry, TheStationWalkStoresEachStationAsItIsLeft) {
   generalData({0, 5, 7, 11}, {{1, "3"}, {2, "2"}});
-  ROAD_OK(d.click(kObs, "Command3"));
-  ROAD_OK(d.click(kBranch, "Command3"));
+  ASSERT_OK(d.click(kObs, "Command3"));
+  ASSERT_OK(d.click(kBranch, "Command3"));
   ASSERT_EQ(active(), kStation);
   EXPECT_EQ(caption(kStation, "Label3"), "1");
   EXPECT_EQ(focus(), std::string(kStation) + ".Text2");
   EXPECT_EQ(shownControls(kStation, "Text1(").size(), 0u);
 
   // Station 1: ten points, then seventy, then fifty.
-  ROAD_OK(d.type(kStation, "Text2", "2"));
-  ROAD_OK(d.enter(kStation, "Text2"));
+  ASSERT_OK(d.type(kStation, "Text2", "2"));
+  ASSERT_OK(d.enter(kStation, "Text2"));
   EXPECT_EQ(focus(), std::string(kStation) + ".Text3");
-  ROAD_OK(d.type(kStation, "Text3", "0"));
-  ROAD_OK(d.enter(kStation, "Text3"));
-  ROAD_OK(d.type(kStation, "Text4", "1,55"));
-  ROAD_OK(d.enter(kStation, "Text4"));
+  ASSERT_OK(d.type(kStation, "Text3", "0"));
+  ASSERT_OK(d.enter(kStation, "Text3"));
+  ASSERT_OK(d.type(kStation, "Text4", "1,55"));
+  ASSERT_OK(d.enter(kStation, "Text4"));
   EXPECT_EQ(text(kStation, "Text4"), "1.55");
-  ROAD_OK(d.type(kStation, "Text5", "10"));
-  ROAD_OK(d.enter(kStation, "Text5"));
+  ASSERT_OK(d.type(kStation, "Text5", "10"));
+  ASSERT_OK(d.enter(kStation, "Text5"));
   EXPECT_EQ(shownControls(kStation, "Label9(").size(), 10u);
   EXPECT_EQ(focus(), std::string(kStation) + ".Text1(0)");
   for (int k = 0; k < 10; ++k) type(kStation, 4 * k, "1" + std::to_string(k));
-  ROAD_OK(d.type(kStation, "Text5", "70"));
-  ROAD_OK(d.enter(kStation, "Text5"));
+  ASSERT_OK(d.type(kStation, "Text5", "70"));
+  ASSERT_OK(d.enter(kStation, "Text5"));
   EXPECT_EQ(caption(kStation, "Label21"), "1");
   EXPECT_EQ(caption(kStation, "Label19"), "2");
   EXPECT_EQ(text(kStation, "Text1(36)"), "19");
   EXPECT_EQ(text(kStation, "Text1(40)"), "");
   EXPECT_EQ(focus(), std::string(kStation) + ".Text1(1)");
-  ROAD_OK(d.click(kStation, "Command3"));
+  ASSERT_OK(d.click(kStation, "Command3"));
   EXPECT_EQ(shownControls(kStation, "Label9(").size(), 10u);
   EXPECT_EQ(caption(kStation, "Label9(0)"), "61");
   type(kStation, 0, "69");  // point 61, dropped below
-  ROAD_OK(d.type(kStation, "Text5", "50"));
-  ROAD_OK(d.leave(kStation, "Text5"));
+  ASSERT_OK(d.type(kStation, "Text5", "50"));
+  ASSERT_OK(d.leave(kStation, "Text5"));
   EXPECT_EQ(caption(kStation, "Label21"), "1");
   EXPECT_EQ(caption(kStation, "Label19"), "1");
-  ROAD_OK(d.click(kStation, "Command6"));
+  ASSERT_OK(d.click(kStation, "Command6"));
   EXPECT_EQ(caption(kStation, "Label3"), "2");
   EXPECT_EQ(text(kStation, "Text5"), "");
 
   // Through stations 2 to 5 (traverse stations and branch vertices); past 5 it stays.
-  for (int s = 2; s <= 5; ++s) ROAD_OK(d.click(kStation, "Command6"));
+  for (int s = 2; s <= 5; ++s) ASSERT_OK(d.click(kStation, "Command6"));
   EXPECT_EQ(caption(kStation, "Label3"), "5");
-  ROAD_OK(d.click(kStation, "Command5"));
-  ROAD_OK(d.click(kStation, "Command5"));
-  ROAD_OK(d.click(kStation, "Command5"));
-  ROAD_OK(d.click(kStation, "Command5"));
+  ASSERT_OK(d.click(kStation, "Command5"));
+  ASSERT_OK(d.click(kStation, "Command5"));
+  ASSERT_OK(d.click(kStation, "Command5"));
+  ASSERT_OK(d.click(kStation, "Command5"));
   EXPECT_EQ(caption(kStation, "Label3"), "1");
   EXPECT_EQ(text(kStation, "Text5"), "50");
   EXPECT_EQ(text(kStation, "Text4"), "1.55");
   EXPECT_EQ(text(kStation, "Text1(36)"), "19");
-  ROAD_OK(d.click(kStation, "Command4"));
+  ASSERT_OK(d.click(kStation, "Command4"));
   EXPECT_EQ(active(), "EPILOGES");
 
   auto blocks = jobs::readStationBlocks(job());
-  ROAD_OK(blocks);
+  ASSERT_OK(blocks);
   ASSERT_EQ(blocks->size(), 5u);
   const auto& b1 = blocks->at(1);
   EXPECT_EQ(b1.header[0].str(), "2");
@@ -278,40 +278,40 @@ TEST_F(Entry, StationPointCountsBeyondTwoHundredAreRefused) {
   EXPECT_FALSE(shown(kStation, "Text2"));
   EXPECT_FALSE(shown(kStation, "Text3"));
   EXPECT_FALSE(shown(kStation, "Label4"));
-  ROAD_OK(d.type(kStation, "Text5", "200"));
-  ROAD_OK(d.enter(kStation, "Text5"));
+  ASSERT_OK(d.type(kStation, "Text5", "200"));
+  ASSERT_OK(d.enter(kStation, "Text5"));
   EXPECT_EQ(caption(kStation, "Label19"), "4");
   for (const char* bad : {"201", "-1", "7.5"}) {
     SCOPED_TRACE(bad);
     port.messages.clear();
-    ROAD_OK(d.type(kStation, "Text5", bad));
-    ROAD_OK(d.enter(kStation, "Text5"));
+    ASSERT_OK(d.type(kStation, "Text5", bad));
+    ASSERT_OK(d.enter(kStation, "Text5"));
     EXPECT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(text(kStation, "Text5"), "200");
     EXPECT_EQ(caption(kStation, "Label18"), "200");
   }
-  ROAD_OK(d.click(kStation, "Command4"));
+  ASSERT_OK(d.click(kStation, "Command4"));
   auto blocks = jobs::readStationBlocks(job());
-  ROAD_OK(blocks);
+  ASSERT_OK(blocks);
   EXPECT_EQ(blocks->at(1).points.size(), 200u);
 }
 
 TEST_F(Entry, ReturnFromTheStationScreenKeepsOnlyStationsAlreadyLeft) {
   generalData({0, 4, 8}, {{1, "2"}});
-  ROAD_OK(d.click(kVertices, "Command3"));
+  ASSERT_OK(d.click(kVertices, "Command3"));
   ASSERT_EQ(active(), kStation);
   // Plan only: no instrument height, no height columns.
   EXPECT_FALSE(shown(kStation, "Text4"));
-  ROAD_OK(d.type(kStation, "Text5", "1"));
-  ROAD_OK(d.enter(kStation, "Text5"));
+  ASSERT_OK(d.type(kStation, "Text5", "1"));
+  ASSERT_OK(d.enter(kStation, "Text5"));
   EXPECT_EQ(shownControls(kStation, "Text1("), (std::set<std::string>{"Text1(0)", "Text1(1)"}));
   type(kStation, 0, "100");
-  ROAD_OK(d.click(kStation, "Command6"));
-  ROAD_OK(d.type(kStation, "Text5", "3"));
-  ROAD_OK(d.click(kStation, "Command1"));
+  ASSERT_OK(d.click(kStation, "Command6"));
+  ASSERT_OK(d.type(kStation, "Text5", "3"));
+  ASSERT_OK(d.click(kStation, "Command1"));
   EXPECT_EQ(active(), "GENIKADEDOMENA");
   auto blocks = jobs::readStationBlocks(job());
-  ROAD_OK(blocks);
+  ASSERT_OK(blocks);
   EXPECT_EQ(blocks->at(1).points.size(), 1u);
   EXPECT_EQ(blocks->at(2).header[3].str(), "");
 }

@@ -22,7 +22,7 @@ class GeneralData : public Road {
   }
   // Clicks the options in order, as a user reaches them.
   void choose(const Ints& options) {
-    for (int o : options) ROAD_OK(d.click("GENIKADEDOMENA", field("Option1", o)));
+    for (int o : options) ASSERT_OK(d.click("GENIKADEDOMENA", field("Option1", o)));
   }
   std::set<int> shownIndexes(const std::string& array, int count) {
     std::set<int> out;
@@ -60,9 +60,9 @@ TEST_F(GeneralData, ANewJobShowsTheKindsOfDataOnly) {
   EXPECT_EQ(focus(), "GENIKADEDOMENA.Command2");
 
   // The check box shows the branch picture while it is checked.
-  ROAD_OK(d.click("GENIKADEDOMENA", "Check1"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Check1"));
   EXPECT_EQ(shownPictures(), (std::set<int>{1, 7}));
-  ROAD_OK(d.click("GENIKADEDOMENA", "Check1"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Check1"));
   EXPECT_EQ(shownPictures(), std::set<int>{1});
 }
 
@@ -109,7 +109,7 @@ TEST_F(GeneralData, TheLayoutRuleShowsWhatTheChoicesCallFor) {
 TEST_F(GeneralData, HiddenOptionsKeepTheirStateAndAreStored) {
   choose({0, 5, 7, 11, 16, 3});
   EXPECT_FALSE(shown("GENIKADEDOMENA", "Option1(16)"));
-  ROAD_OK(d.click("GENIKADEDOMENA", "Command2"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
   auto b = generalBody();
   ASSERT_EQ(b.size(), 44u);
   const std::set<int> set = {3, 5, 7, 11, 16};
@@ -122,22 +122,22 @@ TEST_F(GeneralData, TheLastCommaBecomesAPointWhenAFieldIsLeft) {
   const std::pair<const char*, const char*> cases[] = {
       {"1234,56", "1234.56"}, {"1,234,56", "1,234.56"}, {"12.5", "12.5"}, {",", "."}, {"", ""}};
   for (auto [typed, kept] : cases) {
-    ROAD_OK(d.type("GENIKADEDOMENA", "Text1(5)", typed));
-    ROAD_OK(d.leave("GENIKADEDOMENA", "Text1(5)"));
+    ASSERT_OK(d.type("GENIKADEDOMENA", "Text1(5)", typed));
+    ASSERT_OK(d.leave("GENIKADEDOMENA", "Text1(5)"));
     EXPECT_EQ(text("GENIKADEDOMENA", "Text1(5)"), kept) << typed;
   }
 }
 
 TEST_F(GeneralData, TheScreenReopensAsItWasLeft) {
   choose({0, 5, 7, 12, 16});
-  ROAD_OK(d.type("GENIKADEDOMENA", "Text1(1)", "1"));  // one station: nothing opens
-  ROAD_OK(d.type("GENIKADEDOMENA", "Text1(15)", "3"));
-  ROAD_OK(d.type("GENIKADEDOMENA", "Text1(19)", "101,25"));
-  ROAD_OK(d.click("GENIKADEDOMENA", "Command2"));
+  ASSERT_OK(d.type("GENIKADEDOMENA", "Text1(1)", "1"));  // one station: nothing opens
+  ASSERT_OK(d.type("GENIKADEDOMENA", "Text1(15)", "3"));
+  ASSERT_OK(d.type("GENIKADEDOMENA", "Text1(19)", "101,25"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
   ASSERT_EQ(active(), "GENIKADEDOMENA");
   auto fieldsBefore = shownControls("GENIKADEDOMENA");
 
-  ROAD_OK(d.click("GENIKADEDOMENA", "Command1"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Command1"));
   ASSERT_EQ(active(), "EPILOGES");
   openGeneralData();
   EXPECT_EQ(shownControls("GENIKADEDOMENA"), fieldsBefore);
@@ -158,7 +158,7 @@ TEST_F(GeneralData, TheScreenReopensAsItWasLeft) {
   for (int k = 0; k < 7; ++k) EXPECT_EQ(v[64 + k], k == 3 ? "#TRUE#" : "#FALSE#") << k;
 
   // Closing by the close box starts the screen afresh, with the same result.
-  ROAD_OK(d.close("GENIKADEDOMENA"));
+  ASSERT_OK(d.close("GENIKADEDOMENA"));
   openGeneralData();
   EXPECT_EQ(shownControls("GENIKADEDOMENA"), fieldsBefore);
 }
@@ -167,11 +167,11 @@ TEST_F(GeneralData, CancelAndTheCloseBoxStoreNothing) {
   auto before = slurp(jobPath());
   for (bool closeBox : {false, true}) {
     choose({1});
-    ROAD_OK(d.type("GENIKADEDOMENA", "Text1(0)", "12"));
+    ASSERT_OK(d.type("GENIKADEDOMENA", "Text1(0)", "12"));
     if (closeBox) {
-      ROAD_OK(d.close("GENIKADEDOMENA"));
+      ASSERT_OK(d.close("GENIKADEDOMENA"));
     } else {
-      ROAD_OK(d.click("GENIKADEDOMENA", "Command1"));
+      ASSERT_OK(d.click("GENIKADEDOMENA", "Command1"));
     }
     EXPECT_EQ(active(), "EPILOGES");
     EXPECT_EQ(shownScreens(), (std::vector<std::string>{"FONTO", "EPILOGES"}));
@@ -201,15 +201,15 @@ TEST_F(GeneralData, OkOpensTheScreenTheChoicesCallFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.clicks));
     choose(c.clicks);
-    for (auto [i, t] : c.texts) ROAD_OK(d.type("GENIKADEDOMENA", field("Text1", i), t));
-    ROAD_OK(d.click("GENIKADEDOMENA", "Command2"));
+    for (auto [i, t] : c.texts) ASSERT_OK(d.type("GENIKADEDOMENA", field("Text1", i), t));
+    ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
     EXPECT_EQ(active(), c.opens);
     EXPECT_TRUE(port.messages.empty()) << port.messages.front();
     auto b = generalBody();
     for (auto [i, t] : c.texts) EXPECT_EQ(b[21 + i], "\"" + std::string(t) + "\"");
     if (active() != "GENIKADEDOMENA") {
       EXPECT_FALSE(d.isShown("GENIKADEDOMENA"));
-      ROAD_OK(d.close(c.opens));
+      ASSERT_OK(d.close(c.opens));
       ASSERT_EQ(active(), "GENIKADEDOMENA");
     }
   }
@@ -217,12 +217,12 @@ TEST_F(GeneralData, OkOpensTheScreenTheChoicesCallFor) {
 
 TEST_F(GeneralData, ASingleStationStoresOneStationAndOpensItsPoints) {
   choose({0, 6});
-  ROAD_OK(d.click("GENIKADEDOMENA", "Option1(0)"));  // fields 1 and 2 hold what a user typed
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Option1(0)"));  // fields 1 and 2 hold what a user typed
   choose({7});
-  ROAD_OK(d.type("GENIKADEDOMENA", "Text1(1)", "7"));
-  ROAD_OK(d.type("GENIKADEDOMENA", "Text1(2)", "3"));
+  ASSERT_OK(d.type("GENIKADEDOMENA", "Text1(1)", "7"));
+  ASSERT_OK(d.type("GENIKADEDOMENA", "Text1(2)", "3"));
   choose({6});
-  ROAD_OK(d.click("GENIKADEDOMENA", "Command2"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
   EXPECT_EQ(active(), "DEDOMENATAXYMETRIKVNSHMEIVN");
   auto b = generalBody();
   EXPECT_EQ(b[21], "\"\"");
@@ -255,8 +255,8 @@ TEST_F(GeneralData, CountsBeyondWhatTheScreensHoldAreRefusedAndStored) {
     SCOPED_TRACE(::testing::PrintToString(c.clicks) + c.texts[0].second);
     port.messages.clear();
     choose(c.clicks);
-    for (auto [i, t] : c.texts) ROAD_OK(d.type("GENIKADEDOMENA", field("Text1", i), t));
-    ROAD_OK(d.click("GENIKADEDOMENA", "Command2"));
+    for (auto [i, t] : c.texts) ASSERT_OK(d.type("GENIKADEDOMENA", field("Text1", i), t));
+    ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
     auto b = generalBody();
     for (auto [i, t] : c.texts) EXPECT_EQ(b[21 + i], "\"" + std::string(t) + "\"");
     if (c.refused) {
@@ -266,17 +266,17 @@ TEST_F(GeneralData, CountsBeyondWhatTheScreensHoldAreRefusedAndStored) {
     } else {
       EXPECT_TRUE(port.messages.empty());
       EXPECT_NE(active(), "GENIKADEDOMENA");
-      ROAD_OK(d.close(active()));
+      ASSERT_OK(d.close(active()));
     }
   }
 }
 
 TEST_F(GeneralData, ADamagedJobSaysSoOnceAndGoesBack) {
-  ROAD_OK(d.click("GENIKADEDOMENA", "Command1"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Command1"));
   auto lines = withBody(jobLines(), "VISIBLE ΔΕΔΟΜΕΝΩΝ", {"#TRUE#"});
   spit(jobPath(), crlfFile(lines));
   auto before = slurp(jobPath());
-  ROAD_OK(d.click("EPILOGES", "Command1"));
+  ASSERT_OK(d.click("EPILOGES", "Command1"));
   EXPECT_EQ(port.messages.size(), 1u);
   EXPECT_EQ(active(), "EPILOGES");
   EXPECT_EQ(slurp(jobPath()), before);

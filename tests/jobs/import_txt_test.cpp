@@ -17,12 +17,6 @@ using zenko::testing::fileLines;
 using zenko::testing::lineIndex;
 using zenko::testing::spit;
 
-#define OK(expr)                                             \
-  do {                                                       \
-    auto st_ = (expr);                                       \
-    ASSERT_TRUE(st_.ok()) << #expr << ": " << st_.message(); \
-  } while (0)
-
 const std::string kDone =
     " ΣΗΜΕΙA ΒΡΕΘΗΚΑΝ ΣΤΟ ΑΡΧΕΙΟ ΤΑ ΟΠΟΙΑ ΣΤΟ ΕΞΗΣ ΑΝΤΙΜΕΤΩΠΙΖΟΝΤΑΙ ΩΣ ΣΗΜΕΙΑ ΠΟΥ ΔΟΘΗΚΑΝ "
     "ΑΠΟ ΤΟ ΠΛΗΚΤΡΟΛΟΓΙΟ";
@@ -33,11 +27,11 @@ class ImportTxt : public zenko::testing::Workspace {
  protected:
   // A job whose general data ask for a text file, with or without heights.
   void makeJob(bool heights) {
-    OK(NEWJOBFILE(job()));
+    ASSERT_OK(NEWJOBFILE(job()));
     GeneralData g;
     g.options[2] = true;
     g.options[heights ? 5 : 4] = true;
-    OK(WRITEGENERAL(job(), g));
+    ASSERT_OK(WRITEGENERAL(job(), g));
   }
   void writeTxt(const std::string& name, const std::string& bytes) {
     spit(root_ + "ZENKO/QKTXT/" + name, bytes);
@@ -59,12 +53,12 @@ std::string crlf(const std::vector<std::string>& lines) {
 }
 
 TEST_F(ImportTxt, StationsFirstThenTheOtherPointsAndTheJobTurnsToTypedCoordinates) {
-  OK(NEWJOBFILE(job()));
+  ASSERT_OK(NEWJOBFILE(job()));
   GeneralData g;
   for (int i : {2, 3, 5, 7, 9, 16}) g.options[i] = true;
   g.texts[1] = "4";
   g.texts[5] = "1000";
-  OK(WRITEGENERAL(job(), g));
+  ASSERT_OK(WRITEGENERAL(job(), g));
   writeTxt("MET.TXT", crlf({"P1,100.50,200.25,10", "\"S1\", 1000 , 2000.75,\"5.5\"",
                             "P2,-0.5,3,0", "2S,7,8,9", "P3,1e3,2,-3.25"}));
 
@@ -188,7 +182,7 @@ TEST_F(ImportTxt, RefusalsChangeNothing) {
     std::filesystem::remove_all(root_ + "ZENKO/QKTXT");
     std::filesystem::create_directories(root_ + "ZENKO/QKTXT");
     makeJob(false);
-    OK(WRITEPOINTCOORDS(job(), {{Field::text(" 5"), Field::text(" 6"), Field::text("OXI")}}));
+    ASSERT_OK(WRITEPOINTCOORDS(job(), {{Field::text(" 5"), Field::text(" 6"), Field::text("OXI")}}));
     if (c.what == std::string("a folder"))
       std::filesystem::create_directories(root_ + "ZENKO/QKTXT/" + c.file);
     else if (!c.file.empty())

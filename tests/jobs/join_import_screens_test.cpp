@@ -15,6 +15,7 @@
 #include "jobs/fonto.h"
 #include "jobs/join.h"
 #include "jobs/sections.h"
+#include "jobs/desktop_probe.h"
 #include "jobs/test_workspace.h"
 #include "platform/desktop.h"
 
@@ -27,12 +28,6 @@ using zenko::testing::crlfFile;
 using zenko::testing::slurp;
 using zenko::testing::spit;
 
-#define OK(expr)                                             \
-  do {                                                       \
-    auto st_ = (expr);                                       \
-    ASSERT_TRUE(st_.ok()) << #expr << ": " << st_.message(); \
-  } while (0)
-
 class JoinImportScreens : public zenko::testing::Workspace {
  protected:
   void SetUp() override {
@@ -43,7 +38,7 @@ class JoinImportScreens : public zenko::testing::Workspace {
   }
 
   void writeDrawingJob(const std::string& name, int points, int lines) {
-    OK(NEWJOBFILE(job(name)));
+    ASSERT_OK(NEWJOBFILE(job(name)));
     drawing::PointsTable p;
     for (int k = 1; k <= points; ++k) {
       auto& r = p.append();
@@ -59,24 +54,15 @@ class JoinImportScreens : public zenko::testing::Workspace {
       r.END = Field::number(points);
       r.STATUS = Field::number(1);
     }
-    OK(drawing::WRITEDRAWING(job(name), p, l));
+    ASSERT_OK(drawing::WRITEDRAWING(job(name), p, l));
   }
 
   Control& ctl(const std::string& screen, const std::string& name) {
-    Control* c = d.screen(screen).control(name);
-    EXPECT_NE(c, nullptr) << screen << "." << name;
-    return *c;
+    return zenko::testing::controlOf(d, screen, name);
   }
-  std::vector<std::string> shown() const {
-    std::vector<std::string> names;
-    for (auto* f : d.shownScreens()) names.push_back(f->name());
-    return names;
-  }
-  std::string active() const { return d.active() ? d.active()->name() : "-"; }
-  std::string focus() const {
-    auto* c = d.focus();
-    return c ? c->owner().name() + "." + c->fullName() : "-";
-  }
+  std::vector<std::string> shown() const { return zenko::testing::shownScreenNames(d); }
+  std::string active() const { return zenko::testing::activeName(d); }
+  std::string focus() const { return zenko::testing::focusName(d); }
   std::vector<std::string> listNames() {
     std::vector<std::string> names;
     for (const auto& row : ctl("ANOIGMA", "List1").items) names.push_back(selectRow(row));
@@ -84,27 +70,27 @@ class JoinImportScreens : public zenko::testing::Workspace {
   }
   void openJoin() {
     d.show("ANOIGMA");
-    OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
-    OK(d.click("ANOIGMA", "BUTTONSYNENOSH"));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONSYNENOSH"));
     ASSERT_EQ(active(), "FORMSYNENOSH");
   }
   void typeNames(const std::string& a, const std::string& b, const std::string& c) {
-    OK(d.type("FORMSYNENOSH", "Text1", a));
-    OK(d.type("FORMSYNENOSH", "Text2", b));
-    OK(d.type("FORMSYNENOSH", "Text3", c));
+    ASSERT_OK(d.type("FORMSYNENOSH", "Text1", a));
+    ASSERT_OK(d.type("FORMSYNENOSH", "Text2", b));
+    ASSERT_OK(d.type("FORMSYNENOSH", "Text3", c));
   }
   // A job opened from the manager, its general data asking for a text file.
   void openTxtJob(bool heights) {
-    OK(NEWJOBFILE(job("ΕΡΓΟ")));
+    ASSERT_OK(NEWJOBFILE(job("ΕΡΓΟ")));
     GeneralData g;
     g.options[2] = true;
     g.options[heights ? 5 : 4] = true;
-    OK(WRITEGENERAL(job("ΕΡΓΟ"), g));
+    ASSERT_OK(WRITEGENERAL(job("ΕΡΓΟ"), g));
     writeCatalogue({"ΕΡΓΟ", "EOF"});
     d.show("ANOIGMA");
-    OK(d.click("ANOIGMA", "BUTTONNEA"));
-    OK(d.type("ANOIGMA", "Text1", "ΕΡΓΟ"));
-    OK(d.click("ANOIGMA", "BUTTONOK"));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONNEA"));
+    ASSERT_OK(d.type("ANOIGMA", "Text1", "ΕΡΓΟ"));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONOK"));
     ASSERT_EQ(active(), "EPILOGES");
   }
   std::set<std::string> shownControls(const std::string& screen) {
@@ -144,7 +130,7 @@ TEST_F(JoinImportScreens, AJoinPutsTheNewJobAtTheTopOfTheArchive) {
   writeDrawingJob("B", 2, 1);
   openJoin();
   typeNames("A", "B", "ΝΕΟ");
-  OK(d.click("FORMSYNENOSH", "SYNENOSH"));
+  ASSERT_OK(d.click("FORMSYNENOSH", "SYNENOSH"));
   EXPECT_EQ(port.messages, std::vector<std::string>{kMsgJoined});
   EXPECT_EQ(shown(), std::vector<std::string>{"ANOIGMA"});
   EXPECT_EQ(listNames(), (std::vector<std::string>{"ΝΕΟ", "B", "A"}));
@@ -152,8 +138,8 @@ TEST_F(JoinImportScreens, AJoinPutsTheNewJobAtTheTopOfTheArchive) {
   EXPECT_TRUE(ctl("ANOIGMA", "BUTTONSYNENOSH").shown());  // archive mode
 
   // Opened, the new job is one of five typed points.
-  OK(d.select("ANOIGMA", "List1", 0));
-  OK(d.click("ANOIGMA", "BUTTONOK"));
+  ASSERT_OK(d.select("ANOIGMA", "List1", 0));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONOK"));
   EXPECT_EQ(active(), "EPILOGES");
   auto g = READGENERAL(job("ΝΕΟ"));
   ASSERT_TRUE(g.ok()) << g.message();
@@ -168,13 +154,13 @@ TEST_F(JoinImportScreens, ARefusedJoinStaysOnItsScreenAndChangesNothing) {
   auto before = snapshot();
   // An empty box: nothing at all.
   typeNames("A", "", "ΝΕΟ");
-  OK(d.click("FORMSYNENOSH", "SYNENOSH"));
+  ASSERT_OK(d.click("FORMSYNENOSH", "SYNENOSH"));
   EXPECT_TRUE(port.messages.empty());
   // An existing target, then a missing source: the message, and the names stay to be mended.
   typeNames("A", "B", "A");
-  OK(d.click("FORMSYNENOSH", "SYNENOSH"));
+  ASSERT_OK(d.click("FORMSYNENOSH", "SYNENOSH"));
   typeNames("A", "ΧΑΜΕΝΟ", "ΝΕΟ");
-  OK(d.click("FORMSYNENOSH", "SYNENOSH"));
+  ASSERT_OK(d.click("FORMSYNENOSH", "SYNENOSH"));
   EXPECT_EQ(port.messages,
             (std::vector<std::string>{
                 "ΔΕΝ ΕΓΙΝΕ Η ΣΥΝΕΝΩΣΗ.  Η ΕΡΓΑΣΙΑ A ΥΠΑΡΧΕΙ ΗΔΗ ΣΤΟ ΑΡΧΕΙΟ",
@@ -190,14 +176,14 @@ TEST_F(JoinImportScreens, CancelAndTheCloseBoxGoBackToTheArchiveAndReopenEmpty) 
     openJoin();
     typeNames("A", "B", "ΝΕΟ");
     if (how == std::string("cancel"))
-      OK(d.click("FORMSYNENOSH", "AKYRO"));
+      ASSERT_OK(d.click("FORMSYNENOSH", "AKYRO"));
     else
-      OK(d.close("FORMSYNENOSH"));
+      ASSERT_OK(d.close("FORMSYNENOSH"));
     EXPECT_EQ(shown(), std::vector<std::string>{"ANOIGMA"});
     EXPECT_TRUE(ctl("ANOIGMA", "List1").shown());
-    OK(d.click("ANOIGMA", "BUTTONSYNENOSH"));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONSYNENOSH"));
     EXPECT_EQ(ctl("FORMSYNENOSH", "Text3").text, "");
-    OK(d.click("FORMSYNENOSH", "AKYRO"));
+    ASSERT_OK(d.click("FORMSYNENOSH", "AKYRO"));
   }
   EXPECT_FALSE(std::filesystem::exists(jobPath("ΝΕΟ")));
 }
@@ -207,11 +193,11 @@ TEST_F(JoinImportScreens, TheImportFromTheGeneralDataAndBackToThemShowingTheCoun
   spit(root_ + "ZENKO/QKTXT/points.txt",
        crlfFile({"P1,10.5,20,1", "\"S1\",100,200,\"0.5\"", "P2,-1,-2,OXI"}));
   // The user chooses coordinates from a text file on the general data screen.
-  OK(d.click("EPILOGES", "Command1"));
+  ASSERT_OK(d.click("EPILOGES", "Command1"));
   ASSERT_EQ(active(), "GENIKADEDOMENA");
-  OK(d.click("GENIKADEDOMENA", "Option1(2)"));
-  OK(d.click("GENIKADEDOMENA", "Option1(5)"));
-  OK(d.click("GENIKADEDOMENA", "Command2"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Option1(2)"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Option1(5)"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
   ASSERT_EQ(active(), "DEDOMENATXT");
   EXPECT_EQ(shown(), (std::vector<std::string>{"FONTO", "DEDOMENATXT"}));
   EXPECT_FALSE(d.isEnabled("FONTO"));
@@ -225,10 +211,10 @@ TEST_F(JoinImportScreens, TheImportFromTheGeneralDataAndBackToThemShowingTheCoun
   EXPECT_EQ(focus(), "DEDOMENATXT.Text1");
 
   // An empty name does nothing; the instrument's lower-case file is found by its bare name.
-  OK(d.click("DEDOMENATXT", "Command2"));
+  ASSERT_OK(d.click("DEDOMENATXT", "Command2"));
   EXPECT_EQ(active(), "DEDOMENATXT");
-  OK(d.type("DEDOMENATXT", "Text1", "points"));
-  OK(d.click("DEDOMENATXT", "Command2"));
+  ASSERT_OK(d.type("DEDOMENATXT", "Text1", "points"));
+  ASSERT_OK(d.click("DEDOMENATXT", "Command2"));
   EXPECT_EQ(port.messages,
             std::vector<std::string>{" 3 ΣΗΜΕΙA ΒΡΕΘΗΚΑΝ ΣΤΟ ΑΡΧΕΙΟ ΤΑ ΟΠΟΙΑ ΣΤΟ ΕΞΗΣ "
                                      "ΑΝΤΙΜΕΤΩΠΙΖΟΝΤΑΙ ΩΣ ΣΗΜΕΙΑ ΠΟΥ ΔΟΘΗΚΑΝ ΑΠΟ ΤΟ ΠΛΗΚΤΡΟΛΟΓΙΟ"});
@@ -253,16 +239,16 @@ TEST_F(JoinImportScreens, TheImportFromTheGeneralDataAndBackToThemShowingTheCoun
   EXPECT_EQ((*pts)[2][2].str(), "OXI");
 
   // Its OK now leads to the typed points, the three read in the stations-first order.
-  OK(d.click("GENIKADEDOMENA", "Command2"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
   EXPECT_EQ(active(), "DEDOMENASYNTETAGMENES");
 }
 
 TEST_F(JoinImportScreens, AFailedOrCancelledImportStoresNothing) {
   openTxtJob(false);
   spit(root_ + "ZENKO/QKTXT/MET.TXT", crlfFile({"P1,1,2"}));
-  OK(d.click("EPILOGES", "Command1"));
-  OK(d.click("GENIKADEDOMENA", "Command2"));  // stores the general data as they are
-  OK(d.click("DEDOMENATXT", "Command1"));
+  ASSERT_OK(d.click("EPILOGES", "Command1"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));  // stores the general data as they are
+  ASSERT_OK(d.click("DEDOMENATXT", "Command1"));
   auto before = snapshot();
   struct Step {
     const char* what;
@@ -281,13 +267,13 @@ TEST_F(JoinImportScreens, AFailedOrCancelledImportStoresNothing) {
   for (const auto& s : kSteps) {
     SCOPED_TRACE(s.what);
     port.messages.clear();
-    OK(d.click("GENIKADEDOMENA", "Command2"));
+    ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
     ASSERT_EQ(active(), "DEDOMENATXT");
-    OK(d.type("DEDOMENATXT", "Text1", s.typed));
+    ASSERT_OK(d.type("DEDOMENATXT", "Text1", s.typed));
     if (s.action)
-      OK(d.click("DEDOMENATXT", s.action));
+      ASSERT_OK(d.click("DEDOMENATXT", s.action));
     else
-      OK(d.close("DEDOMENATXT"));
+      ASSERT_OK(d.close("DEDOMENATXT"));
     EXPECT_EQ(active(), "GENIKADEDOMENA");
     EXPECT_EQ(port.messages, s.messages);
     EXPECT_EQ(snapshot(), before);
@@ -304,17 +290,17 @@ TEST_F(JoinImportScreens, WithoutAGeneralDataScreenTheImportReturnsToTheOptions)
   d2.registerScreen("EPILOGES", [](platform::Desktop& k) { return std::make_unique<EPILOGES>(k); });
   d2.registerScreen("DEDOMENATXT",
                     [](platform::Desktop& k) { return std::make_unique<DEDOMENATXT>(k); });
-  OK(NEWJOBFILE(job("ΕΡΓΟ")));
+  ASSERT_OK(NEWJOBFILE(job("ΕΡΓΟ")));
   writeCatalogue({"ΕΡΓΟ", "EOF"});
   spit(root_ + "ZENKO/QKTXT/MET.TXT", crlfFile({"P1,1,2"}));
   d2.show("ANOIGMA");
-  OK(d2.click("ANOIGMA", "BUTTONNEA"));
-  OK(d2.type("ANOIGMA", "Text1", "ΕΡΓΟ"));
-  OK(d2.click("ANOIGMA", "BUTTONOK"));
+  ASSERT_OK(d2.click("ANOIGMA", "BUTTONNEA"));
+  ASSERT_OK(d2.type("ANOIGMA", "Text1", "ΕΡΓΟ"));
+  ASSERT_OK(d2.click("ANOIGMA", "BUTTONOK"));
   d2.show("FONTO");
   d2.show("DEDOMENATXT");
-  OK(d2.type("DEDOMENATXT", "Text1", "MET"));
-  OK(d2.click("DEDOMENATXT", "Command2"));
+  ASSERT_OK(d2.type("DEDOMENATXT", "Text1", "MET"));
+  ASSERT_OK(d2.click("DEDOMENATXT", "Command2"));
   EXPECT_EQ(port2.messages.size(), 1u);
   ASSERT_NE(d2.active(), nullptr);
   EXPECT_EQ(d2.active()->name(), "EPILOGES");

@@ -22,12 +22,6 @@ using zenko::testing::fileLines;
 using zenko::testing::lineIndex;
 using zenko::testing::slurp;
 
-#define OK(expr)                                             \
-  do {                                                       \
-    auto st_ = (expr);                                       \
-    ASSERT_TRUE(st_.ok()) << #expr << ": " << st_.message(); \
-  } while (0)
-
 struct Pt {
   std::string X, Y, Z, status;
 };
@@ -53,7 +47,7 @@ class Join : public zenko::testing::Workspace {
 
   void writeDrawingJob(const std::string& name, const std::vector<Pt>& pts,
                        const std::vector<Ln>& lns) {
-    OK(NEWJOBFILE(job(name)));
+    ASSERT_OK(NEWJOBFILE(job(name)));
     PointsTable p;
     for (const auto& x : pts) {
       auto& r = p.append();
@@ -71,7 +65,7 @@ class Join : public zenko::testing::Workspace {
       r.COLOUR = Field::numberText("255");
       r.STATUS = Field::numberText(x.status);
     }
-    OK(drawing::WRITEDRAWING(job(name), p, l));
+    ASSERT_OK(drawing::WRITEDRAWING(job(name), p, l));
   }
 
   // The lines of one section's body as they stand in the file.
@@ -119,7 +113,7 @@ TEST_F(Join, TenPointsAndFourLinesWithFivePointsAndTwoLines) {
 
   PointsTable p;
   LinesTable l;
-  OK(drawing::readDrawing(job("C"), p, l));
+  ASSERT_OK(drawing::readDrawing(job("C"), p, l));
   ASSERT_EQ(p.N, 15);
   for (int k = 1; k <= 15; ++k) {
     SCOPED_TRACE(k);
@@ -280,13 +274,13 @@ TEST_F(Join, AFailedWriteRemovesTheNewJob) {
 TEST_F(Join, ASolvedJoinSolvesToTheSamePoints) {
   auto keyboardJob = [&](const std::string& name, const std::vector<CoordRecord>& pts,
                          bool heights) {
-    OK(NEWJOBFILE(job(name)));
+    ASSERT_OK(NEWJOBFILE(job(name)));
     GeneralData g;
     g.options[1] = true;
     g.options[heights ? 5 : 4] = true;
     g.texts[0] = std::to_string(pts.size());
-    OK(WRITEGENERAL(job(name), g));
-    OK(WRITEPOINTCOORDS(job(name), pts));
+    ASSERT_OK(WRITEGENERAL(job(name), g));
+    ASSERT_OK(WRITEPOINTCOORDS(job(name), pts));
     auto s = solution::solveProcedure(job(name));
     ASSERT_TRUE(s.written);
   };
@@ -296,14 +290,14 @@ TEST_F(Join, ASolvedJoinSolvesToTheSamePoints) {
   keyboardJob("B", {{t("3.75"), t("-4.125"), t("0")}}, false);
   PointsTable pa, pb, pc;
   LinesTable la, lb, lc;
-  OK(drawing::readDrawing(job("A"), pa, la));
-  OK(drawing::readDrawing(job("B"), pb, lb));
+  ASSERT_OK(drawing::readDrawing(job("A"), pa, la));
+  ASSERT_OK(drawing::readDrawing(job("B"), pb, lb));
   ASSERT_TRUE(joinJobs(root_, "A", "B", "C").ok());
 
   auto s = solution::solveProcedure(job("C"));
   ASSERT_TRUE(s.written);
   ASSERT_TRUE(s.messages.empty());
-  OK(drawing::readDrawing(job("C"), pc, lc));
+  ASSERT_OK(drawing::readDrawing(job("C"), pc, lc));
   ASSERT_EQ(pc.N, 3);
   EXPECT_EQ(lc.M, 0);
   const drawing::PointRecord* want[] = {&pa[1], &pa[2], &pb[1]};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/all_screens.h"
+#include "jobs/desktop_probe.h"
 #include "jobs/folders.h"
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
@@ -18,18 +19,12 @@
 
 namespace zenko::testing {
 
-#define ROAD_OK(expr)                                        \
-  do {                                                       \
-    auto st_ = (expr);                                       \
-    ASSERT_TRUE(st_.ok()) << #expr << ": " << st_.message(); \
-  } while (0)
-
 class Road : public ::testing::Test {
  protected:
   void SetUp() override {
     base_ = makeTempDir();
     root_ = base_ + "/";
-    ROAD_OK(jobs::initWorkspace(root_));
+    ASSERT_OK(jobs::initWorkspace(root_));
     app::registerAllScreens(d);
     d.state.rootOverride = root_;
   }
@@ -53,14 +48,14 @@ class Road : public ::testing::Test {
   void openNewJob(const std::string& name = "ΑΓΡΟΣ") {
     name_ = name;
     d.start("ANOIGMA");
-    ROAD_OK(d.click("ANOIGMA", "BUTTONNEA"));
-    ROAD_OK(d.type("ANOIGMA", "Text1", name));
-    ROAD_OK(d.click("ANOIGMA", "BUTTONOK"));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONNEA"));
+    ASSERT_OK(d.type("ANOIGMA", "Text1", name));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONOK"));
     ASSERT_EQ(active(), "EPILOGES");
   }
   // Options screen -> general data.
   void openGeneralData() {
-    ROAD_OK(d.click("EPILOGES", "Command1"));
+    ASSERT_OK(d.click("EPILOGES", "Command1"));
     ASSERT_EQ(active(), "GENIKADEDOMENA");
   }
   // Sets general data and visibility in the file as the general data screen would store them.
@@ -68,13 +63,11 @@ class Road : public ::testing::Test {
     jobs::GeneralData g;
     for (int o : options) g.options[static_cast<size_t>(o)] = true;
     for (const auto& [i, t] : texts) g.texts[static_cast<size_t>(i)] = t;
-    ROAD_OK(jobs::WRITEGENERAL(job(), g));
+    ASSERT_OK(jobs::WRITEGENERAL(job(), g));
   }
 
   platform::Control& ctl(const std::string& screen, const std::string& name) {
-    platform::Control* c = d.screen(screen).control(name);
-    if (!c) throw std::runtime_error("no control " + screen + "." + name);
-    return *c;
+    return zenko::testing::controlOf(d, screen, name);
   }
   std::string text(const std::string& screen, const std::string& name) {
     return ctl(screen, name).text;
@@ -85,16 +78,9 @@ class Road : public ::testing::Test {
   bool shown(const std::string& screen, const std::string& name) {
     return ctl(screen, name).shown();
   }
-  std::string active() const { return d.active() ? d.active()->name() : "-"; }
-  std::string focus() const {
-    auto* c = d.focus();
-    return c ? c->owner().name() + "." + c->fullName() : "-";
-  }
-  std::vector<std::string> shownScreens() const {
-    std::vector<std::string> names;
-    for (auto* f : d.shownScreens()) names.push_back(f->name());
-    return names;
-  }
+  std::string active() const { return zenko::testing::activeName(d); }
+  std::string focus() const { return zenko::testing::focusName(d); }
+  std::vector<std::string> shownScreens() const { return zenko::testing::shownScreenNames(d); }
   std::set<std::string> shownControls(const std::string& screen, const std::string& prefix = "") {
     std::set<std::string> names;
     for (auto* c : d.screen(screen).controls())

@@ -19,6 +19,7 @@
 #include "jobs/folders.h"
 #include "jobs/fonto.h"
 #include "jobs/sections.h"
+#include "jobs/desktop_probe.h"
 #include "jobs/test_workspace.h"
 #include "platform/desktop.h"
 #include "text/codec.h"
@@ -34,12 +35,6 @@ using zenko::testing::crlfFile;
 using zenko::testing::richJob;
 using zenko::testing::slurp;
 using zenko::testing::spit;
-
-#define OK(expr)                                             \
-  do {                                                       \
-    auto st_ = (expr);                                       \
-    ASSERT_TRUE(st_.ok()) << #expr << ": " << st_.message(); \
-  } while (0)
 
 const std::string kNoticeNewText = "ΠΡΟΚΕΙΤΑΙ ΓΙΑ ΝΕΟ ΕΡΓΟ";
 // A, X, E, I, O, Y of the last word are Latin letters.
@@ -72,7 +67,7 @@ class Screens : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     base_ = tmpl;
     root_ = tmpl + "/";
-    OK(initWorkspace(root_));
+    ASSERT_OK(initWorkspace(root_));
     registerScreens();
     d.state.rootOverride = root_;
   }
@@ -90,8 +85,8 @@ class Screens : public ::testing::Test {
     spit(cataloguePath(), crlfFile(lines));
   }
   void writeJob(const std::string& name, const std::string& desc, const std::string& owners) {
-    OK(NEWJOBFILE(JobRef{root_, name}));
-    OK(WRITESITE(JobRef{root_, name}, SiteData{desc, owners}));
+    ASSERT_OK(NEWJOBFILE(JobRef{root_, name}));
+    ASSERT_OK(WRITESITE(JobRef{root_, name}, SiteData{desc, owners}));
   }
   // Every file below the root with its bytes: a refused operation must leave it equal.
   std::vector<std::pair<std::string, std::string>> snapshot() const {
@@ -103,20 +98,11 @@ class Screens : public ::testing::Test {
   }
 
   Control& ctl(const std::string& screen, const std::string& name) {
-    Control* c = d.screen(screen).control(name);
-    EXPECT_NE(c, nullptr) << screen << "." << name;
-    return *c;
+    return zenko::testing::controlOf(d, screen, name);
   }
-  std::vector<std::string> shown() const {
-    std::vector<std::string> names;
-    for (auto* f : d.shownScreens()) names.push_back(f->name());
-    return names;
-  }
-  std::string active() const { return d.active() ? d.active()->name() : "-"; }
-  std::string focus() const {
-    auto* c = d.focus();
-    return c ? c->owner().name() + "." + c->fullName() : "-";
-  }
+  std::vector<std::string> shown() const { return zenko::testing::shownScreenNames(d); }
+  std::string active() const { return zenko::testing::activeName(d); }
+  std::string focus() const { return zenko::testing::focusName(d); }
   std::set<std::string> shownControls(const std::string& screen) {
     std::set<std::string> names;
     for (auto* c : d.screen(screen).controls())
@@ -132,12 +118,12 @@ class Screens : public ::testing::Test {
 
   // From the title page or archive: a new job by name, leaving the options screen open.
   void openByName(const std::string& name) {
-    OK(d.click("ANOIGMA", "BUTTONNEA"));
-    OK(d.type("ANOIGMA", "Text1", name));
-    OK(d.click("ANOIGMA", "BUTTONOK"));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONNEA"));
+    ASSERT_OK(d.type("ANOIGMA", "Text1", name));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONOK"));
     ASSERT_EQ(active(), "EPILOGES");
   }
-  void exitJob() { OK(d.click("EPILOGES", "Command4")); }
+  void exitJob() { ASSERT_OK(d.click("EPILOGES", "Command4")); }
 
   std::string base_, root_;
   platform::RecordingPort port;
@@ -175,21 +161,21 @@ TEST_F(Screens, ModesSetTheControlsAsTheirTableSays) {
   writeCatalogue({"ΑΓΡΟΣ", "EOF"});
   d.show("ANOIGMA");
 
-  OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
   EXPECT_EQ(shownControls("ANOIGMA"), kArchiveMode);
   EXPECT_EQ(ctl("ANOIGMA", "Label2").caption,
             " ONOMA ΑΡΧΕΙΟY             ΠΕΡΙΓΡΑΦΗ ΕΡΓΑΣΙΑΣ - ΘΕΣΗ                                  "
             "       ΕΡΓΟΔΟΤΕΣ");
-  OK(d.select("ANOIGMA", "List1", 0));
+  ASSERT_OK(d.select("ANOIGMA", "List1", 0));
   EXPECT_EQ(ctl("ANOIGMA", "Text1").text, "ΑΓΡΟΣ");
 
   // New-job mode: the name box emptied, with the cursor in it; no delete, copy or join.
-  OK(d.click("ANOIGMA", "BUTTONNEA"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONNEA"));
   EXPECT_EQ(shownControls("ANOIGMA"), kNewJobMode);
   EXPECT_EQ(ctl("ANOIGMA", "Text1").text, "");
   EXPECT_EQ(focus(), "ANOIGMA.Text1");
 
-  OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
   EXPECT_EQ(shownControls("ANOIGMA"), kArchiveMode);
   EXPECT_EQ(ctl("ANOIGMA", "Text1").text, "");
   EXPECT_TRUE(port.messages.empty());
@@ -203,7 +189,7 @@ TEST_F(Screens, CreatingInAnEmptyCatalogueOpensTheOptionsScreenOverTheBackground
   EXPECT_EQ(slurp(cataloguePath()), crlfFile({"ΑΓΡΟΣ 1", "EOF"}));
   ASSERT_TRUE(fs::exists(jobPath("ΑΓΡΟΣ 1")));
   std::string fresh = slurp(jobPath("ΑΓΡΟΣ 1"));
-  OK(NEWJOBFILE(JobRef{root_, "ΑΓΡΟΣ 1"}));
+  ASSERT_OK(NEWJOBFILE(JobRef{root_, "ΑΓΡΟΣ 1"}));
   EXPECT_EQ(fresh, slurp(jobPath("ΑΓΡΟΣ 1")));
 
   EXPECT_EQ(shown(), (std::vector<std::string>{"FONTO", "EPILOGES"}));
@@ -224,7 +210,7 @@ TEST_F(Screens, ASecondJobGoesAboveTheFirst) {
   openByName("ΔΕΥΤΕΡΟ");
   exitJob();
   EXPECT_EQ(slurp(cataloguePath()), crlfFile({"ΔΕΥΤΕΡΟ", "ΠΡΩΤΟ", "EOF"}));
-  OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
   EXPECT_EQ(listNames(), (std::vector<std::string>{"ΔΕΥΤΕΡΟ", "ΠΡΩΤΟ"}));
 }
 
@@ -236,9 +222,9 @@ TEST_F(Screens, OpeningAnExistingJobSaysSoAndReadsItsSiteData) {
   d.show("ANOIGMA");
 
   // By its row in the archive.
-  OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
-  OK(d.select("ANOIGMA", "List1", 1));
-  OK(d.click("ANOIGMA", "BUTTONOK"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  ASSERT_OK(d.select("ANOIGMA", "List1", 1));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONOK"));
   EXPECT_EQ(ctl("EPILOGES", "Label1").caption, kNoticeArchiveText);
   EXPECT_EQ(ctl("EPILOGES", "Label4").caption, "ΑΓΡΟΣ");
   EXPECT_EQ(ctl("EPILOGES", "Text1").text, "ΟΙΚΟΠΕΔΟ ΣΤΗ ΛΑΚΚΑ");
@@ -282,10 +268,10 @@ TEST_F(Screens, ARefusedNameSaysWhyAndWritesNothing) {
   for (const char* bad : {"../x", "a\\b", "CON", "EOF", "ΤΕΛΕΙΑ."}) {
     SCOPED_TRACE(bad);
     port.messages.clear();
-    OK(d.click("ANOIGMA", "BUTTONNEA"));
-    OK(d.type("ANOIGMA", "Text1", bad));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONNEA"));
+    ASSERT_OK(d.type("ANOIGMA", "Text1", bad));
     ASSERT_EQ(ctl("ANOIGMA", "Text1").text, bad);
-    OK(d.click("ANOIGMA", "BUTTONOK"));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONOK"));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_NE(port.messages[0].find("ΟΝΟΜΑ"), std::string::npos) << port.messages[0];
     EXPECT_EQ(active(), "ANOIGMA");
@@ -297,12 +283,12 @@ TEST_F(Screens, ARefusedNameSaysWhyAndWritesNothing) {
 TEST_F(Screens, AMissingCatalogueIsReportedAndNothingIsCreated) {
   fs::remove(cataloguePath());
   d.show("ANOIGMA");
-  OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
   EXPECT_EQ(port.messages.size(), 1u);
   EXPECT_TRUE(listRows().empty());
   auto before = snapshot();
-  OK(d.type("ANOIGMA", "Text1", "ΝΕΟ"));
-  OK(d.click("ANOIGMA", "BUTTONOK"));
+  ASSERT_OK(d.type("ANOIGMA", "Text1", "ΝΕΟ"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONOK"));
   EXPECT_EQ(port.messages.size(), 2u);
   EXPECT_EQ(active(), "ANOIGMA");
   EXPECT_EQ(snapshot(), before);
@@ -313,17 +299,17 @@ TEST_F(Screens, EmptyNameBoxButtonsDoNothing) {
   writeCatalogue({"ΑΓΡΟΣ", "EOF"});
   auto before = snapshot();
   d.show("ANOIGMA");
-  OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
   for (const char* button : {"BUTTONOK", "BUTTONDIAGRAFH", "BUTTONSAVEAS"}) {
     SCOPED_TRACE(button);
-    OK(d.click("ANOIGMA", button));
+    ASSERT_OK(d.click("ANOIGMA", button));
     EXPECT_EQ(shown(), std::vector<std::string>{"ANOIGMA"});
     EXPECT_EQ(shownControls("ANOIGMA"), kArchiveMode);
   }
   // An empty copy name: "ΔΗΜΙΟΥΡΓΙΑ" does nothing either.
-  OK(d.select("ANOIGMA", "List1", 0));
-  OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
-  OK(d.click("FORMSAVEAS", "DHMIOYRGIA"));
+  ASSERT_OK(d.select("ANOIGMA", "List1", 0));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
+  ASSERT_OK(d.click("FORMSAVEAS", "DHMIOYRGIA"));
   EXPECT_EQ(active(), "FORMSAVEAS");
   EXPECT_EQ(snapshot(), before);
   EXPECT_TRUE(port.messages.empty());
@@ -344,14 +330,14 @@ TEST_F(Screens, LeavingTheOptionsScreenWritesExactlySectionOne) {
     spit(jobPath("ΑΓΡΟΣ"), richJob("ΑΓΡΟΣ", "ΠΑΛΙΑ ΠΕΡΙΓΡΑΦΗ", "ΠΑΛΙΟΙ"));
     writeCatalogue({"ΑΓΡΟΣ", "EOF"});
     d.show("ANOIGMA");
-    OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
-    OK(d.select("ANOIGMA", "List1", 0));
-    OK(d.click("ANOIGMA", "BUTTONOK"));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+    ASSERT_OK(d.select("ANOIGMA", "List1", 0));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONOK"));
     EXPECT_EQ(ctl("EPILOGES", "Text1").text, "ΠΑΛΙΑ ΠΕΡΙΓΡΑΦΗ");
-    OK(d.type("EPILOGES", "Text1", "ΝΕΟ ΟΙΚΟΠΕΔΟ, ΘΕΣΗ ΒΡΥΣΗ"));
-    OK(d.type("EPILOGES", "Text2", "ΙΩΑΝΝΟΥ Κ. - ΙΩΑΝΝΟΥ Μ."));
+    ASSERT_OK(d.type("EPILOGES", "Text1", "ΝΕΟ ΟΙΚΟΠΕΔΟ, ΘΕΣΗ ΒΡΥΣΗ"));
+    ASSERT_OK(d.type("EPILOGES", "Text2", "ΙΩΑΝΝΟΥ Κ. - ΙΩΑΝΝΟΥ Μ."));
     if (how.closeBox) {
-      OK(d.close("EPILOGES"));
+      ASSERT_OK(d.close("EPILOGES"));
     } else {
       exitJob();
     }
@@ -365,8 +351,8 @@ TEST_F(Screens, LeavingTheOptionsScreenWritesExactlySectionOne) {
     EXPECT_FALSE(d.isEnabled("FONTO"));
     EXPECT_TRUE(port.messages.empty());
     // The manager is the active screen again: it takes input.
-    OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
-    OK(d.click("ANOIGMA", "BUTTONNEA"));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONNEA"));
   }
 }
 
@@ -377,12 +363,12 @@ TEST_F(Screens, FieldsStopAtTheirLengthAndRefuseWhatAJobFileCannotHold) {
   openByName("ΑΓΡΟΣ");
   std::string omegas;
   for (int i = 0; i < 70; ++i) omegas += "Ω";
-  OK(d.type("EPILOGES", "Text1", omegas));
+  ASSERT_OK(d.type("EPILOGES", "Text1", omegas));
   EXPECT_EQ(ctl("EPILOGES", "Text1").text, text::utf8Prefix(omegas, 60));
   // The double quote and the rouble sign (not in Windows-1253) are refused, the euro is taken.
-  OK(d.type("EPILOGES", "Text2", "Ο \"ΑΛΦΑ\" € \xE2\x82\xBD ΑΕ"));
+  ASSERT_OK(d.type("EPILOGES", "Text2", "Ο \"ΑΛΦΑ\" € \xE2\x82\xBD ΑΕ"));
   EXPECT_EQ(ctl("EPILOGES", "Text2").text, "Ο ΑΛΦΑ €  ΑΕ");
-  OK(d.type("EPILOGES", "Text2", std::string(45, 'x')));
+  ASSERT_OK(d.type("EPILOGES", "Text2", std::string(45, 'x')));
   EXPECT_EQ(ctl("EPILOGES", "Text2").text, std::string(40, 'x'));
   exitJob();
   auto site = READSITE(JobRef{root_, "ΑΓΡΟΣ"});
@@ -416,16 +402,16 @@ TEST_F(JobScreensOnly, OnwardButtonsDoNothingWhileTheirScreenIsMissing) {
   d.show("ANOIGMA");
   openByName("ΑΓΡΟΣ");
   auto before = snapshot();
-  OK(d.type("EPILOGES", "Text1", "ΑΛΛΑΓΜΕΝΗ"));
+  ASSERT_OK(d.type("EPILOGES", "Text1", "ΑΛΛΑΓΜΕΝΗ"));
   for (const auto& o : kOnwards) {
     SCOPED_TRACE(o.button);
-    OK(d.click("EPILOGES", o.button));
+    ASSERT_OK(d.click("EPILOGES", o.button));
     EXPECT_EQ(active(), "EPILOGES");
     EXPECT_EQ(ctl("EPILOGES", "Text1").text, "ΑΛΛΑΓΜΕΝΗ");
   }
   // "ΔΕΔΟΜΕΝΑ" saves the site data even before the general data screen exists.
   EXPECT_EQ(snapshot(), before);
-  OK(d.click("EPILOGES", "Command1"));
+  ASSERT_OK(d.click("EPILOGES", "Command1"));
   EXPECT_EQ(active(), "EPILOGES");
   EXPECT_EQ(READSITE(JobRef{root_, "ΑΓΡΟΣ"})->description, "ΑΛΛΑΓΜΕΝΗ");
 }
@@ -439,13 +425,13 @@ TEST_F(Screens, ReturningFromAnOnwardScreenShowsTheSavedDescription) {
   auto before = snapshot();
   for (const auto& o : kOnwards) {
     SCOPED_TRACE(o.screen);
-    OK(d.type("EPILOGES", "Text1", "ΑΛΛΑΓΜΕΝΗ"));
-    OK(d.type("EPILOGES", "Text2", "ΑΛΛΟΣ"));
-    OK(d.click("EPILOGES", o.button));
+    ASSERT_OK(d.type("EPILOGES", "Text1", "ΑΛΛΑΓΜΕΝΗ"));
+    ASSERT_OK(d.type("EPILOGES", "Text2", "ΑΛΛΟΣ"));
+    ASSERT_OK(d.click("EPILOGES", o.button));
     EXPECT_EQ(shown(), (std::vector<std::string>{"FONTO", o.screen}));
     EXPECT_FALSE(d.isShown("EPILOGES"));
     EXPECT_EQ(snapshot(), before);
-    OK(d.click(o.screen, "BACK"));
+    ASSERT_OK(d.click(o.screen, "BACK"));
     EXPECT_EQ(active(), "EPILOGES");
     EXPECT_EQ(ctl("EPILOGES", "Text1").text, "ΠΑΛΙΑ");
     EXPECT_EQ(ctl("EPILOGES", "Text2").text, "ΙΔΙΟΚΤΗΤΗΣ");
@@ -464,18 +450,18 @@ TEST_F(Screens, DeleteConfirmationOpensOnOxiAndDecliningDeletesNothing) {
   for (int way = 0; way < 4; ++way) {
     SCOPED_TRACE(way);
     d.show("ANOIGMA");
-    OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
-    OK(d.select("ANOIGMA", "List1", 0));
-    OK(d.click("ANOIGMA", "BUTTONDIAGRAFH"));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+    ASSERT_OK(d.select("ANOIGMA", "List1", 0));
+    ASSERT_OK(d.click("ANOIGMA", "BUTTONDIAGRAFH"));
     EXPECT_EQ(active(), "NAIOXI");
     EXPECT_EQ(focus(), "NAIOXI.OXI");
     EXPECT_EQ(ctl("NAIOXI", "Label1").caption, "ΑΓΡΟΣ");
     EXPECT_EQ(ctl("NAIOXI", "Label2").caption, "ΘΕΛΕΤΕ ΣΙΓΟΥΡΑ ΤΗΝ ΔΙΑΓΡΑΦΗ ΤΟΥ ΑΡΧΕΙΟΥ");
     EXPECT_EQ(d.screen("NAIOXI").caption, "ΕΠΙΒΕΒΑΙΩΣΗ");
-    if (way == 0) OK(d.key("NAIOXI", Key::Enter));
-    if (way == 1) OK(d.enter("NAIOXI", "OXI"));
-    if (way == 2) OK(d.click("NAIOXI", "OXI"));
-    if (way == 3) OK(d.close("NAIOXI"));
+    if (way == 0) ASSERT_OK(d.key("NAIOXI", Key::Enter));
+    if (way == 1) ASSERT_OK(d.enter("NAIOXI", "OXI"));
+    if (way == 2) ASSERT_OK(d.click("NAIOXI", "OXI"));
+    if (way == 3) ASSERT_OK(d.close("NAIOXI"));
     EXPECT_EQ(shown(), std::vector<std::string>{"ANOIGMA"});
     EXPECT_EQ(shownControls("ANOIGMA"), kArchiveMode);
     EXPECT_EQ(listNames(), std::vector<std::string>{"ΑΓΡΟΣ"});
@@ -489,11 +475,11 @@ TEST_F(Screens, NaiDeletesTheFileAndEveryCatalogueLineOfTheName) {
   writeJob("ΔΑΣΟΣ", "", "");
   writeCatalogue({"ΑΓΡΟΣ", "ΔΑΣΟΣ", "ΑΓΡΟΣ", "EOF"});
   d.show("ANOIGMA");
-  OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
   EXPECT_EQ(listNames(), (std::vector<std::string>{"ΑΓΡΟΣ", "ΔΑΣΟΣ", "ΑΓΡΟΣ"}));
-  OK(d.select("ANOIGMA", "List1", 2));
-  OK(d.click("ANOIGMA", "BUTTONDIAGRAFH"));
-  OK(d.click("NAIOXI", "NAI"));
+  ASSERT_OK(d.select("ANOIGMA", "List1", 2));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONDIAGRAFH"));
+  ASSERT_OK(d.click("NAIOXI", "NAI"));
   EXPECT_FALSE(fs::exists(jobPath("ΑΓΡΟΣ")));
   EXPECT_TRUE(fs::exists(jobPath("ΔΑΣΟΣ")));
   EXPECT_EQ(slurp(cataloguePath()), crlfFile({"ΔΑΣΟΣ", "EOF"}));
@@ -515,15 +501,15 @@ TEST_F(Screens, CopyOntoAnExistingJobSaysSoAndChangesNothing) {
   writeCatalogue({"ΔΑΣΟΣ", "ΑΓΡΟΣ", "EOF"});
   auto before = snapshot();
   d.show("ANOIGMA");
-  OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
-  OK(d.select("ANOIGMA", "List1", 1));
-  OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  ASSERT_OK(d.select("ANOIGMA", "List1", 1));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
   EXPECT_EQ(active(), "FORMSAVEAS");
   EXPECT_EQ(ctl("FORMSAVEAS", "Label3").caption, "ΑΓΡΟΣ");
   EXPECT_EQ(ctl("FORMSAVEAS", "Text1").text, "");
   EXPECT_EQ(focus(), "FORMSAVEAS.Text1");
-  OK(d.type("FORMSAVEAS", "Text1", "ΔΑΣΟΣ"));
-  OK(d.click("FORMSAVEAS", "DHMIOYRGIA"));
+  ASSERT_OK(d.type("FORMSAVEAS", "Text1", "ΔΑΣΟΣ"));
+  ASSERT_OK(d.click("FORMSAVEAS", "DHMIOYRGIA"));
   EXPECT_EQ(port.messages,
             std::vector<std::string>{
                 "ΔΕΝ ΕΓΙΝΕ Η ΔΗΜΙΟΥΡΓΙΑ ΑΝΤΙΓΡΑΦΟΥ.  Η ΕΡΓΑΣΙΑ ΔΑΣΟΣ ΥΠΑΡΧΕΙ ΗΔΗ ΣΤΟ ΑΡΧΕΙΟ"});
@@ -532,17 +518,17 @@ TEST_F(Screens, CopyOntoAnExistingJobSaysSoAndChangesNothing) {
   // A job file that exists but is not catalogued is just as much in the way.
   writeJob("ΚΡΥΦΟ", "", "");
   before = snapshot();
-  OK(d.type("FORMSAVEAS", "Text1", "ΚΡΥΦΟ"));
-  OK(d.click("FORMSAVEAS", "DHMIOYRGIA"));
+  ASSERT_OK(d.type("FORMSAVEAS", "Text1", "ΚΡΥΦΟ"));
+  ASSERT_OK(d.click("FORMSAVEAS", "DHMIOYRGIA"));
   EXPECT_EQ(port.messages.size(), 2u);
   EXPECT_EQ(snapshot(), before);
-  OK(d.click("FORMSAVEAS", "AKYRO"));
+  ASSERT_OK(d.click("FORMSAVEAS", "AKYRO"));
   EXPECT_EQ(shown(), std::vector<std::string>{"ANOIGMA"});
   EXPECT_EQ(shownControls("ANOIGMA"), kArchiveMode);
   EXPECT_EQ(snapshot(), before);
   // Shown again (it was only hidden), it starts with an empty copy name.
-  OK(d.select("ANOIGMA", "List1", 0));
-  OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
+  ASSERT_OK(d.select("ANOIGMA", "List1", 0));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
   EXPECT_EQ(ctl("FORMSAVEAS", "Label3").caption, "ΔΑΣΟΣ");
   EXPECT_EQ(ctl("FORMSAVEAS", "Text1").text, "");
 }
@@ -552,11 +538,11 @@ TEST_F(Screens, CopyToANewNameIsByteIdenticalAndListedFirst) {
   writeJob("ΔΑΣΟΣ", "", "");
   writeCatalogue({"ΔΑΣΟΣ", "ΑΓΡΟΣ", "EOF"});
   d.show("ANOIGMA");
-  OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
-  OK(d.select("ANOIGMA", "List1", 1));
-  OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
-  OK(d.type("FORMSAVEAS", "Text1", "ΑΓΡΟΣ ΑΝΤΙΓΡΑΦΟ"));
-  OK(d.click("FORMSAVEAS", "DHMIOYRGIA"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  ASSERT_OK(d.select("ANOIGMA", "List1", 1));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
+  ASSERT_OK(d.type("FORMSAVEAS", "Text1", "ΑΓΡΟΣ ΑΝΤΙΓΡΑΦΟ"));
+  ASSERT_OK(d.click("FORMSAVEAS", "DHMIOYRGIA"));
   EXPECT_TRUE(port.messages.empty());
   EXPECT_EQ(slurp(jobPath("ΑΓΡΟΣ ΑΝΤΙΓΡΑΦΟ")), slurp(jobPath("ΑΓΡΟΣ")));
   EXPECT_EQ(slurp(jobPath("ΑΓΡΟΣ")), richJob("ΑΓΡΟΣ", "ΟΙΚΟΠΕΔΟ", "ΓΕΩΡΓΙΟΥ"));
@@ -574,14 +560,14 @@ TEST_F(Screens, RefusedCopyNamesSayWhyAndWriteNothing) {
   writeCatalogue({"ΑΓΡΟΣ", "EOF"});
   auto before = snapshot();
   d.show("ANOIGMA");
-  OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
-  OK(d.select("ANOIGMA", "List1", 0));
-  OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  ASSERT_OK(d.select("ANOIGMA", "List1", 0));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
   for (const char* bad : {"../x", "NUL", "ΟΝΟΜΑ "}) {
     SCOPED_TRACE(bad);
     port.messages.clear();
-    OK(d.type("FORMSAVEAS", "Text1", bad));
-    OK(d.click("FORMSAVEAS", "DHMIOYRGIA"));
+    ASSERT_OK(d.type("FORMSAVEAS", "Text1", bad));
+    ASSERT_OK(d.click("FORMSAVEAS", "DHMIOYRGIA"));
     EXPECT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(active(), "FORMSAVEAS");
     EXPECT_EQ(snapshot(), before);
@@ -595,24 +581,24 @@ TEST_F(Screens, AJobWithoutItsFileIsListedCannotBeCopiedAndCanBeDeleted) {
   writeCatalogue({"ΧΑΜΕΝΟ", "ΑΓΡΟΣ", "EOF"});
   auto before = snapshot();
   d.show("ANOIGMA");
-  OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
   EXPECT_EQ(listNames(), (std::vector<std::string>{"ΧΑΜΕΝΟ", "ΑΓΡΟΣ"}));  // with its mark
 
-  OK(d.type("ANOIGMA", "Text1", "ΧΑΜΕΝΟ"));
-  OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
-  OK(d.type("FORMSAVEAS", "Text1", "ΝΕΟ"));
-  OK(d.click("FORMSAVEAS", "DHMIOYRGIA"));
+  ASSERT_OK(d.type("ANOIGMA", "Text1", "ΧΑΜΕΝΟ"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
+  ASSERT_OK(d.type("FORMSAVEAS", "Text1", "ΝΕΟ"));
+  ASSERT_OK(d.click("FORMSAVEAS", "DHMIOYRGIA"));
   ASSERT_EQ(port.messages.size(), 1u);
   EXPECT_NE(port.messages[0].find("ΔΕΝ ΕΓΙΝΕ Η ΔΗΜΙΟΥΡΓΙΑ ΑΝΤΙΓΡΑΦΟΥ"), std::string::npos);
   EXPECT_NE(port.messages[0].find("ΧΑΜΕΝΟ"), std::string::npos);
   EXPECT_EQ(active(), "FORMSAVEAS");
   EXPECT_EQ(snapshot(), before);
-  OK(d.click("FORMSAVEAS", "AKYRO"));
+  ASSERT_OK(d.click("FORMSAVEAS", "AKYRO"));
 
   // Deleting it drops its catalogue line: nothing else is left to delete.
-  OK(d.type("ANOIGMA", "Text1", "ΧΑΜΕΝΟ"));
-  OK(d.click("ANOIGMA", "BUTTONDIAGRAFH"));
-  OK(d.click("NAIOXI", "NAI"));
+  ASSERT_OK(d.type("ANOIGMA", "Text1", "ΧΑΜΕΝΟ"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONDIAGRAFH"));
+  ASSERT_OK(d.click("NAIOXI", "NAI"));
   EXPECT_EQ(port.messages.size(), 1u);
   EXPECT_EQ(active(), "ANOIGMA");
   EXPECT_EQ(listNames(), std::vector<std::string>{"ΑΓΡΟΣ"});
@@ -626,32 +612,32 @@ TEST_F(Screens, AClosedScreenStartsAfreshAHiddenOneKeepsItsContents) {
   writeCatalogue({"ΑΓΡΟΣ", "EOF"});
   d.show("ANOIGMA");
   openByName("ΑΓΡΟΣ");
-  OK(d.click("EPILOGES", "Command5"));
-  OK(d.type("EPILYSH", "Text1", "ΚΡΑΤΑΕΙ"));
+  ASSERT_OK(d.click("EPILOGES", "Command5"));
+  ASSERT_OK(d.type("EPILYSH", "Text1", "ΚΡΑΤΑΕΙ"));
   platform::Form* first = &d.screen("EPILYSH");
-  OK(d.click("EPILYSH", "BACK"));
-  OK(d.click("EPILOGES", "Command5"));
+  ASSERT_OK(d.click("EPILYSH", "BACK"));
+  ASSERT_OK(d.click("EPILOGES", "Command5"));
   EXPECT_EQ(&d.screen("EPILYSH"), first);
   EXPECT_EQ(ctl("EPILYSH", "Text1").text, "ΚΡΑΤΑΕΙ");
-  OK(d.close("EPILYSH"));
+  ASSERT_OK(d.close("EPILYSH"));
   EXPECT_EQ(active(), "EPILOGES");
   EXPECT_FALSE(d.isShown("EPILYSH"));
-  OK(d.click("EPILOGES", "Command5"));
+  ASSERT_OK(d.click("EPILOGES", "Command5"));
   EXPECT_EQ(ctl("EPILYSH", "Text1").text, "");
 
   // The copy screen too: closed while a name was typed, it comes back empty and gone back
   // to the manager in archive mode.
-  OK(d.click("EPILYSH", "BACK"));
+  ASSERT_OK(d.click("EPILYSH", "BACK"));
   exitJob();
-  OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
-  OK(d.select("ANOIGMA", "List1", 0));
-  OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
-  OK(d.type("FORMSAVEAS", "Text1", "ΜΙΣΟ"));
-  OK(d.close("FORMSAVEAS"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  ASSERT_OK(d.select("ANOIGMA", "List1", 0));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
+  ASSERT_OK(d.type("FORMSAVEAS", "Text1", "ΜΙΣΟ"));
+  ASSERT_OK(d.close("FORMSAVEAS"));
   EXPECT_EQ(shownControls("ANOIGMA"), kArchiveMode);
   EXPECT_FALSE(fs::exists(jobPath("ΜΙΣΟ")));
-  OK(d.select("ANOIGMA", "List1", 0));
-  OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
+  ASSERT_OK(d.select("ANOIGMA", "List1", 0));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONSAVEAS"));
   EXPECT_EQ(ctl("FORMSAVEAS", "Text1").text, "");
   EXPECT_EQ(ctl("FORMSAVEAS", "Label3").caption, "ΑΓΡΟΣ");
 }
@@ -676,17 +662,17 @@ TEST_F(Screens, InputIsRefusedWhereTheWindowSystemWouldNotDeliverIt) {
   cases.push_back({"disabled button", d.click("ANOIGMA", "BUTTONARXEIOY")});
   ctl("ANOIGMA", "BUTTONARXEIOY").enabled = true;
 
-  OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
-  OK(d.select("ANOIGMA", "List1", 0));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  ASSERT_OK(d.select("ANOIGMA", "List1", 0));
   cases.push_back({"no such row", d.select("ANOIGMA", "List1", 1)});
-  OK(d.click("ANOIGMA", "BUTTONDIAGRAFH"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONDIAGRAFH"));
   // The manager behind the confirmation takes no input.
   cases.push_back({"behind NAIOXI", d.click("ANOIGMA", "BUTTONNEA")});
   cases.push_back({"key behind NAIOXI", d.key("ANOIGMA", Key::Esc)});
   cases.push_back({"close behind NAIOXI", d.close("ANOIGMA")});
-  OK(d.click("NAIOXI", "OXI"));
-  OK(d.select("ANOIGMA", "List1", 0));
-  OK(d.click("ANOIGMA", "BUTTONOK"));
+  ASSERT_OK(d.click("NAIOXI", "OXI"));
+  ASSERT_OK(d.select("ANOIGMA", "List1", 0));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONOK"));
   // With a job open: the hidden manager and the disabled background take none either.
   cases.push_back({"hidden ANOIGMA", d.click("ANOIGMA", "BUTTONAKYRO")});
   cases.push_back({"disabled FONTO", d.close("FONTO")});
@@ -711,8 +697,8 @@ TEST_F(Screens, TheProgramEndsOnlyFromTheManager) {
     app::registerAllScreens(desk);
     desk.state.rootOverride = root_;
     desk.show("ANOIGMA");
-    OK(desk.click("ANOIGMA", "BUTTONNEA"));
-    OK(closeBox ? desk.close("ANOIGMA") : desk.click("ANOIGMA", "BUTTONAKYRO"));
+    ASSERT_OK(desk.click("ANOIGMA", "BUTTONNEA"));
+    ASSERT_OK(closeBox ? desk.close("ANOIGMA") : desk.click("ANOIGMA", "BUTTONAKYRO"));
     EXPECT_TRUE(desk.ended());
     // Nothing more is taken once the program has ended.
     EXPECT_FALSE(desk.click("ANOIGMA", "BUTTONNEA").ok());
@@ -733,7 +719,7 @@ TEST_F(Screens, TheRootFollowsTheWorkingDirectory) {
   fs::current_path(saved);
   EXPECT_EQ(d.state.root, root_);
   EXPECT_FALSE(d.ended());
-  OK(d.click("ANOIGMA", "BUTTONAKYRO"));
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONAKYRO"));
 
   // Too short a working directory: the manager says why and the program stops.
   platform::RecordingPort p;

@@ -18,6 +18,13 @@
 #include "text/files.h"
 #include "text/iconv_ref.h"
 
+// Asserts that a Status or Result is ok, naming the expression and its message.
+#define ASSERT_OK(expr)                                      \
+  do {                                                       \
+    auto st_ = (expr);                                       \
+    ASSERT_TRUE(st_.ok()) << #expr << ": " << st_.message(); \
+  } while (0)
+
 namespace zenko::testing {
 
 namespace fs = std::filesystem;
