@@ -68,13 +68,18 @@ above() {  # is window $1 above window $2?
   [ "$a" -gt "$b" ]
 }
 
+# Starts the program and waits for its job manager: sets app and manager.
+launch() {
+  "$zenko" &
+  app=$!
+  pids+=($app)
+  manager=$(window "ΠΙΝΑΚΑΣ ΔΙΑΧΕΙΡΙΣΗΣ ΑΡΧΕΙΩΝ")
+  [ -n "$manager" ] || fail "no job manager window $1"
+  sleep 0.5
+}
+
 # 1. No window manager: "ΤΕΛΟΣ" on the title page ends the program.
-"$zenko" &
-app=$!
-pids+=($app)
-manager=$(window "ΠΙΝΑΚΑΣ ΔΙΑΧΕΙΡΙΣΗΣ ΑΡΧΕΙΩΝ")
-[ -n "$manager" ] || fail "no job manager window"
-sleep 0.5
+launch
 shot title-no-wm
 xdotool mousemove --window "$manager" 1470 50 click 1
 ended "$app"
@@ -84,12 +89,7 @@ ended "$app"
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
-"$zenko" &
-app=$!
-pids+=($app)
-manager=$(window "ΠΙΝΑΚΑΣ ΔΙΑΧΕΙΡΙΣΗΣ ΑΡΧΕΙΩΝ")
-[ -n "$manager" ] || fail "no job manager window under openbox"
-sleep 0.5
+launch "under openbox"
 xdotool mousemove --window "$manager" 150 50 click 1    # ΝΕΑ ΕΡΓΑΣΙΑ
 sleep 0.3
 xdotool type --delay 50 "A1"
