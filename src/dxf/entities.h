@@ -96,16 +96,11 @@ struct Extents {
 
 // A stored status counts as live unless it is 0.
 inline bool isLive(double status) { return status != 0; }
-inline bool isLive(const jobs::Field& status) { return isLive(status.num()); }
 
 // The point a line end names, or 0 when it names no point of the table.
 int lineEnd(double end, int N);
-inline int lineEnd(const jobs::Field& end, int N) { return lineEnd(end.num(), N); }
 
 // Lines whose ends name no point are left out; the export refuses them beforehand.
 Extents MXMN(const drawing::DrawingValues& d);
-inline Extents MXMN(const drawing::PointsTable& points, const drawing::LinesTable& lines) {
-  return MXMN(drawing::DrawingValues::of(points, lines));
-}
 
 }  // namespace zenko::dxf

@@ -174,7 +174,7 @@ TEST(Mxmn, LivePointsAndBothEndsOfLiveLines) {
       {-900, 900, "", 0},  // deleted and only on a deleted line
   });
   auto lines = testing::linesTable({{1, 3, "192"}, {2, 4, "0", 0}});
-  Extents e = MXMN(pts, lines);
+  Extents e = MXMN(drawing::DrawingValues::of(pts, lines));
   EXPECT_EQ(e.xmin, 103);
   EXPECT_EQ(e.xmax, 500);
   EXPECT_EQ(e.ymin, -40);
@@ -186,7 +186,7 @@ TEST(Mxmn, NothingLiveKeepsTheStartValues) {
   auto pts = testing::pointsTable({{1, 2, "", 0}});
   auto lines = testing::linesTable({{1, 1, "", 0}});
   for (const auto& [p, l] : {std::pair{pts, lines}, std::pair{drawing::PointsTable(), drawing::LinesTable()}}) {
-    Extents e = MXMN(p, l);
+    Extents e = MXMN(drawing::DrawingValues::of(p, l));
     EXPECT_EQ(e.xmin, 9000000);
     EXPECT_EQ(e.ymin, 9000000);
     EXPECT_EQ(e.xmax, -9000000);
@@ -198,12 +198,12 @@ TEST(Mxmn, NothingLiveKeepsTheStartValues) {
 TEST(Mxmn, LineEndsThatNameNoPointAreSkipped) {
   auto pts = testing::pointsTable({{1, 2, ""}});
   auto lines = testing::linesTable({{1, 7, "0"}, {0, 1, "0"}});
-  Extents e = MXMN(pts, lines);
+  Extents e = MXMN(drawing::DrawingValues::of(pts, lines));
   EXPECT_EQ(e.xmin, 1);
   EXPECT_EQ(e.xmax, 1);
-  EXPECT_EQ(lineEnd(jobs::Field::number(1.5), 3), 0);
-  EXPECT_EQ(lineEnd(jobs::Field::number(3), 3), 3);
-  EXPECT_EQ(lineEnd(jobs::Field::number(4), 3), 0);
+  EXPECT_EQ(lineEnd(1.5, 3), 0);
+  EXPECT_EQ(lineEnd(3, 3), 3);
+  EXPECT_EQ(lineEnd(4, 3), 0);
 }
 
 }  // namespace
