@@ -53,21 +53,12 @@ void DxfOut::line(std::string_view utf8) {
     put(*this, utf8);
     return;
   }
-  for (const auto& e : cache_) {
-    if (e.utf8 == utf8) {
-      bytes.append(e.bytes);
-      return;
-    }
-  }
-  auto enc = text::encodeCp1253(utf8);
-  if (!enc) {
-    unencodable = true;  // the export refuses the file; nothing is written
-    return;
-  }
-  enc->append(kEol);
-  bytes.append(*enc);
-  cache_[cacheNext_] = {std::string(utf8), std::move(*enc)};
-  cacheNext_ = (cacheNext_ + 1) % cache_.size();
+  const std::string& enc = encoded_.get(utf8, [utf8] {
+    auto e = text::encodeCp1253(utf8);
+    return e ? *e + std::string(kEol) : std::string();
+  });
+  if (enc.empty()) unencodable = true;  // the export refuses the file; nothing is written
+  bytes.append(enc);
 }
 
 bool DxfOut::flush() {
@@ -78,21 +69,11 @@ bool DxfOut::flush() {
 }
 
 double DxfOut::heightValue(std::string_view text) {
-  for (const auto& h : heights_)
-    if (h.text == text) return h.value;
-  double v = text::numberOr0(text);
-  heights_[heightsNext_] = {std::string(text), v};
-  heightsNext_ = (heightsNext_ + 1) % heights_.size();
-  return v;
+  return heights_.get(text, [text] { return text::numberOr0(text); });
 }
 
 std::string_view DxfOut::widthText(double w) {
-  for (const auto& e : widths_)
-    if (e.w == w) return e.text;
-  Width& e = widths_[widthsNext_];
-  widthsNext_ = (widthsNext_ + 1) % widths_.size();
-  e = {w, Str(w)};
-  return e.text;
+  return widths_.get(w, [w] { return Str(w); });
 }
 
 Str::Str(double v) : len_(static_cast<std::uint8_t>(text::formatSignedTo(v, buf_))) {}

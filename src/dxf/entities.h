@@ -24,6 +24,7 @@ inline constexpr int kMaxEntities = 64535;
 // of numbers and keeps them only while it writes them.
 class Str {
  public:
+  Str() = default;  // the empty text
   explicit Str(double v);
   std::string_view view() const { return {buf_, len_}; }
   operator std::string_view() const { return view(); }
@@ -31,6 +32,31 @@ class Str {
  private:
   char buf_[text::kSignedTextMax];
   std::uint8_t len_ = 0;
+};
+
+// The last few values worked out for keys that come back with every entity (layer names,
+// label heights and widths), kept so each is worked out once.
+template <class Key, class Value, size_t N>
+class Recent {
+ public:
+  template <class K, class Make>
+  const Value& get(const K& key, Make make) {
+    for (const auto& s : slots_)
+      if (s.used && s.key == key) return s.value;
+    Slot& s = slots_[next_];
+    next_ = (next_ + 1) % N;
+    s = {Key(key), make(), true};
+    return s.value;
+  }
+
+ private:
+  struct Slot {
+    Key key{};
+    Value value{};
+    bool used = false;
+  };
+  std::array<Slot, N> slots_{};
+  size_t next_ = 0;
 };
 
 // The file under construction: Windows-1253 bytes, each line ended by CR LF. Held whole, or
@@ -55,24 +81,10 @@ struct DxfOut {
   std::string_view widthText(double w);
 
  private:
-  struct Parsed {
-    std::string text;
-    double value = 0;
-  };
-  std::array<Parsed, 4> heights_;
-  size_t heightsNext_ = 0;
-  struct Width {
-    double w = -1;
-    Str text{0};
-  };
-  std::array<Width, 8> widths_;
-  size_t widthsNext_ = 0;
-  // Layer and style names come back with every entity: their encodings are kept.
-  struct Encoded {
-    std::string utf8, bytes;
-  };
-  std::array<Encoded, 16> cache_;
-  size_t cacheNext_ = 0;
+  Recent<std::string, double, 4> heights_;
+  Recent<double, Str, 8> widths_;
+  // A name's bytes with its line end; empty when Windows-1253 cannot hold it.
+  Recent<std::string, std::string, 16> encoded_;
   bool sinkFailed_ = false;
 };
 

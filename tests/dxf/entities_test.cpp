@@ -67,6 +67,9 @@ TEST(EntityLayouts, BytesAreWindows1253WithCrLf) {
   EXPECT_EQ(out.bytes, "\xC1\xC2\r\n\xC3\xC4\r\n\xC1\xC2\r\n");
   out.line("ZENKO \xE2\x82\xBD");  // a rouble sign has no place in Windows-1253
   EXPECT_TRUE(out.unencodable);
+  out.unencodable = false;  // and it is refused again when it comes back
+  out.line("ZENKO \xE2\x82\xBD");
+  EXPECT_TRUE(out.unencodable);
 }
 
 TEST(EntityLayouts, MtextWidthDirectionAndNoZ) {
