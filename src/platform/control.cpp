@@ -2,6 +2,7 @@
 
 #include "platform/form.h"
 #include "text/codec.h"
+#include "text/number.h"
 
 namespace zenko::platform {
 
@@ -55,6 +56,24 @@ std::string acceptTyped(const Control& field, const std::string& typed) {
     ++count;
   }
   return out;
+}
+
+std::string msgNotANumber(const std::string& title) {
+  return "ΤΟ ΠΕΔΙΟ " + title + " ΘΕΛΕΙ ΑΡΙΘΜΟ";
+}
+
+std::optional<std::string> numberFieldError(const Control& field) {
+  const NumberRule& r = field.number;
+  if (!r.on) return std::nullopt;
+  std::string t = text::decimalComma(field.text);
+  if (t.find_first_not_of(" \t") == std::string::npos) {
+    if (r.allowEmpty) return std::nullopt;
+  } else if (!r.marker.empty() && t == r.marker) {
+    return std::nullopt;
+  } else if (text::readWholeNumber(t)) {
+    return std::nullopt;
+  }
+  return msgNotANumber(r.title);
 }
 
 }  // namespace zenko::platform

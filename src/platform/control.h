@@ -2,12 +2,22 @@
 // A control of a screen model: what the window system would hold for it.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zenko::platform {
 
 class Form;
+
+// A text field that must hold a number when it is left: a text that is not one (after the
+// decimal comma) is refused with a message naming the field, and the field keeps the focus.
+struct NumberRule {
+  bool on = false;
+  bool allowEmpty = false;
+  std::string marker;  // one more text it keeps as it is (the no-height "OXI"), if any
+  std::string title;   // how the message names the field
+};
 
 enum class ControlKind { Label, TextBox, Button, OptionButton, CheckBox, Frame, ListBox, Picture };
 
@@ -47,6 +57,11 @@ class Control {
   std::string picture;                   // pictures: the data file drawn in it (an SVG)
   int listIndex = -1;                    // selected row, 0-based
   Control* container = nullptr;          // the frame it sits in, if any
+  NumberRule number;                     // text boxes that take a number
+
+  void numberField(std::string title, bool allowEmpty, std::string marker = {}) {
+    number = {true, allowEmpty, std::move(marker), std::move(title)};
+  }
 
   // Shown and enabled as the user sees it: a control in a hidden frame is hidden too.
   bool shown() const { return visible && (!container || container->shown()); }
@@ -83,5 +98,10 @@ class ControlArray {
 // Characters a text field takes: what a job file can hold (Windows-1253, no double quote,
 // no control characters), up to the field's maximum length.
 std::string acceptTyped(const Control& field, const std::string& typed);
+
+// Why the field's text is not what its number rule takes (a Greek message), or nothing.
+std::optional<std::string> numberFieldError(const Control& field);
+// The message for a field, named by title, that does not hold a number.
+std::string msgNotANumber(const std::string& title);
 
 }  // namespace zenko::platform

@@ -52,8 +52,9 @@ void Desktop::focusFirstIfLost(Form& f) {
 }
 
 bool Desktop::fieldAccepted(Control& c) {
-  if (c.kind() != ControlKind::TextBox || !fieldRule) return true;
-  auto why = fieldRule(c.text);
+  if (c.kind() != ControlKind::TextBox) return true;
+  auto why = fieldRule ? fieldRule(c.text) : std::nullopt;
+  if (!why) why = numberFieldError(c);
   if (!why) return true;
   message(*why);
   return false;

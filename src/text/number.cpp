@@ -123,6 +123,38 @@ std::optional<double> readNumber(std::string_view s) {
 
 double numberOr0(std::string_view s) { return readNumber(s).value_or(0.0); }
 
+std::optional<double> readWholeNumber(std::string_view s) {
+  // The same grammar readNumber takes, walked to its end: sign, digits with one point, an
+  // exponent with at least one digit, blanks anywhere between.
+  size_t i = 0, n = s.size();
+  auto skipBlanks = [&] {
+    while (i < n && isBlank(s[i])) ++i;
+  };
+  skipBlanks();
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  bool digits = false, point = false;
+  for (; i < n; ++i) {
+    if (isDigit(s[i])) {
+      digits = true;
+    } else if (s[i] == '.' && !point) {
+      point = true;
+    } else if (!isBlank(s[i])) {
+      break;
+    }
+  }
+  if (!digits) return std::nullopt;
+  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+    ++i;
+    skipBlanks();
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    bool expDigits = false;
+    for (; i < n && (isDigit(s[i]) || isBlank(s[i])); ++i) expDigits |= isDigit(s[i]);
+    if (!expDigits) return std::nullopt;
+  }
+  if (i != n) return std::nullopt;
+  return readNumber(s);
+}
+
 namespace {
 
 // 5^0 .. 5^27 fit 64 bits.

@@ -12,6 +12,10 @@ namespace zenko::text {
 // nullopt: a conversion error (the value is too large for a double).
 std::optional<double> readNumber(std::string_view s);
 
+// The whole text is one number as readNumber reads it (blanks around and inside allowed, at
+// least one digit, finite), with nothing else: what a number field accepts when it is left.
+std::optional<double> readWholeNumber(std::string_view s);
+
 // readNumber with a conversion error taken as 0, for callers that have no error path.
 double numberOr0(std::string_view s);
 

@@ -177,6 +177,24 @@ TEST(DecimalComma, OnlyTheLastCommaBecomesAPoint) {
   EXPECT_EQ(numberOr0(decimalComma("12,5")), 12.5);
 }
 
+TEST(ReadWholeNumber, TheWholeTextMustBeOneFiniteNumber) {
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {"12.5", 12.5},      {"  -3 ", -3},      {"+7", 7},         {".5", .5},
+      {"1 234.5", 1234.5}, {"- 5", -5},        {"1E3", 1000},     {"2.5e-2", .025},
+      {"1e 3", 1000},      {"0", 0},           {"", std::nullopt}, {"   ", std::nullopt},
+      {"abc", std::nullopt}, {"12abc", std::nullopt}, {"OXI", std::nullopt},
+      {".", std::nullopt}, {"-", std::nullopt}, {"1e", std::nullopt}, {"1e+", std::nullopt},
+      {"1.2.3", std::nullopt}, {"1e400", std::nullopt}, {"-1e400", std::nullopt},
+      {"inf", std::nullopt}, {"nan", std::nullopt}, {"1,5", std::nullopt},
+      {"1e5e", std::nullopt}, {"5-", std::nullopt},
+  };
+  for (const auto& [in, want] : cases) {
+    auto got = readWholeNumber(in);
+    EXPECT_EQ(got.has_value(), want.has_value()) << in;
+    if (got && want) EXPECT_EQ(*got, *want) << in;
+  }
+}
+
 struct FormatCase {
   double v;
   const char* want;
