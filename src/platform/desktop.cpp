@@ -23,6 +23,11 @@ Form& Desktop::screen(const std::string& name) {
   return ref;
 }
 
+Form* Desktop::find(const std::string& name) const {
+  auto it = forms_.find(name);
+  return it == forms_.end() ? nullptr : it->second.get();
+}
+
 std::vector<std::string> Desktop::screenNames() const {
   std::vector<std::string> names;
   for (const auto& [n, f] : factories_) names.push_back(n);
@@ -267,6 +272,7 @@ Status Desktop::close(const std::string& screen) {
     if (activated_ == form) activated_ = nullptr;
     closed_.push_back(std::move(fit->second));
     forms_.erase(fit);
+    if (screenClosed) screenClosed(*form);
   }
   settle();
   return {};

@@ -56,6 +56,8 @@ class Desktop {
     return dynamic_cast<T&>(screen(name));
   }
   std::vector<std::string> screenNames() const;
+  // The screen's model when it has one now; never makes one.
+  Form* find(const std::string& name) const;
 
   // Make visible and active; the activation handler runs when it becomes the active screen.
   void show(const std::string& name);
@@ -102,6 +104,20 @@ class Desktop {
 
   // Runs after every user event (the Qt adapter mirrors the models here).
   std::function<void()> afterEvent;
+  // A screen was closed with its close box: its model goes away at the end of the event, and
+  // whatever shows it must let go of it now (the next show makes a new model).
+  std::function<void(Form&)> screenClosed;
+
+  // Whether the screen, or a control of it, would take input now: the same refusals as the
+  // events above, for drivers that deliver the input another way (real windows).
+  Status takesInput(const std::string& screen) {
+    auto f = inputScreen(screen);
+    return f ? Status{} : Status{f.error()};
+  }
+  Status takesInput(const std::string& screen, const std::string& control) {
+    auto c = inputControl(screen, control);
+    return c ? Status{} : Status{c.error()};
+  }
 
   // Every text field, when the focus goes from it to another field, when it loses the focus
   // or Enter is pressed in it: a message refuses the text; the field keeps it and the focus,

@@ -20,6 +20,7 @@ QtDesktop::QtDesktop() : desktop_(*this) {
   desktop_.afterEvent = [this] {
     if (!inEvent_) mirror();
   };
+  desktop_.screenClosed = [this](platform::Form& form) { letGo(form); };
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &QtDesktop::focusChanged);
 }
@@ -39,7 +40,19 @@ void QtDesktop::showMessage(const std::string& text) {
   box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   // A frame of its own, so the box stands out even where no window manager draws one.
   box.setStyleSheet("QMessageBox { border: 2px solid #505050; padding: 6px; }");
+  if (boxOpening) boxOpening(box, text);
   box.exec();
+}
+
+void QtDesktop::letGo(platform::Form& form) {
+  auto it = windows_.find(form.name());
+  if (it == windows_.end() || &it->second->form() != &form) return;
+  // The window may be inside its own close event: it lets go of the model at once and goes
+  // away once that event is over.
+  ScreenWindow* w = it->second.release();
+  windows_.erase(it);
+  w->detach();
+  w->deleteLater();
 }
 
 ScreenWindow* QtDesktop::window(const std::string& screen) const {
@@ -53,17 +66,9 @@ void QtDesktop::mirror() {
   platform::Form* active = desktop_.active();
   auto shown = desktop_.shownScreens();
   for (const auto& name : desktop_.screenNames()) {
-    bool isShown = desktop_.isShown(name);
-    auto it = windows_.find(name);
-    if (!isShown && it == windows_.end()) continue;
-    platform::Form& form = desktop_.screen(name);
-    // A screen closed by its close box comes back as a new model: build its window anew.
-    if (it != windows_.end() && &it->second->form() != &form) {
-      it->second->hide();
-      windows_.erase(it);
-      it = windows_.end();
-    }
-    if (it == windows_.end()) it = windows_.emplace(name, std::make_unique<ScreenWindow>(*this, form)).first;
+    if (!desktop_.isShown(name) || windows_.count(name)) continue;
+    // Shown and without a window: a first show, or a show after its close box.
+    windows_.emplace(name, std::make_unique<ScreenWindow>(*this, desktop_.screen(name)));
   }
   // Each shown window stays above the one shown before it, so a window manager never raises
   // the background (or a screen waiting behind) over the active screen; back to front, so no
@@ -111,6 +116,7 @@ bool QtDesktop::eventFilter(QObject* obj, QEvent* e) {
       if (!w) break;
       auto* top = qobject_cast<ScreenWindow*>(w->window());
       if (!top) break;
+      if (top->detached()) return true;
       platform::Form* active = desktop_.active();
       if (!active || &top->form() != active || !desktop_.isEnabled(active->name())) return true;
       break;
@@ -124,7 +130,7 @@ bool QtDesktop::eventFilter(QObject* obj, QEvent* e) {
 void QtDesktop::focusChanged(QWidget*, QWidget* now) {
   if (mirroring_ || !now) return;
   auto* top = qobject_cast<ScreenWindow*>(now->window());
-  if (!top) return;
+  if (!top || top->detached()) return;
   const platform::Control* c = top->controlFor(now);
   if (!c || desktop_.focus() == c) return;
   std::string screen = top->form().name(), name = c->fullName();

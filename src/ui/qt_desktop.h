@@ -3,12 +3,15 @@
 // message boxes shown modally. It decides nothing itself.
 
 #include <QObject>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/desktop.h"
 
+
+class QMessageBox;
 
 namespace zenko::ui {
 
@@ -22,6 +25,8 @@ class QtDesktop : public QObject, public platform::MessagePort {
 
   platform::Desktop& desktop() { return desktop_; }
   void showMessage(const std::string& text) override;
+  // Each message box, just before it opens (the script driver answers it).
+  std::function<void(QMessageBox&, const std::string& text)> boxOpening;
 
   // Copies every model into its window; quits the application when the program has ended.
   void mirror();
@@ -36,6 +41,8 @@ class QtDesktop : public QObject, public platform::MessagePort {
 
  private:
   void focusChanged(QWidget* old, QWidget* now);
+  // The screen was closed with its close box: its window goes with its model.
+  void letGo(platform::Form& form);
 
   platform::Desktop desktop_;
   std::map<std::string, std::unique_ptr<ScreenWindow>> windows_;

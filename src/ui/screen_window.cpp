@@ -194,6 +194,15 @@ QWidget* ScreenWindow::makeWidget(Control& c, QWidget* parent) {
   return w;
 }
 
+void ScreenWindow::detach() {
+  form_ = nullptr;
+  widgets_.clear();
+  pictures_.clear();
+  flashes_.clear();
+  if (flashTimer_) flashTimer_->stop();
+  hide();
+}
+
 void ScreenWindow::showPicture(const Control& c, QLabel* l) {
   if (c.picture.empty()) {
     // A picture control without a data file is someone else's surface (the editor's drawing).
@@ -341,6 +350,7 @@ void ScreenWindow::mirrorSurface() {
 }
 
 void ScreenWindow::paintEvent(QPaintEvent* e) {
+  if (detached()) return QWidget::paintEvent(e);
   auto* canvas = dynamic_cast<ImageCanvas*>(form_->canvas());
   if (!canvas) return QWidget::paintEvent(e);
   QPainter p(this);
@@ -356,7 +366,7 @@ void ScreenWindow::paintEvent(QPaintEvent* e) {
 }
 
 void ScreenWindow::surfaceMouse(QMouseEvent* e, platform::MouseAction a) {
-  if (!form_->canvas()) return;
+  if (detached() || !form_->canvas()) return;
   QPoint at = e->position().toPoint();
   if (childAt(at)) return;  // on a control, not on the surface
   std::string screen = form_->name();
@@ -371,9 +381,10 @@ void ScreenWindow::mouseReleaseEvent(QMouseEvent* e) { surfaceMouse(e, platform:
 
 void ScreenWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (!form_->canvas()) return;
+  if (detached() || !form_->canvas()) return;
   // After the event that showed the window, as the window system would deliver it.
   QTimer::singleShot(0, this, [this] {
+    if (detached()) return;
     int w = width() * kTwipsPerPixel, h = height() * kTwipsPerPixel;
     if (w == form_->width && h == form_->height) return;
     std::string screen = form_->name();
@@ -419,19 +430,21 @@ void ScreenWindow::stayAbove(ScreenWindow* below) {
 
 void ScreenWindow::closeEvent(QCloseEvent* e) {
   e->ignore();  // the model decides whether and how the screen goes
-  if (adapter_->mirroring() || adapter_->desktop().ended()) return;
+  if (detached() || adapter_->mirroring() || adapter_->desktop().ended()) return;
   std::string screen = form_->name();
   auto& d = adapter_->desktop();
   adapter_->userEvent([&] { return d.close(screen); });
 }
 
 bool ScreenWindow::eventFilter(QObject* obj, QEvent* e) {
+  if (detached()) return QWidget::eventFilter(obj, e);
   if (e->type() == QEvent::Enter && form_->canvas()) {
     // A screen with a drawing surface sets its pointer by where the mouse goes; after the
     // event, so the widget the mouse entered is not mirrored while it takes the event.
     if (const Control* c = controlFor(qobject_cast<QWidget*>(obj))) {
       std::string screen = form_->name(), name = c->fullName();
       QTimer::singleShot(0, this, [this, screen, name] {
+        if (detached()) return;
         auto& d = adapter_->desktop();
         adapter_->userEvent([&] { return d.hover(screen, name); });
       });

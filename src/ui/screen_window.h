@@ -22,6 +22,9 @@ class ScreenWindow : public QWidget {
   ScreenWindow(QtDesktop& adapter, platform::Form& form);
 
   platform::Form& form() const { return *form_; }
+  // Its model was closed: the window hides, takes no more events and is deleted later.
+  void detach();
+  bool detached() const { return form_ == nullptr; }
   // Copies the model's state into the widgets.
   void mirror(bool shown, bool active);
   QWidget* widgetFor(const platform::Control* c) const;
