@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ int fail(Context& ctx, const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace zenko;
+  // Past a file-size limit a write then fails as on a full disk, and is cleaned up as then,
+  // instead of the signal ending the program half way through a rewrite.
+  signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string root;
   bool haveRoot = false;

@@ -64,6 +64,8 @@ void dumpState(const Desktop& d, std::ostream& out) {
 
 int runScript(Desktop& d, std::istream& in, std::ostream& out, std::ostream& err,
               const ScriptHooks& hooks) {
+  ScriptEvents direct(d);
+  ScriptEvents& ev = hooks.events ? *hooks.events : direct;
   std::string raw;
   int lineNo = 0;
   while (std::getline(in, raw)) {
@@ -85,26 +87,26 @@ int runScript(Desktop& d, std::istream& in, std::ostream& out, std::ostream& err
       } else if (d.ended()) {
         bad("the program has ended");
       } else {
-        d.start(target);
+        ev.show(target);
       }
     } else if (verb == "click" && needTarget()) {
-      st = d.click(screen, control);
+      st = ev.click(screen, control);
     } else if (verb == "type" && needTarget()) {
       // The text is the rest of the line after the target, exactly as written.
       size_t at = raw.find(target) + target.size();
       std::string text = at < raw.size() ? raw.substr(at + 1) : "";
-      st = d.type(screen, control, text);
+      st = ev.type(screen, control, text);
     } else if (verb == "enter" && needTarget()) {
-      st = d.enter(screen, control);
+      st = ev.enter(screen, control);
     } else if (verb == "leave" && needTarget()) {
-      st = d.leave(screen, control);
+      st = ev.leave(screen, control);
     } else if (verb == "key" && !target.empty()) {
       std::string k;
       words >> k;
       if (k == "esc") {
-        st = d.key(target, Key::Esc);
+        st = ev.key(target, Key::Esc);
       } else if (k == "enter") {
-        st = d.key(target, Key::Enter);
+        st = ev.key(target, Key::Enter);
       } else {
         bad("unknown key " + k);
       }
@@ -115,10 +117,10 @@ int runScript(Desktop& d, std::istream& in, std::ostream& out, std::ostream& err
       if (!readInt(rowText, row)) {
         bad("select needs a row number");
       } else {
-        st = d.select(screen, control, row - 1);
+        st = ev.select(screen, control, row - 1);
       }
     } else if (verb == "close" && !target.empty()) {
-      st = d.close(target);
+      st = ev.close(target);
     } else if (verb == "mouse" && !target.empty()) {
       std::string action, xs, ys;
       words >> action >> xs >> ys;
@@ -128,7 +130,7 @@ int runScript(Desktop& d, std::istream& in, std::ostream& out, std::ostream& err
       else if (action == "up") a = MouseAction::Up;
       else if (action != "down") bad("unknown mouse action " + action);
       if (st && (!readInt(xs, x) || !readInt(ys, y))) bad("mouse needs X and Y in twips");
-      if (st) st = d.mouse(target, a, x, y);
+      if (st) st = ev.mouse(target, a, x, y);
     } else if (verb == "dump" && !target.empty()) {
       if (!d.hasScreen(target)) {
         bad("unknown screen " + target);

@@ -10,7 +10,41 @@
 
 namespace zenko::platform {
 
+// Where a script's events go: straight to the models here; the desktop program sends them
+// through its windows instead.
+class ScriptEvents {
+ public:
+  explicit ScriptEvents(Desktop& d) : d_(&d) {}
+  virtual ~ScriptEvents() = default;
+  virtual void show(const std::string& screen) { d_->start(screen); }
+  virtual Status click(const std::string& screen, const std::string& control) {
+    return d_->click(screen, control);
+  }
+  virtual Status type(const std::string& screen, const std::string& control, const std::string& text) {
+    return d_->type(screen, control, text);
+  }
+  virtual Status enter(const std::string& screen, const std::string& control) {
+    return d_->enter(screen, control);
+  }
+  virtual Status leave(const std::string& screen, const std::string& control) {
+    return d_->leave(screen, control);
+  }
+  virtual Status key(const std::string& screen, Key k) { return d_->key(screen, k); }
+  virtual Status select(const std::string& screen, const std::string& control, int row) {
+    return d_->select(screen, control, row);
+  }
+  virtual Status close(const std::string& screen) { return d_->close(screen); }
+  virtual Status mouse(const std::string& screen, MouseAction a, int x, int y) {
+    return d_->mouse(screen, a, x, y);
+  }
+
+ protected:
+  Desktop* d_;
+};
+
 struct ScriptHooks {
+  // The events' road; nullptr: straight to the models.
+  ScriptEvents* events = nullptr;
   // "canvas FILE.png": save the drawing surface of the active screen (needs the Qt adapter).
   std::function<Status(Desktop&, const std::string& file)> saveCanvas;
 };

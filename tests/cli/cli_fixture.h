@@ -42,7 +42,14 @@ class CliRoot : public ::testing::Test {
 
   // Runs zenko-cli on this root; `input` goes to its standard input.
   CliRun cli(const std::vector<std::string>& args, const std::string& input = "") {
-    std::string cmd = quote(ZENKO_CLI) + " --root " + quote(base_.string());
+    std::vector<std::string> all = {"--root", base_.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    return run(ZENKO_CLI, all, input);
+  }
+  // Runs a program of ours with these arguments; `input` goes to its standard input.
+  CliRun run(const std::string& program, const std::vector<std::string>& args,
+             const std::string& input = "") {
+    std::string cmd = quote(program);
     for (const auto& a : args) cmd += " " + quote(a);
     fs::path in = base_.string() + ".in", out = base_.string() + ".out",
              err = base_.string() + ".err";

@@ -2,6 +2,8 @@
 // print), and the driver's errors. Each run gets a root made by `zenko-cli init`.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+
+#include <cstdlib>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 
 #include "jobs/sections.h"
 #include "cli/cli_fixture.h"
+#include "cli/traverse_job.h"
 #include "jobs/test_workspace.h"
 #include "text/codec.h"
 
@@ -134,6 +137,19 @@ TEST_F(Scenarios, PrintWhatTheirExpectedFilesSayAndChangeTheFilesAsTheyShould) {
          spit(s.base_ / "ZENKO" / "QKTXT" / "met.txt",
               "P1,100.5,200\r\n\"S1\",500,600\r\nP2,1,-0.75\r\n");
        }},
+      {"close_boxes",
+       [](Script& s, const auto&) {
+         // Left with close boxes, nothing was stored but what the OK buttons stored.
+         auto pts = jobs::READPOINTCOORDS(jobs::JobRef{s.base_.string() + "/", "ΚΛΕΙΣΙΜΟ"});
+         ASSERT_TRUE(pts.ok()) << pts.message();
+         ASSERT_EQ(pts->size(), 2u);
+         EXPECT_EQ((*pts)[1][1].str(), "260");
+         EXPECT_FALSE(fs::exists(s.jobs_ / "ΟΔΕΥΣΗ.DXF"));
+       },
+       [](Script& s) {
+         ASSERT_EQ(s.cli({"new", "ΟΔΕΥΣΗ"}).rc, 0);
+         drawing::testing::writeTraverse(jobs::JobRef{s.base_.string() + "/", "ΟΔΕΥΣΗ"});
+       }},
   };
   for (const auto& sc : kScenarios) {
     SCOPED_TRACE(sc.name);
@@ -146,7 +162,10 @@ TEST_F(Scenarios, PrintWhatTheirExpectedFilesSayAndChangeTheFilesAsTheyShould) {
     auto before = snapshot();
     const fs::path file = dir / (std::string(sc.name) + ".txt");
     ASSERT_TRUE(fs::exists(file)) << file;
-    CliRun r = cli({"script", file.string()});
+    // The same events through the desktop program's real windows, when a display is given.
+    const char* desktop = std::getenv("ZENKO_DESKTOP");
+    CliRun r = desktop ? run(desktop, {"--root", base_.string(), "--script", file.string()})
+                       : cli({"script", file.string()});
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.err, "");
     const std::string want = slurp(dir / (std::string(sc.name) + ".expected"));
