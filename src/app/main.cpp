@@ -1,6 +1,8 @@
 // zenko: the desktop program. `zenko [--root DIR] --script FILE` drives its windows with a
 // script, as `zenko-cli script` drives the screens without them.
 #include <QApplication>
+#include <fcntl.h>
+
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -57,7 +59,10 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    std::istream& in = script == "-" ? std::cin : file;
+    if (script != "-") return zenko::ui::runWindowScript(adapter, file, std::cout, std::cerr);
+    fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+    zenko::ui::LiveInput live(0);
+    std::istream in(&live);
     return zenko::ui::runWindowScript(adapter, in, std::cout, std::cerr);
   }
   desktop.start("ANOIGMA");

@@ -154,7 +154,9 @@ SXEDIOOUONHS::SXEDIOOUONHS(platform::Desktop& d)
     labels[i]->font = tahoma;
     labels[i]->foreColour = 128 * 65536;  // dark blue
     labels[i]->alignment = (i == 1 || i == 4) ? 2 : 1;
+    labels[i]->wrap = false;  // a field's caption stands on one line beside it
   }
+  Label1.wrap = true;  // the command's title may take two
   Label1.setGeometry(150, 20, 3250, 495);
   Label1.font = {"Times New Roman", 9.75, true};
   Label1.foreColour = 255;
@@ -177,6 +179,7 @@ SXEDIOOUONHS::SXEDIOOUONHS(platform::Desktop& d)
   Label8.container = &PLHROFORIES;
   Label8.setGeometry(150, 90, 16700, 300);
   Label8.font = tahoma;
+  Label8.wrap = false;  // the bar holds one line of help
   Label8.foreColour = 0;
 
   // The tool panel: two buttons a row, full-width ones alone.

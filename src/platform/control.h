@@ -53,6 +53,7 @@ class Control {
   Font font;
   int foreColour = -1, backColour = -1;  // 24-bit colours, -1 = default
   int alignment = 0;                     // 0 left, 1 right, 2 centre
+  bool wrap = true;                      // labels: the caption wraps at blanks within its box
   std::vector<std::string> items;        // list box rows
   std::string picture;                   // pictures: the data file drawn in it (an SVG)
   int listIndex = -1;                    // selected row, 0-based

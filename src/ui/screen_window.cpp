@@ -198,6 +198,7 @@ void ScreenWindow::detach() {
   form_ = nullptr;
   widgets_.clear();
   pictures_.clear();
+  fitted_.clear();
   flashes_.clear();
   if (flashTimer_) flashTimer_->stop();
   hide();
@@ -278,6 +279,7 @@ void ScreenWindow::mirrorControl(Control& c, QWidget* w) {
     case ControlKind::Label: {
       auto* l = static_cast<QLabel*>(w);
       if (l->text() != qs(c.caption)) l->setText(qs(c.caption));
+      fitCaption(c, l);
       Qt::Alignment h = c.alignment == 2 ? Qt::AlignHCenter : c.alignment == 1 ? Qt::AlignRight : Qt::AlignLeft;
       l->setAlignment(h | Qt::AlignVCenter);
       break;
@@ -324,6 +326,30 @@ void ScreenWindow::mirrorControl(Control& c, QWidget* w) {
       break;
     }
   }
+}
+
+void ScreenWindow::fitCaption(const Control& c, QLabel* l) {
+  // The screens were laid out for narrower faces than the ones installed here: a caption that
+  // would spill over its box (or wrap, where it must stand on one line) gets a smaller size.
+  QString key = qs(c.caption) + QStringLiteral("@%1x%2 %3 %4 %5 %6")
+                                    .arg(l->width()).arg(l->height()).arg(qs(c.font.name))
+                                    .arg(c.font.size).arg(c.font.bold).arg(c.wrap);
+  auto it = fitted_.find(&c);
+  if (it != fitted_.end() && it->second == key) return;
+  fitted_[&c] = key;
+  l->setWordWrap(c.wrap);
+  QFont font = fontFor(c.font);
+  QRect box = l->contentsRect();
+  auto fits = [&](const QFont& f) {
+    QFontMetrics fm(f);
+    if (!c.wrap) return fm.horizontalAdvance(qs(c.caption)) <= box.width() && fm.height() <= box.height();
+    QRect need = fm.boundingRect(QRect(0, 0, box.width(), 1 << 20), Qt::TextWordWrap, qs(c.caption));
+    return need.height() <= box.height() && need.width() <= box.width();
+  };
+  constexpr double kSmallest = 6;
+  while (font.pointSizeF() > kSmallest && !fits(font))
+    font.setPointSizeF(std::max(kSmallest, font.pointSizeF() - 0.25));
+  if (l->font() != font) l->setFont(font);
 }
 
 void ScreenWindow::mirrorSurface() {

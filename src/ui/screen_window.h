@@ -51,12 +51,14 @@ class ScreenWindow : public QWidget {
   // Draws the control's picture (a data file) into its label.
   void showPicture(const platform::Control& c, QLabel* l);
   void mirrorSurface();
+  void fitCaption(const platform::Control& c, QLabel* l);
   void surfaceMouse(QMouseEvent* e, platform::MouseAction a);
 
   QtDesktop* adapter_;
   platform::Form* form_;
   std::map<const platform::Control*, QWidget*> widgets_;
   std::map<const platform::Control*, QString> pictures_;  // what each picture label shows
+  std::map<const platform::Control*, QString> fitted_;    // the caption and box each label fits
   bool placed_ = false;
   unsigned surfaceVersion_ = 0;
   std::vector<QPointF> flashes_;  // new points blinking over the surface

@@ -10,7 +10,12 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTimer>
+#include <QEventLoop>
+#include <QSocketNotifier>
 #include <QWindow>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/script.h"
 #include "ui/image_canvas.h"
@@ -177,6 +182,23 @@ class WindowEvents : public platform::ScriptEvents {
 };
 
 }  // namespace
+
+LiveInput::int_type LiveInput::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  for (;;) {
+    ssize_t n = ::read(fd_, buf_, sizeof buf_);
+    if (n > 0) {
+      setg(buf_, buf_, buf_ + n);
+      return traits_type::to_int_type(*gptr());
+    }
+    if (n == 0 || (errno != EAGAIN && errno != EINTR)) return traits_type::eof();
+    // Nothing yet: the windows go on until the next bytes come.
+    QEventLoop wait;
+    QSocketNotifier ready(fd_, QSocketNotifier::Read);
+    QObject::connect(&ready, &QSocketNotifier::activated, &wait, &QEventLoop::quit);
+    wait.exec();
+  }
+}
 
 int runWindowScript(QtDesktop& adapter, std::istream& in, std::ostream& out, std::ostream& err) {
   WindowEvents events(adapter);
