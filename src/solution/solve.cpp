@@ -1,7 +1,6 @@
 #include "solution/solve.h"
 
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -54,7 +53,9 @@ Field heightField(const Height& h) {
   return Field::empty();
 }
 
-bool finiteHeight(const Height& h) { return h.kind != Height::Kind::Value || std::isfinite(h.value); }
+bool finiteHeight(const Height& h) {
+  return h.kind != Height::Kind::Value || std::isfinite(h.value);
+}
 
 // Point N + 1 of the table; the caller has checked the capacity. A value beyond what a double
 // holds is wrong data, not a point.
@@ -96,9 +97,9 @@ Place recordColumn(jobs::Section s, int k, int column) {
 }
 // The entry screen shows a branch record under the vertex number it makes.
 Place branchColumn(int b, int vertex, int column) {
-  return {jobs::sectionName(jobs::Section::Branch),
-          "ΣΤΗΝ ΕΓΓΡΑΦΗ " + std::to_string(b) + " (ΚΟΡΥΦΗ " + std::to_string(vertex) +
-              ") , ΣΤΗΛΗ " + std::to_string(column)};
+  return {jobs::sectionName(jobs::Section::Branch), "ΣΤΗΝ ΕΓΓΡΑΦΗ " + std::to_string(b) +
+                                                        " (ΚΟΡΥΦΗ " + std::to_string(vertex) +
+                                                        ") , ΣΤΗΛΗ " + std::to_string(column)};
 }
 // The header fields of a station block, named by their captions on the entry screen.
 constexpr const char* kOrientation = "ΣΤΑΣΗ ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ";
@@ -114,26 +115,43 @@ Place stationPoint(int s, int p, int column) {
               std::to_string(column)};
 }
 
-Error unreadable(bool empty, const Place& at) {
-  return Error{"Η ΕΝΟΤΗΤΑ \"" + std::string(at.section) + "\" ΕΧΕΙ " +
-               (empty ? "ΚΕΝΗ" : "ΜΗ ΑΡΙΘΜΗΤΙΚΗ") + " ΤΙΜΗ " + at.where};
-}
+enum class Fault { None, Empty, NotANumber };
 
 // A text the program-wide rule would read as 0 or as part of itself is refused before
 // anything is computed: a point put silently at 0 lies kilometres away from its place.
-Status checkText(std::string_view s, Use use, const Place& at) {
-  if (s.find_first_not_of(" \t") == std::string_view::npos) {
-    if (use == Use::Required) return unreadable(true, at);
-    return {};
-  }
-  if (use == Use::Height && s == "OXI") return {};
-  if (text::readWholeNumber(s)) return {};
-  return unreadable(false, at);
+Fault fault(std::string_view s, Use use) {
+  if (s.find_first_not_of(" \t") == std::string_view::npos)
+    return use == Use::Required ? Fault::Empty : Fault::None;
+  if (use == Use::Height && s == "OXI") return Fault::None;
+  return text::readWholeNumber(s) ? Fault::None : Fault::NotANumber;
+}
+Fault fault(const Field& f, Use use) {
+  return f.isFlag() ? Fault::NotANumber : fault(std::string_view(f.raw()), use);
 }
 
-Status checkField(const Field& f, Use use, const Place& at) {
-  if (f.isFlag()) return unreadable(false, at);
-  return checkText(f.raw(), use, at);
+// `at` makes the Place only for the message: most fields are fine.
+template <class Value, class At>
+Status check(const Value& value, Use use, At at) {
+  Fault f = fault(value, use);
+  if (f == Fault::None) return {};
+  const Place p = at();
+  return Error{"Η ΕΝΟΤΗΤΑ \"" + std::string(p.section) + "\" ΕΧΕΙ " +
+               (f == Fault::Empty ? "ΚΕΝΗ" : "ΜΗ ΑΡΙΘΜΗΤΙΚΗ") + " ΤΙΜΗ " + p.where};
+}
+
+Status checkGeneral(const jobs::GeneralData& g, int k, Use use) {
+  return check(std::string_view(g.texts[static_cast<size_t>(k)]), use,
+               [k] { return generalField(k); });
+}
+
+// The fields of one record, column c at position c - 1, each checked for its use in turn.
+template <size_t W, class At>
+Status checkColumns(const std::array<Field, W>& rec, std::initializer_list<int> columns, Use use,
+                    At at) {
+  for (int c : columns)
+    if (auto st = check(rec[static_cast<size_t>(c - 1)], use, [&] { return at(c); }); !st)
+      return st;
+  return {};
 }
 
 bool closedKind(TraverseKind k) {
@@ -177,12 +195,10 @@ Status checkTraverse(const jobs::GeneralData& g, const std::vector<jobs::Travers
   const bool heights = g.options[5];
   const KindFields f = kindFields(*kind);
   for (int k : f.required)
-    if (auto st = checkText(g.texts[static_cast<size_t>(k)], Use::Required, generalField(k)); !st)
-      return st;
+    if (auto st = checkGeneral(g, k, Use::Required); !st) return st;
   if (heights && g.options[16])
     for (int k : f.heights)
-      if (auto st = checkText(g.texts[static_cast<size_t>(k)], Use::Height, generalField(k)); !st)
-        return st;
+      if (auto st = checkGeneral(g, k, Use::Height); !st) return st;
   const int rows = closedKind(*kind) ? S : S - 1;
   for (int k = 1; k <= rows; ++k) {
     const auto& rec = recordOrEmpty(recs, k);
@@ -190,20 +206,11 @@ Status checkTraverse(const jobs::GeneralData& g, const std::vector<jobs::Travers
       const bool height = c == 1 || c == 5 || c == 6;
       const bool angle = c == 2 || c == 3;
       if ((height && !heights) || (angle && k == 1)) continue;
-      auto st = checkField(rec[static_cast<size_t>(c - 1)], height ? Use::Height : Use::Required,
-                           recordColumn(jobs::Section::TraverseObs, k, c));
+      auto st = check(rec[static_cast<size_t>(c - 1)], height ? Use::Height : Use::Required,
+                      [&] { return recordColumn(jobs::Section::TraverseObs, k, c); });
       if (!st) return st;
     }
   }
-  return {};
-}
-
-// The fields of one record, column c at position c - 1, each checked for its use in turn.
-template <size_t W>
-Status checkColumns(const std::array<Field, W>& rec, std::initializer_list<int> columns, Use use,
-                    const std::function<Place(int)>& place) {
-  for (int c : columns)
-    if (auto st = checkField(rec[static_cast<size_t>(c - 1)], use, place(c)); !st) return st;
   return {};
 }
 
@@ -217,7 +224,7 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
   const Error noResults{kMsgNoResults};
 
   if (!g.options[0]) {
-    if (auto st = checkText(g.texts[0], Use::Required, generalField(0)); !st) return st;
+    if (auto st = checkGeneral(g, 0, Use::Required); !st) return st;
     auto n = wholeCount(g.texts[0], drawing::kMaxPoints);
     if (!n) return noResults;
     auto recs = jobs::READPOINTCOORDS(job);
@@ -241,7 +248,7 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
   if (g.options[6] && !g.options[8]) {
     v.Z[1] = Height::of(0);
   } else {
-    if (auto st = checkText(g.texts[1], Use::Required, generalField(1)); !st) return st;
+    if (auto st = checkGeneral(g, 1, Use::Required); !st) return st;
     auto S = wholeCount(g.texts[1], kMaxVertex);
     if (!S) return noResults;
     V = *S;
@@ -260,7 +267,7 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
         v.Z[k] = recordHeight(rec[2], heights);
       }
     } else {
-      if (auto st = checkText(g.texts[2], Use::Optional, generalField(2)); !st) return st;
+      if (auto st = checkGeneral(g, 2, Use::Optional); !st) return st;
       auto B = wholeCount(g.texts[2], kMaxVertex);
       auto recs = jobs::READTRAVERSEOBS(job);
       if (!recs) return recs.error();
@@ -287,8 +294,8 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
           if (heights) {
             if (auto chk = checkColumns(rec, {2, 7, 8}, Use::Height, place); !chk) return chk;
           }
-          double T = reduceAzimuth(GVNIAT(v.X[*ori], v.X[*st], v.Y[*ori], v.Y[*st]) +
-                                   rec[4].num() - rec[3].num() + 200);
+          double T = reduceAzimuth(GVNIAT(v.X[*ori], v.X[*st], v.Y[*ori], v.Y[*st]) + rec[4].num() -
+                                   rec[3].num() + 200);
           double d = rec[5].num();
           const int nv = V + b;
           v.X[nv] = v.X[*st] + d * std::sin(toRadians(T));
@@ -314,6 +321,9 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
     if (s < 1 || s > V) continue;
     const auto& pts = block.points;
     if (pts.empty()) continue;
+    auto header = [&, station = s](size_t i, Use use, const char* caption) {
+      return check(block.header[i], use, [&] { return stationHeader(station, caption); });
+    };
     double ox = 0, oy = 0, ao = 0;
     if (V == 1) {
       // One station: the first point defines the +X axis of a system centred on it.
@@ -321,23 +331,21 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
       ao = pts[0][0].num();
     } else {
       // An empty orientation station is the origin, as it always was.
-      if (auto st = checkField(block.header[0], Use::Optional, stationHeader(s, kOrientation));
-          !st)
-        return st;
+      if (auto st = header(0, Use::Optional, kOrientation); !st) return st;
       auto o = vertexNumber(block.header[0], V);
       if (!o) return noResults;
-      if (auto st = checkField(block.header[1], Use::Required, stationHeader(s, kReading)); !st)
-        return st;
+      if (auto st = header(1, Use::Required, kReading); !st) return st;
       ox = v.X[*o];
       oy = v.Y[*o];
       ao = block.header[1].num();
     }
     if (heights) {
-      if (auto st = checkField(block.header[2], Use::Height, stationHeader(s, kInstrument)); !st)
-        return st;
+      if (auto st = header(2, Use::Height, kInstrument); !st) return st;
     }
     for (size_t p = 0; p < pts.size(); ++p) {
-      auto place = [s = s, p](int c) { return stationPoint(s, static_cast<int>(p) + 1, c); };
+      auto place = [station = s, p](int c) {
+        return stationPoint(station, static_cast<int>(p) + 1, c);
+      };
       if (auto st = checkColumns(pts[p], {1, 2}, Use::Required, place); !st) return st;
       if (heights) {
         if (auto st = checkColumns(pts[p], {3, 4}, Use::Height, place); !st) return st;
