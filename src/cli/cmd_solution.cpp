@@ -17,18 +17,19 @@ int runSolve(Context& ctx, const std::vector<std::string>& args) {
   if (auto name = jobs::checkJobName(args[0]); !name) return fail(ctx, name.message());
   auto r = solution::solveProcedure(jobs::JobRef{ctx.root, args[0]});
   for (const auto& m : r.messages) ctx.err << m << "\n";
+  // Any message means the drawing was left as it was.
   if (!r.written) return 1;
-  // Closure errors the failed traverse never computed are not printed as if it had.
-  if (!r.traverseFailed) {
-    auto e = solution::roundErrors(r.errors);
-    ctx.out << "FB " << solution::formatRounded(e.FB, 4) << "\n"
-            << "FX " << solution::formatRounded(e.FX, 3) << "\n"
-            << "FY " << solution::formatRounded(e.FY, 3) << "\n"
-            << "FZ " << solution::formatRounded(e.FZ, 3) << "\n";
-  }
-  ctx.out << "N " << r.N << "\n";
-  // A failed traverse routine still writes the drawing, but the run is not a clean one.
-  return r.messages.empty() ? 0 : 1;
+  auto e = solution::roundErrors(r.errors);
+  auto c = solution::linearClosure(r.errors);
+  ctx.out << "FB " << solution::formatRounded(e.FB, 4) << "\n"
+          << "FX " << solution::formatRounded(e.FX, 3) << "\n"
+          << "FY " << solution::formatRounded(e.FY, 3) << "\n"
+          << "FZ " << solution::formatRounded(e.FZ, 3) << "\n"
+          << "FS " << c.FS << "\n"
+          << "L " << c.L << "\n"
+          << "RATIO " << c.RATIO << "\n"
+          << "N " << r.N << "\n";
+  return 0;
 }
 
 // Texts as stored; a comma inside one would split the row, so such a text is quoted.

@@ -1,5 +1,6 @@
 #include "solution/closure_report.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "text/number.h"
@@ -27,6 +28,20 @@ std::string formatRounded(double rounded, int decimals) {
   }
   if (s == "-0") s = "0";
   return s;
+}
+
+LinearClosure linearClosure(const ClosureErrors& e) {
+  LinearClosure c{"-", "-", "-"};
+  if (e.L != 0) c.L = formatRounded(text::roundTo(e.L, 3), 3);
+  if (!e.linear) return c;
+  const double fs = std::hypot(e.FX, e.FY);
+  const double shown = text::roundTo(fs, 3);
+  c.FS = formatRounded(shown, 3);
+  // A length made negative by negative distances has no ratio worth showing.
+  if (shown == 0 || !(e.L > 0)) return c;
+  const double n = std::floor(e.L / fs);
+  if (std::isfinite(n)) c.RATIO = formatRounded(n, 0);
+  return c;
 }
 
 }  // namespace zenko::solution

@@ -20,4 +20,14 @@ bool reportSkipped(const RoundedErrors& r);
 // A rounded value as a plain decimal number with a period, without trailing zeros.
 std::string formatRounded(double rounded, int decimals);
 
+// What a surveyor checks first, beside the four errors: the total linear error
+// fs = sqrt(FX^2 + FY^2) and the length L to 1 mm, as FX is shown, and the whole part of L / fs
+// (from the unrounded values). "-" where there is nothing sound to show: fs without a linear
+// closure, L without a solved traverse, the ratio when fs shows as 0.
+struct LinearClosure {
+  std::string FS, L, RATIO;
+};
+
+LinearClosure linearClosure(const ClosureErrors& e);
+
 }  // namespace zenko::solution

@@ -21,10 +21,18 @@ SFALMATAKLEISIMATOS::SFALMATAKLEISIMATOS(platform::Desktop& d)
       Label8(*this, "Label8", ControlKind::Label),
       Label4(*this, "Label4", ControlKind::Label),
       Label12(*this, "Label12", ControlKind::Label),
-      Command1(*this, "Command1", ControlKind::Button) {
+      Command1(*this, "Command1", ControlKind::Button),
+      Label13(*this, "Label13", ControlKind::Label),
+      Label14(*this, "Label14", ControlKind::Label),
+      Label15(*this, "Label15", ControlKind::Label),
+      Label16(*this, "Label16", ControlKind::Label),
+      Label17(*this, "Label17", ControlKind::Label),
+      Label18(*this, "Label18", ControlKind::Label),
+      Label19(*this, "Label19", ControlKind::Label),
+      Label20(*this, "Label20", ControlKind::Label) {
   caption = "ΣΦΑΛΜΑΤΑ ΚΛΕΙΣΙΜΑΤΟΣ ΠΟΛΥΓΩΝΙΚΗΣ ΟΔΕΥΣΗΣ";
   width = 8400;
-  height = 4200;
+  height = 5760;
   // FΒ ends in a Greek capital Beta; X, Y and Z are Latin.
   Label5.caption = "ΓΩΝΙΩΔΕΣ  ΣΦΑΛΜΑ  ΚΛΕΙΣΙΜΑΤΟΣ   FΒ :";
   Label6.caption = "ΓΡΑΜΜΙΚΟ  ΣΦΑΛΜΑ ΚΛΕΙΣΙΜΑΤΟΣ   FX :";
@@ -34,21 +42,28 @@ SFALMATAKLEISIMATOS::SFALMATAKLEISIMATOS(platform::Desktop& d)
   Label10.caption = "m";
   Label11.caption = "m";
   Label12.caption = "m";
-  platform::Control* rows[4][3] = {{&Label5, &Label1, &Label9},
-                                   {&Label6, &Label2, &Label10},
-                                   {&Label7, &Label3, &Label11},
-                                   {&Label8, &Label4, &Label12}};
-  for (int r = 0; r < 4; ++r) {
+  Label13.caption = "ΟΛΙΚΟ ΓΡΑΜΜΙΚΟ ΣΦΑΛΜΑ   FS :";
+  Label16.caption = "ΜΗΚΟΣ ΟΔΕΥΣΗΣ   ΣS :";
+  Label19.caption = "ΣΧΕΤΙΚΟ ΓΡΑΜΜΙΚΟ ΣΦΑΛΜΑ :";
+  Label15.caption = "m";
+  Label18.caption = "m";
+  // The ratio's value reads "1 : n" and has no unit.
+  platform::Control* rows[7][3] = {{&Label5, &Label1, &Label9},    {&Label6, &Label2, &Label10},
+                                   {&Label7, &Label3, &Label11},   {&Label8, &Label4, &Label12},
+                                   {&Label13, &Label14, &Label15}, {&Label16, &Label17, &Label18},
+                                   {&Label19, &Label20, nullptr}};
+  for (int r = 0; r < 7; ++r) {
     int top = 360 + 540 * r;
     rows[r][0]->setGeometry(360, top, 4680, 360);
     rows[r][0]->font = {"Arial", 10, true};
     rows[r][1]->setGeometry(5160, top, 1920, 360);
     rows[r][1]->font = {"Courier New", 10, true};
     rows[r][1]->alignment = 1;
-    rows[r][2]->setGeometry(7200, top, 840, 360);
+    if (rows[r][2]) rows[r][2]->setGeometry(7200, top, 840, 360);
   }
+  // The button sits below the seven rows.
   Command1.caption = "OK  ΣΥΝΕΧΕΙΑ";
-  Command1.setGeometry(2760, 2760, 2880, 600);
+  Command1.setGeometry(2760, 4320, 2880, 600);
 }
 
 void SFALMATAKLEISIMATOS::activate() {
@@ -58,6 +73,10 @@ void SFALMATAKLEISIMATOS::activate() {
   Label2.caption = formatRounded(r.FX, 3);
   Label3.caption = formatRounded(r.FY, 3);
   Label4.caption = formatRounded(r.FZ, 3);
+  auto c = linearClosure(errors);
+  Label14.caption = c.FS;
+  Label17.caption = c.L;
+  Label20.caption = c.RATIO == "-" ? c.RATIO : "1 : " + c.RATIO;
   if (reportSkipped(r)) jobs::backToOptions(desktop(), name());
 }
 

@@ -14,14 +14,12 @@ inline constexpr const char* kMsgNoResults =
     "ΔΕΝ ΠΑΡΗΧΘΗΣΑΝ ΑΠΟΤΕΛΕΣΜΑΤΑ ΛΟΓΩ ΛΑΘΟΥΣ ΣΤΑ ΔΕΔΟΜΕΝΑ";
 
 struct SolveResult {
-  // Message boxes, in the order they are shown.
+  // Message boxes, in the order they are shown; any message means nothing was written.
   std::vector<std::string> messages;
   // The drawing tables were replaced; otherwise they are as they were.
   bool written = false;
   // For the closure report: all 0 unless a traverse routine finished.
   ClosureErrors errors;
-  // A traverse routine ran and failed: `errors` were never computed.
-  bool traverseFailed = false;
   // Points written to the drawing.
   int N = 0;
 };

@@ -105,7 +105,9 @@ Result<ClosureErrors> EPILYSHODEYSEVN(const TraverseInput& in, const Observation
   if (in.KODXY == 1) {
     e.FX = in.XKN - (in.XK1 + sumDx);
     e.FY = in.YKN - (in.YK1 + sumDy);
+    e.linear = true;
   }
+  e.L = L;
 
   v.X[SA] = in.XK1;
   v.Y[SA] = in.YK1;

@@ -75,6 +75,10 @@ struct TraverseInput {
 // Known value minus computed value: FB in grads, the others in metres.
 struct ClosureErrors {
   double FB = 0, FX = 0, FY = 0, FZ = 0;
+  // The legs the closure runs over (stations SARXH to STELOS); 0 when no traverse was solved.
+  double L = 0;
+  // FX and FY were computed: the kind closes on a known station.
+  bool linear = false;
 };
 
 // Solves stations SARXH to STELOS into the table. A failure gives kMsgTraverse; the entries

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <sys/wait.h>
 
 #include "solution_fixture.h"
@@ -52,7 +54,9 @@ TEST(CliSolve, PrintsRoundedErrorsAndCount) {
   writeJob(tj.job(), threeStations());
   auto r = cli(tj.root(), "solve JOB");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "FB 0\nFX 0\nFY 0\nFZ 0\nN 3\n");
+  // An open free traverse closes on nothing: no total linear error and no ratio, but its
+  // two legs of 10 m.
+  EXPECT_EQ(r.out, "FB 0\nFX 0\nFY 0\nFZ 0\nFS -\nL 20\nRATIO -\nN 3\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -75,27 +79,54 @@ TEST(CliSolve, ClosureErrorsAsTheReportRoundsThem) {
   writeJob(tj.job(), d);
   auto r = cli(tj.root(), "solve JOB");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "FB -0.0013\nFX -0.012\nFY 0.001\nFZ -0.013\nN 3\n");
+  // fs = hypot(0.0124, 0.0010) = 0.01244 over two legs of 10 m: 1 : 1607.7.
+  EXPECT_EQ(r.out,
+            "FB -0.0013\nFX -0.012\nFY 0.001\nFZ -0.013\nFS 0.012\nL 20\nRATIO 1607\nN 3\n");
 }
 
-TEST(CliSolve, FailuresGoToStderr) {
+// The drawing an earlier solve and the editor left: what a failure must keep.
+void writeEditedDrawing(const jobs::JobRef& job) {
+  drawing::PointsTable t;
+  for (int k = 1; k <= 2; ++k) {
+    auto& p = t.append();
+    p.X = Field::number(1000.25 * k);
+    p.Y = Field::number(2000.5 * k);
+    p.Z = Field::text("OXI");
+    p.STATUS = p.LABELPOS = Field::number(1);
+  }
+  drawing::LinesTable l;
+  auto& line = l.append();
+  line.START = Field::number(1);
+  line.END = Field::number(2);
+  line.COLOUR = Field::number(192);
+  line.STATUS = Field::number(1);
+  ASSERT_TRUE(drawing::WRITEDRAWING(job, t, l).ok());
+}
+
+TEST(CliSolve, FailuresGoToStderrAndLeaveTheJobAsItWas) {
   struct Case {
     const char* what;
     const char* args;
     void (*prepare)(JobData&);
     int status;
     const char* err;
-    const char* out;
   } cases[] = {
-      // The drawing is written with the vertices computed so far; no closure was computed.
+      // Legs of no length: the errors have nothing to be spread by.
       {"failed traverse routine", "solve JOB",
-       [](JobData& d) { for (auto& row : d.traverse) row[3] = Field::text(""); }, 1,
-       "ΛΑΘΟΣ ΔΕΔΟΜΕΝΑ ΟΔΕΥΣΗΣ\n", "N 3\n"},
+       [](JobData& d) { for (auto& row : d.traverse) row[3] = num(0); }, 1,
+       "ΛΑΘΟΣ ΔΕΔΟΜΕΝΑ ΟΔΕΥΣΗΣ\n"},
+      {"distance that is no number", "solve JOB",
+       [](JobData& d) { d.traverse[1][3] = Field::text("1e400"); }, 1,
+       "Η ΕΝΟΤΗΤΑ \"ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ\" ΕΧΕΙ ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 2 , "
+       "ΣΤΗΛΗ 4\n"},
+      {"distance left empty", "solve JOB",
+       [](JobData& d) { d.traverse[0][3] = Field::text(""); }, 1,
+       "Η ΕΝΟΤΗΤΑ \"ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ\" ΕΧΕΙ ΚΕΝΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 1 , ΣΤΗΛΗ 4\n"},
       {"no results", "solve JOB", [](JobData& d) { d.general.texts[2] = "1"; }, 1,
-       "ΔΕΝ ΠΑΡΗΧΘΗΣΑΝ ΑΠΟΤΕΛΕΣΜΑΤΑ ΛΟΓΩ ΛΑΘΟΥΣ ΣΤΑ ΔΕΔΟΜΕΝΑ\n", ""},
+       "ΔΕΝ ΠΑΡΗΧΘΗΣΑΝ ΑΠΟΤΕΛΕΣΜΑΤΑ ΛΟΓΩ ΛΑΘΟΥΣ ΣΤΑ ΔΕΔΟΜΕΝΑ\n"},
       {"missing job", "solve OTHER", [](JobData&) {}, 1,
-       "ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ OTHER\n", ""},
-      {"usage", "solve", [](JobData&) {}, 2, nullptr, ""},
+       "ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ OTHER\n"},
+      {"usage", "solve", [](JobData&) {}, 2, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,13 +134,88 @@ TEST(CliSolve, FailuresGoToStderr) {
     JobData d = threeStations();
     c.prepare(d);
     writeJob(tj.job(), d);
+    writeEditedDrawing(tj.job());
+    const std::string before = fileBytes(tj.job());
     auto r = cli(tj.root(), c.args);
     EXPECT_EQ(r.status, c.status);
     if (c.err) {
       EXPECT_EQ(r.err, c.err);
     }
-    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(fileBytes(tj.job()), before);
   }
+}
+
+// A closed free traverse around a 40 m x 30 m rectangle, clockwise from station 1 at the
+// origin along +X; its legs measured too long by the given amounts. The computed traverse runs
+// along the true directions, so it misses station 1 by the sum of the excesses along them.
+TEST(CliSolve, TotalLinearErrorLengthAndRatioOfAClosedTraverse) {
+  const P3 corner[] = {{0, 0, 0}, {40, 0, 0}, {40, -30, 0}, {0, -30, 0}};
+  struct Case {
+    const char* what;
+    double excess[4];
+    const char* FS;
+    const char* L;
+    const char* RATIO;
+  } cases[] = {
+      {"two legs long", {0.05, 0.12, 0, 0}, "0.13", "140.17", "1078"},
+      {"one leg long", {0, 0, 0.0374, 0}, "0.037", "140.037", "3744"},
+      {"closes exactly", {0, 0, 0, 0}, "0", "140", "-"},
+      {"error shown as 0", {0.0003, 0, 0, 0}, "0", "140", "-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempJob tj;
+    JobData d;
+    d.set({0, 4, 7, 13, 15});
+    d.general.texts[1] = "4";
+    d.field(13, trueAngle(corner[3], corner[0], corner[1]));
+    double gx = 0, gy = 0, L = 0;
+    for (int k = 0; k < 4; ++k) {
+      const P3& from = corner[k];
+      const P3& to = corner[(k + 1) % 4];
+      const double len = dist(from, to), measured = len + c.excess[k];
+      jobs::TraverseRecord row;
+      if (k > 0) {
+        row[1] = num(0);
+        row[2] = num(trueAngle(corner[k - 1], from, to));
+      }
+      row[3] = num(measured);
+      d.traverse.push_back(row);
+      gx += measured * (to.x - from.x) / len;
+      gy += measured * (to.y - from.y) / len;
+      L += measured;
+    }
+    writeJob(tj.job(), d);
+    auto r = cli(tj.root(), "solve JOB");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string tail = std::string("FS ") + c.FS + "\nL " + c.L + "\nRATIO " + c.RATIO +
+                             "\nN 4\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+
+    // The hand-worked texts agree with the geometry: known minus computed is -(gx, gy).
+    const double fs = std::hypot(gx, gy);
+    EXPECT_NEAR(std::stod(c.FS), fs, 0.0005);
+    EXPECT_NEAR(std::stod(c.L), L, 0.0005);
+    if (std::string(c.RATIO) != "-") {
+      EXPECT_EQ(std::stod(c.RATIO), std::floor(L / fs));
+    } else {
+      EXPECT_LT(fs, 0.0005);
+    }
+  }
+}
+
+TEST(CliSolve, NoTraverseNoLinearClosure) {
+  TempJob tj;
+  JobData d;
+  d.set({1, 4});
+  d.general.texts[0] = "1";
+  d.pointCoords = {{num(1), num(2), Field::text("")}};
+  writeJob(tj.job(), d);
+  auto r = cli(tj.root(), "solve JOB");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "FB 0\nFX 0\nFY 0\nFZ 0\nFS -\nL -\nRATIO -\nN 1\n");
 }
 
 TEST(CliSolve, JobNamesAreCheckedFirst) {

@@ -148,6 +148,14 @@ TEST_F(SolutionScreens, ReportShowsTheRoundedErrors) {
       {"Label10", "m"},
       {"Label11", "m"},
       {"Label12", "m"},
+      {"Label13", "ΟΛΙΚΟ ΓΡΑΜΜΙΚΟ ΣΦΑΛΜΑ   FS :"},
+      {"Label14", "0.012"},
+      {"Label15", "m"},
+      {"Label16", "ΜΗΚΟΣ ΟΔΕΥΣΗΣ   ΣS :"},
+      {"Label17", "20"},
+      {"Label18", "m"},
+      {"Label19", "ΣΧΕΤΙΚΟ ΓΡΑΜΜΙΚΟ ΣΦΑΛΜΑ :"},
+      {"Label20", "1 : 1607"},
       {"Command1", "OK  ΣΥΝΕΧΕΙΑ"},
   };
   for (auto [name, text] : texts) EXPECT_EQ(caption("SFALMATAKLEISIMATOS", name), text) << name;
@@ -163,13 +171,6 @@ TEST_F(SolutionScreens, NothingToReportGoesStraightBack) {
     std::vector<std::string> messages;
   } cases[] = {
       {"free traverse", freeTraverse, {}},
-      {"failed traverse routine",
-       [] {
-         auto j = misclosedTraverse();
-         for (auto& row : j.traverse) row[3] = Field::text("");
-         return j;
-       },
-       {kMsgTraverse}},
       {"keyboard coordinates",
        [] {
          JobData j;
@@ -215,17 +216,38 @@ TEST_F(SolutionScreens, ErrorsOfAnEarlierJobAreNotCarriedOver) {
   EXPECT_EQ(readPoints(other).N, 1);
 }
 
-TEST_F(SolutionScreens, NoResultsKeepTheSolutionScreenAndTheDrawing) {
-  auto j = freeTraverse();
-  j.general.texts[2] = "1";  // a branch vertex with no record
-  writeJob(tj.job(), j);
-  const std::string before = fileBytes(tj.job());
-  openSolution();
-  OK(d.click("EPILYSH", "Command2"));
-  EXPECT_EQ(port.messages,
-            std::vector<std::string>{"ΔΕΝ ΠΑΡΗΧΘΗΣΑΝ ΑΠΟΤΕΛΕΣΜΑΤΑ ΛΟΓΩ ΛΑΘΟΥΣ ΣΤΑ ΔΕΔΟΜΕΝΑ"});
-  EXPECT_EQ(d.active()->name(), "EPILYSH");
-  EXPECT_EQ(fileBytes(tj.job()), before);
+TEST_F(SolutionScreens, FailuresKeepTheSolutionScreenAndTheDrawing) {
+  struct Case {
+    const char* what;
+    void (*change)(JobData&);
+    const char* message;
+  } cases[] = {
+      {"no results", [](JobData& j) { j.general.texts[2] = "1"; },  // a branch vertex, no record
+       "ΔΕΝ ΠΑΡΗΧΘΗΣΑΝ ΑΠΟΤΕΛΕΣΜΑΤΑ ΛΟΓΩ ΛΑΘΟΥΣ ΣΤΑ ΔΕΔΟΜΕΝΑ"},
+      {"failed traverse routine",
+       [](JobData& j) {
+         for (auto& row : j.traverse) row[3] = num(0);
+       },
+       "ΛΑΘΟΣ ΔΕΔΟΜΕΝΑ ΟΔΕΥΣΗΣ"},
+      {"unreadable number", [](JobData& j) { j.traverse[1][2] = Field::text("12O"); },
+       "Η ΕΝΟΤΗΤΑ \"ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ\" ΕΧΕΙ ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 2 , "
+       "ΣΤΗΛΗ 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    port.messages.clear();
+    auto j = freeTraverse();
+    c.change(j);
+    writeJob(tj.job(), j);
+    const std::string before = fileBytes(tj.job());
+    openSolution();
+    OK(d.click("EPILYSH", "Command2"));
+    EXPECT_EQ(port.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(d.active()->name(), "EPILYSH");
+    EXPECT_FALSE(d.isShown("SFALMATAKLEISIMATOS"));
+    EXPECT_EQ(fileBytes(tj.job()), before);
+    OK(d.click("EPILYSH", "Command1"));
+  }
 }
 
 TEST_F(SolutionScreens, ReportSkipRuleAndCloseBox) {
@@ -234,10 +256,17 @@ TEST_F(SolutionScreens, ReportSkipRuleAndCloseBox) {
   struct Case {
     ClosureErrors e;
     bool shown;
-  } cases[] = {{{0, 0.0004, 0, 0}, false},
-               {{0.00004, -0.0004, 0.0004, -0.0001}, false},
-               {{0.00006, 0, 0, 0}, true},
-               {{0, 0, 0, 0.0005}, true}};
+    const char* FS;
+    const char* L;
+    const char* ratio;
+  } cases[] = {{{0, 0.0004, 0, 0, 100, true}, false, "", "", ""},
+               {{0.00004, -0.0004, 0.0004, -0.0001}, false, "", "", ""},
+               {{0.00006, 0, 0, 0}, true, "-", "-", "-"},
+               {{0, 0, 0, 0.0005, 61.5, false}, true, "-", "61.5", "-"},
+               // fs = 0.05 over 101.23 m: 1 : 2024.6.
+               {{0, 0.03, -0.04, 0, 101.23, true}, true, "0.05", "101.23", "1 : 2024"},
+               {{0, -0.0012, 0, 0, 250.0004, true}, true, "0.001", "250", "1 : 208333"},
+               {{0.0002, 0.0004, 0, 0, 80, true}, true, "0", "80", "-"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.e.FX);
     // Closed by its close box, the report is made afresh: fetch it each time.
@@ -245,8 +274,34 @@ TEST_F(SolutionScreens, ReportSkipRuleAndCloseBox) {
     d.hide("EPILOGES");
     d.show("SFALMATAKLEISIMATOS");
     EXPECT_EQ(d.isShown("SFALMATAKLEISIMATOS"), c.shown);
-    if (c.shown) OK(d.close("SFALMATAKLEISIMATOS"));
+    if (c.shown) {
+      EXPECT_EQ(caption("SFALMATAKLEISIMATOS", "Label14"), c.FS);
+      EXPECT_EQ(caption("SFALMATAKLEISIMATOS", "Label17"), c.L);
+      EXPECT_EQ(caption("SFALMATAKLEISIMATOS", "Label20"), c.ratio);
+      OK(d.close("SFALMATAKLEISIMATOS"));
+    }
     EXPECT_EQ(d.active()->name(), "EPILOGES");
+  }
+}
+
+// Three rows more than the four errors: every control inside the window, none over another.
+TEST_F(SolutionScreens, ReportControlsDoNotOverlap) {
+  const auto& f = d.screen("SFALMATAKLEISIMATOS");
+  const auto& cs = f.controls();
+  ASSERT_EQ(cs.size(), 21u);
+  for (size_t a = 0; a < cs.size(); ++a) {
+    const auto& p = *cs[a];
+    SCOPED_TRACE(p.fullName());
+    ASSERT_GE(p.left, 0);
+    ASSERT_GE(p.top, 0);
+    EXPECT_LE(p.left + p.width, f.width);
+    EXPECT_LE(p.top + p.height, f.height);
+    for (size_t b = a + 1; b < cs.size(); ++b) {
+      const auto& q = *cs[b];
+      bool apart = p.left + p.width <= q.left || q.left + q.width <= p.left ||
+                   p.top + p.height <= q.top || q.top + q.height <= p.top;
+      EXPECT_TRUE(apart) << q.fullName();
+    }
   }
 }
 

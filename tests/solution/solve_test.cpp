@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "drawing/drawing_tables.h"
 #include "jobs/job_file.h"
 #include "text/files.h"
@@ -281,7 +283,7 @@ TEST(SolveCoordinates, PointsAreCopiedWithTheirHeights) {
       {"height", true, " 12.5", Case::Number, 12.5},
       {"no height in a job with heights", true, "OXI", Case::None, 0},
       {"empty height counts 0", true, "", Case::Number, 0},
-      {"decimal text", true, "7.25abc", Case::Number, 7.25},
+      {"blanks and an exponent", true, " 7.25e0 ", Case::Number, 7.25},
       {"plan only", false, " 12.5", Case::None, 0},
   };
   for (const auto& c : cases) {
@@ -291,7 +293,7 @@ TEST(SolveCoordinates, PointsAreCopiedWithTheirHeights) {
     d.set({1, c.heights ? 5 : 4});
     d.general.texts[0] = "2";
     d.pointCoords = {{Field::text(" 100.5"), Field::text("-20"), Field::text(c.z)},
-                     {Field::text("1e3"), Field::text(""), Field::text(c.z)}};
+                     {Field::text("1e3"), Field::text("0"), Field::text(c.z)}};
     writeJob(tj.job(), d);
     auto r = solveProcedure(tj.job());
     ASSERT_TRUE(r.written);
@@ -381,10 +383,10 @@ TEST(SolveOrientation, EmptyOrientationVertexMeansTheOrigin) {
   d.general.texts[2] = "1";
   d.traverse = {{Field::text(""), Field::text(""), Field::text(""), num(10), Field::text(""),
                  Field::text("")}};
-  d.branch = {{num(2), Field::text(""), Field::text(""), Field::text(""), Field::text(""), num(5),
-               Field::text(""), Field::text("")}};
+  d.branch = {{num(2), Field::text(""), Field::text(""), num(0), num(0), num(5), Field::text(""),
+               Field::text("")}};
   jobs::StationBlock b;
-  b.header = {Field::text(""), Field::text(""), Field::text(""), num(1)};
+  b.header = {Field::text(""), num(0), Field::text(""), num(1)};
   b.points = {{num(0), num(10), Field::text(""), Field::text("")}};
   d.blocks[2] = b;
   writeJob(tj.job(), d);
@@ -398,33 +400,68 @@ TEST(SolveOrientation, EmptyOrientationVertexMeansTheOrigin) {
   EXPECT_NEAR(t[4].Y.num(), 0, 1e-7);
 }
 
-TEST(SolveFailedTraverse, MessageThenTheDrawingWithWhatWasComputed) {
-  // Kind 11 with no distances: station 1 is placed, the rest stay at 0, the points of
-  // station 1 are still computed, and no errors reach the report.
-  TempJob tj;
-  auto syn = makeSynthetic({"tied", 11, 4, true, true, 0, {2, 1}, 0, 0, 40});
-  for (auto& row : syn.data.traverse) row[3] = Field::text("");
-  writeJob(tj.job(), syn.data);
-  auto r = solveProcedure(tj.job());
-  ASSERT_EQ(r.messages, std::vector<std::string>{"ΛΑΘΟΣ ΔΕΔΟΜΕΝΑ ΟΔΕΥΣΗΣ"});
-  ASSERT_TRUE(r.written);
-  EXPECT_EQ(r.errors.FB, 0);
-  EXPECT_EQ(r.errors.FX, 0);
-  EXPECT_EQ(r.errors.FZ, 0);
-  EXPECT_EQ(r.N, 7);
-  auto t = readPoints(tj.job());
-  ASSERT_EQ(t.N, 7);
-  const auto& e = syn.expected.points;
-  EXPECT_NEAR(t[1].X.num(), e[0].x, 1e-9);
-  EXPECT_NEAR(t[1].Y.num(), e[0].y, 1e-9);
-  EXPECT_TRUE(t[1].Z.isEmpty());  // heights come after the coordinates
-  for (int k = 2; k <= 4; ++k) {
-    EXPECT_EQ(t[k].X.num(), 0);
-    EXPECT_EQ(t[k].Y.num(), 0);
+// The drawing an earlier solve and the editor left: what a refused solve must keep.
+void writeEditedDrawing(const jobs::JobRef& job) {
+  PointsTable t;
+  for (int k = 1; k <= 3; ++k) {
+    auto& p = t.append();
+    p.X = Field::number(25000.125 + k);
+    p.Y = Field::number(41000.5 - k);
+    p.Z = Field::number(100 + k);
+    p.STATUS = p.LABELPOS = Field::number(1);
   }
-  // Station 1's first point is still measured from it.
-  EXPECT_NEAR(std::hypot(t[5].X.num() - t[1].X.num(), t[5].Y.num() - t[1].Y.num()),
-              syn.data.blocks[1].points[0][1].num(), 1e-7);
+  t[2].STATUS = Field::number(0);
+  drawing::LinesTable l;
+  auto& line = l.append();
+  line.START = Field::number(1);
+  line.END = Field::number(3);
+  line.COLOUR = Field::number(32768);
+  line.STATUS = Field::number(1);
+  ASSERT_TRUE(drawing::WRITEDRAWING(job, t, l).ok());
+}
+
+TEST(SolveFailedTraverse, MessageAndTheDrawingAsItWas) {
+  struct Case {
+    const char* what;
+    Scenario scenario;
+    void (*change)(JobData&);
+  } cases[] = {
+      {"legs of no length", {"tied", 11, 4, true, true, 0, {2, 1}, 0, 0, 40},
+       [](JobData& d) {
+         for (auto& row : d.traverse) row[3] = num(0);
+       }},
+      {"legs that cancel out", {"free", 9, 3, false, false, 0, {1}, 0, 0, 41},
+       [](JobData& d) {
+         d.traverse[0][3] = num(12.5);
+         d.traverse[1][3] = num(-12.5);
+       }},
+      {"stations i and j the wrong way round", {"ij", 12, 6, true, true, 0, {}, 2, 5, 42},
+       [](JobData& d) {
+         d.field(15, 5);
+         d.field(16, 2);
+       }},
+      {"a traverse of one station", {"one", 9, 3, true, false, 0, {}, 0, 0, 43},
+       [](JobData& d) { d.field(1, 1); }},
+      {"no traverse kind", {"none", 9, 3, true, false, 0, {}, 0, 0, 44},
+       [](JobData& d) { d.general.options[9] = false; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempJob tj;
+    auto syn = makeSynthetic(c.scenario);
+    c.change(syn.data);
+    writeJob(tj.job(), syn.data);
+    writeEditedDrawing(tj.job());
+    const std::string before = fileBytes(tj.job());
+    auto r = solveProcedure(tj.job());
+    EXPECT_EQ(r.messages, std::vector<std::string>{kMsgTraverse});
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.N, 0);
+    EXPECT_EQ(r.errors.FB, 0);
+    EXPECT_EQ(r.errors.FX, 0);
+    EXPECT_EQ(r.errors.L, 0);
+    EXPECT_EQ(fileBytes(tj.job()), before);
+  }
 }
 
 TEST(SolveFailures, NoResultsLeaveTheDrawingAsItWas) {
@@ -448,12 +485,13 @@ TEST(SolveFailures, NoResultsLeaveTheDrawingAsItWas) {
        [](JobData& d) { d.blocks[1].header[0] = num(7); }, {kMsgNoResults}},
       {"fractional station count", [](JobData& d) { d.field(1, 3.5); }, {kMsgNoResults}},
       {"negative branch count", [](JobData& d) { d.field(2, -1); }, {kMsgNoResults}},
+      // The procedure stops at the first: the branch vertex is never reached.
       {"failed traverse, then no results",
        [](JobData& d) {
-         for (auto& row : d.traverse) row[3] = Field::text("");
+         for (auto& row : d.traverse) row[3] = num(0);
          d.branch[0][0] = num(9);
        },
-       {kMsgTraverse, kMsgNoResults}},
+       {kMsgTraverse}},
       {"more than 2000 drawing points",
        [](JobData& d) {
          d.set({1, 5});
@@ -562,6 +600,214 @@ TEST(SolveAgain, SameDrawingAndTheLinesAreGone) {
   ASSERT_NE(fileBytes(tj.job()), first);
   ASSERT_TRUE(solveProcedure(tj.job()).written);
   EXPECT_EQ(fileBytes(tj.job()), first);
+}
+
+// A number the computation needs that is not one: refused, naming where it stands, before
+// anything is computed or written.
+TEST(SolveUnreadableNumbers, RefusedNamingSectionAndRecord) {
+  // Kind 9, 4 stations with heights, branch vertices 5 and 6, one point on stations 1 and 2.
+  auto base = [] { return makeSynthetic({"base", 9, 4, true, false, 2, {1, 1}, 0, 0, 70}).data; };
+  auto coords = [](JobData& d, bool stations) {
+    d.set({stations ? 0 : 1, 5, 8, 9, 15});
+    d.general.texts[stations ? 1 : 0] = "3";
+    d.general.texts[2] = "";
+    std::vector<jobs::CoordRecord> r = {
+        {num(100), num(200), num(10)}, {num(150), num(200), num(11)}, {num(150), num(260), num(12)}};
+    (stations ? d.stationCoords : d.pointCoords) = r;
+    d.blocks.clear();
+  };
+  const std::string obs = "Η ΕΝΟΤΗΤΑ \"ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ\" ΕΧΕΙ ";
+  const std::string branch = "Η ΕΝΟΤΗΤΑ \"ΣΤΑΣΕΙΣ ΣΕ ΔΙΑΚΛΑΔΩΣΗ\" ΕΧΕΙ ";
+  const std::string points = "Η ΕΝΟΤΗΤΑ \"ΔΕΔΟΜΕΝΑ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ\" ΕΧΕΙ ";
+  const std::string general = "Η ΕΝΟΤΗΤΑ \"ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ\" ΕΧΕΙ ";
+  const std::string work = "Η ΕΝΟΤΗΤΑ \"ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ\" ΕΧΕΙ ";
+  const std::string vertex = "Η ΕΝΟΤΗΤΑ \"ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΤΑΣΕΩΝ\" ΕΧΕΙ ";
+  struct Case {
+    const char* what;
+    std::function<void(JobData&)> change;
+    std::string message;
+  } cases[] = {
+      {"distance of letters", [](JobData& d) { d.traverse[1][3] = Field::text("abc"); },
+       obs + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 2 , ΣΤΗΛΗ 4"},
+      {"distance beyond a double", [](JobData& d) { d.traverse[2][3] = Field::text("1e400"); },
+       obs + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 3 , ΣΤΗΛΗ 4"},
+      {"distance with a comma", [](JobData& d) { d.traverse[0][3] = Field::text("45,25"); },
+       obs + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 1 , ΣΤΗΛΗ 4"},
+      {"empty distance", [](JobData& d) { d.traverse[2][3] = Field::text(""); },
+       obs + "ΚΕΝΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 3 , ΣΤΗΛΗ 4"},
+      {"empty angle reading", [](JobData& d) { d.traverse[1][1] = Field::text("  "); },
+       obs + "ΚΕΝΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 2 , ΣΤΗΛΗ 2"},
+      {"missing row", [](JobData& d) { d.traverse.pop_back(); },
+       obs + "ΚΕΝΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 3 , ΣΤΗΛΗ 2"},
+      {"height difference of letters", [](JobData& d) { d.traverse[0][4] = Field::text("x"); },
+       obs + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 1 , ΣΤΗΛΗ 5"},
+      {"station count of letters", [](JobData& d) { d.general.texts[1] = "four"; },
+       general + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΟ ΠΕΔΙΟ 1"},
+      {"branch count of letters", [](JobData& d) { d.general.texts[2] = "2x"; },
+       general + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΟ ΠΕΔΙΟ 2"},
+      {"known coordinate left empty",
+       [](JobData& d) {
+         d = makeSynthetic({"tied", 11, 4, true, true, 0, {}, 0, 0, 71}).data;
+         d.general.texts[8] = "";
+       },
+       general + "ΚΕΝΗ ΤΙΜΗ ΣΤΟ ΠΕΔΙΟ 8"},
+      {"known height of letters",
+       [](JobData& d) {
+         d = makeSynthetic({"tied", 11, 4, true, true, 0, {}, 0, 0, 72}).data;
+         d.general.texts[10] = "52.1.3";
+       },
+       general + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΟ ΠΕΔΙΟ 10"},
+      {"closing angle of a closed traverse left empty",
+       [](JobData& d) {
+         d = makeSynthetic({"closed", 13, 4, false, false, 0, {}, 0, 0, 73}).data;
+         d.general.texts[13] = "";
+       },
+       general + "ΚΕΝΗ ΤΙΜΗ ΣΤΟ ΠΕΔΙΟ 13"},
+      {"closing leg of a closed traverse left empty",
+       [](JobData& d) {
+         d = makeSynthetic({"closed", 13, 4, false, false, 0, {}, 0, 0, 74}).data;
+         d.traverse[3][3] = Field::text("");
+       },
+       obs + "ΚΕΝΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 4 , ΣΤΗΛΗ 4"},
+      {"branch distance left empty", [](JobData& d) { d.branch[0][5] = Field::text(""); },
+       branch + "ΚΕΝΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 1 (ΚΟΡΥΦΗ 5) , ΣΤΗΛΗ 6"},
+      {"branch orientation vertex of letters",
+       [](JobData& d) { d.branch[1][2] = Field::text("B"); },
+       branch + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 2 (ΚΟΡΥΦΗ 6) , ΣΤΗΛΗ 3"},
+      {"branch target height of letters",
+       [](JobData& d) { d.branch[1][7] = Field::text("1.5m"); },
+       branch + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 2 (ΚΟΡΥΦΗ 6) , ΣΤΗΛΗ 8"},
+      {"point distance left empty",
+       [](JobData& d) { d.blocks[2].points[0][1] = Field::text(""); },
+       points + "ΚΕΝΗ ΤΙΜΗ ΣΤΗ ΣΤΑΣΗ 2 , ΣΗΜΕΙΟ 1 , ΣΤΗΛΗ 2"},
+      {"point reading of letters",
+       [](JobData& d) { d.blocks[1].points[0][0] = Field::text("N"); },
+       points + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΗ ΣΤΑΣΗ 1 , ΣΗΜΕΙΟ 1 , ΣΤΗΛΗ 1"},
+      {"orientation reading left empty",
+       [](JobData& d) { d.blocks[1].header[1] = Field::text(""); },
+       points + "ΚΕΝΗ ΤΙΜΗ ΣΤΗ ΣΤΑΣΗ 1 , ΓΩΝΙΑ ΣΚΟΠΕΥΣΗΣ ΠΡΟΣ ΤΗ ΣΤΑΣΗ ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ"},
+      {"orientation station of letters",
+       [](JobData& d) { d.blocks[2].header[0] = Field::text("A1"); },
+       points + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΗ ΣΤΑΣΗ 2 , ΣΤΑΣΗ ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ"},
+      {"instrument height of letters",
+       [](JobData& d) { d.blocks[2].header[2] = Field::text("1.5.2"); },
+       points + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΗ ΣΤΑΣΗ 2 , ΥΨΟΣ ΟΡΓΑΝΟΥ"},
+      {"work point X of letters",
+       [&](JobData& d) {
+         coords(d, false);
+         d.pointCoords[1][0] = Field::text("abc");
+       },
+       work + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 2 , ΣΤΗΛΗ 1"},
+      {"work point Y left empty",
+       [&](JobData& d) {
+         coords(d, false);
+         d.pointCoords[2][1] = Field::text("");
+       },
+       work + "ΚΕΝΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 3 , ΣΤΗΛΗ 2"},
+      {"work point height with text after it",
+       [&](JobData& d) {
+         coords(d, false);
+         d.pointCoords[0][2] = Field::text("7.25abc");
+       },
+       work + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 1 , ΣΤΗΛΗ 3"},
+      {"work point record missing",
+       [&](JobData& d) {
+         coords(d, false);
+         d.general.texts[0] = "4";
+       },
+       work + "ΚΕΝΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 4 , ΣΤΗΛΗ 1"},
+      {"point count left empty",
+       [&](JobData& d) {
+         coords(d, false);
+         d.general.texts[0] = "";
+       },
+       general + "ΚΕΝΗ ΤΙΜΗ ΣΤΟ ΠΕΔΙΟ 0"},
+      {"vertex Y beyond a double",
+       [&](JobData& d) {
+         coords(d, true);
+         d.stationCoords[1][1] = Field::text("-1e999");
+       },
+       vertex + "ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΗΝ ΕΓΓΡΑΦΗ 2 , ΣΤΗΛΗ 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempJob tj;
+    JobData d = base();
+    c.change(d);
+    writeJob(tj.job(), d);
+    writeEditedDrawing(tj.job());
+    const std::string before = fileBytes(tj.job());
+    auto r = solveProcedure(tj.job());
+    EXPECT_EQ(r.messages, std::vector<std::string>{c.message});
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(fileBytes(tj.job()), before);
+  }
+}
+
+// Heights may be left out or marked "OXI" and count 0, as they always did; fields the
+// computation never reads (the readings at station 1, heights of a plan-only job, an empty
+// orientation station) are not looked at: such jobs solve exactly as before.
+TEST(SolveUnreadableNumbers, OptionalAndUnreadFieldsSolveAsBefore) {
+  struct Case {
+    const char* what;
+    bool heights;
+    void (*zero)(JobData&);   // the reference: the same job with 0 typed in
+    void (*blank)(JobData&);  // the job as the user left it
+  } cases[] = {
+      {"heights left out", true,
+       [](JobData& d) {
+         d.traverse[1][0] = num(0);
+         d.traverse[2][5] = num(0);
+         d.branch[0][1] = num(0);
+         d.blocks[1].header[2] = num(0);
+         d.blocks[2].points[0][3] = num(0);
+       },
+       [](JobData& d) {
+         d.traverse[1][0] = Field::text("");
+         d.traverse[2][5] = Field::text("OXI");
+         d.branch[0][1] = Field::text("");
+         d.blocks[1].header[2] = Field::text("OXI");
+         d.blocks[2].points[0][3] = Field::text(" ");
+       }},
+      {"fields never read", false,
+       [](JobData& d) {
+         d.traverse[0][1] = Field::text("");
+         d.traverse[0][2] = Field::text("");
+         d.traverse[1][4] = num(0);
+         d.branch[0][6] = num(0);
+         d.general.texts[13] = "";
+       },
+       [](JobData& d) {
+         d.traverse[0][1] = Field::text("abc");
+         d.traverse[0][2] = Field::flag(true);
+         d.traverse[1][4] = Field::text("1e400");
+         d.branch[0][6] = Field::text("x");
+         d.general.texts[13] = "not read by kind 9";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempJob a("A"), b("B");
+    auto syn = makeSynthetic({"base", 9, 4, c.heights, false, 2, {1, 1}, 0, 0, 75});
+    JobData zero = syn.data, blank = syn.data;
+    c.zero(zero);
+    c.blank(blank);
+    writeJob(a.job(), zero);
+    writeJob(b.job(), blank);
+    auto ra = solveProcedure(a.job());
+    auto rb = solveProcedure(b.job());
+    ASSERT_TRUE(ra.written);
+    ASSERT_TRUE(rb.written) << (rb.messages.empty() ? "" : rb.messages[0]);
+    EXPECT_TRUE(rb.messages.empty());
+    auto pa = readPoints(a.job()), pb = readPoints(b.job());
+    ASSERT_EQ(pa.N, pb.N);
+    for (int k = 1; k <= pa.N; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(pa[k].X.str(), pb[k].X.str());
+      EXPECT_EQ(pa[k].Y.str(), pb[k].Y.str());
+      EXPECT_EQ(pa[k].Z.str(), pb[k].Z.str());
+    }
+  }
 }
 
 }  // namespace

@@ -309,7 +309,7 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
        {0, 5, 7, 9, 15},
        {{1, "3"}},
        {{"1.5", "", "", "10.0", "0.25", "1.5"}, {"1.6", "20.0", "70.0", "20.0", "-0.75", "1.2"}},
-       {0.000000000, 0.000000000, 0.000000000, 0.000000000},
+       {0.000000000, 0.000000000, 0.000000000, 0.000000000, 30, false},
        {{0.0000000, 0.0000000, "0.0000000"},
         {10.0000000, -0.0000000, "0.2500000"},
         {-4.1421356, 14.1421356, "-0.1000000"}}},
@@ -319,7 +319,7 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
        {0, 5, 7, 11, 16},
        kTiedKnownData,
        kThreeFaultyLegs,
-       {-0.004000000, -0.016283062, 0.003140417, -0.010000000},
+       {-0.004000000, -0.016283062, 0.003140417, -0.010000000, 300.01, true},
        {{1000.0000000, 2000.0000000, "50.0000000"},
         {1100.0245709, 2000.0026183, "50.9966658"},
         {1100.0254265, 2100.0036649, "52.4833326"},
@@ -329,7 +329,7 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
        {0, 5, 7, 11, 15},
        kTiedKnownData,
        kThreeFaultyLegs,
-       {-0.004000000, -0.016283062, 0.003140417, 0.000000000},
+       {-0.004000000, -0.016283062, 0.003140417, 0.000000000, 300.01, true},
        {{1000.0000000, 2000.0000000, "0.0000000"},
         {1100.0245709, 2000.0026183, "1.0000000"},
         {1100.0254265, 2100.0036649, "2.4900000"},
@@ -339,7 +339,7 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
        {0, 5, 7, 16, 17},
        {{1, "4"}, {3, "1000"}, {4, "1900"}, {5, "1000"}, {6, "2000"}, {7, "50"}, {13, "300"}},
        kThreeFaultyLegs,
-       {0.000000000, 0.000000000, 0.000000000, 0.000000000},
+       {0.000000000, 0.000000000, 0.000000000, 0.000000000, 300.01, false},
        {{1000.0000000, 2000.0000000, "50.0000000"},
         {1100.0300000, 2000.0000000, "51.0000000"},
         {1100.0394248, 2099.9999995, "52.4900000"},
@@ -349,7 +349,7 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
        {0, 5, 7, 10, 16},
        {{1, "4"}, {5, "1000"}, {6, "2000"}, {7, "50"}, {8, "1200"}, {9, "2100"}, {10, "52"}},
        kThreeFaultyLegs,
-       {0.000000000, -0.011770710, -0.005885334, -0.010000000},
+       {0.000000000, -0.011770710, -0.005885334, -0.010000000, 300.01, true},
        {{1000.0000000, 2000.0000000, "50.0000000"},
         {1100.0260751, 2000.0056937, "50.9966658"},
         {1100.0239227, 2100.0037320, "52.4833326"},
@@ -359,7 +359,7 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
        {0, 5, 7, 12, 16},
        kStretchFields,
        kStretchRows,
-       {0.000000000, -0.009715720, -0.009715617, 0.010000000},
+       {0.000000000, -0.009715720, -0.009715617, 0.010000000, 200.01, true},
        {{1000.0311418, 1899.9800048, "49.7000000"},
         {1000.0000000, 2000.0000000, "50.0000000"},
         {1100.0251365, 2000.0248587, "51.0050012"},
@@ -370,7 +370,7 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
        {0, 4, 7, 12, 15},
        kStretchFields,
        kStretchRows,
-       {0.000000000, -0.009715720, -0.009715617, 0.000000000},
+       {0.000000000, -0.009715720, -0.009715617, 0.000000000, 200.01, true},
        {{1000.0311418, 1899.9800048, "OXI"},
         {1000.0000000, 2000.0000000, ""},
         {1100.0251365, 2000.0248587, ""},
@@ -381,7 +381,7 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
        {0, 5, 7, 12, 15},
        kStretchFields,
        kStretchRows,
-       {0.000000000, -0.009715720, -0.009715617, 0.000000000},
+       {0.000000000, -0.009715720, -0.009715617, 0.000000000, 200.01, true},
        {{1000.0311418, 1899.9800048, "-0.3000000"},
         {1000.0000000, 2000.0000000, "0.0000000"},
         {1100.0251365, 2000.0248587, "1.0000000"},
@@ -392,7 +392,7 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
        {0, 5, 7, 13, 15},
        {{1, "4"}, {13, "299.998"}},
        kSquareRows,
-       {-0.004000000, -0.020629998, -0.043770178, -0.020000000},
+       {-0.004000000, -0.020629998, -0.043770178, -0.020000000, 400.04, true},
        {{0.0000000, 0.0000000, "0.0000000"},
         {100.0148420, -0.0096868, "0.3949995"},
         {100.0059159, -100.0106271, "0.1900005"},
@@ -410,7 +410,7 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
         {13, "200.003"},
         {14, "100"}},
        kSquareRows,
-       {-0.009000000, -0.017488081, -0.040628085, -0.020000000},
+       {-0.009000000, -0.017488081, -0.040628085, -0.020000000, 400.04, true},
        {{1000.0000000, 2000.0000000, "50.0000000"},
         {1100.0156275, 1999.9879566, "50.3949995"},
         {1100.0059162, 1899.9878018, "50.1900005"},
@@ -437,6 +437,9 @@ TEST(TraverseKinds, MisclosuresAreAdjustedAsTheRulesSay) {
     EXPECT_NEAR(e->FX, c.errors.FX, 1e-9);
     EXPECT_NEAR(e->FY, c.errors.FY, 1e-9);
     EXPECT_NEAR(e->FZ, c.errors.FZ, 1e-9);
+    // The legs the closure runs over: kind 12 closes between i and j only.
+    EXPECT_NEAR(e->L, c.errors.L, 1e-9);
+    EXPECT_EQ(e->linear, c.errors.linear);
     for (size_t k = 1; k <= c.stations.size(); ++k) {
       SCOPED_TRACE(::testing::Message() << "station " << k);
       const Station& s = c.stations[k - 1];
@@ -469,6 +472,37 @@ TEST(ClosureReport, RoundsHalvesUpAndSkipsZeros) {
   EXPECT_EQ(formatRounded(text::roundTo(-0.0625, 3), 3), "-0.062");
   EXPECT_EQ(formatRounded(text::roundTo(2.5, 3), 3), "2.5");
   EXPECT_EQ(formatRounded(text::roundTo(-12.0004, 3), 3), "-12");
+}
+
+TEST(ClosureReport, TotalLinearErrorLengthAndRatio) {
+  struct Case {
+    ClosureErrors e;
+    const char* FS;
+    const char* L;
+    const char* RATIO;
+  } cases[] = {
+      // 5-12-13: fs 0.13 over 140.17 m is 1 : 1078.2.
+      {{0, -0.05, 0.12, 0, 140.17, true}, "0.13", "140.17", "1078"},
+      // 3-4-5 again: fs 0.01 over 100.015 m is 1 : 10001.5.
+      {{0, 0.006, -0.008, 0, 100.015, true}, "0.01", "100.015", "10001"},
+      // fs 0.0016 shows 0.002; the ratio takes the unrounded 0.0016: 1 : 62500.6, not 50000.
+      {{0, 0, -0.0016, 0, 100.001, true}, "0.002", "100.001", "62500"},
+      {{0, 0.0004, 0, 0, 100, true}, "0", "100", "-"},
+      {{0, 0, 0, 0, 123.4567, true}, "0", "123.457", "-"},
+      // Open free or tied at the start only: no linear closure, only the length.
+      {{0, 0, 0, 0, 30, false}, "-", "30", "-"},
+      // No traverse solved.
+      {{}, "-", "-", "-"},
+      // Negative distances: a length, but no ratio.
+      {{0, 0.3, 0.4, 0, -20, true}, "0.5", "-20", "-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.e.L);
+    auto r = linearClosure(c.e);
+    EXPECT_EQ(r.FS, c.FS);
+    EXPECT_EQ(r.L, c.L);
+    EXPECT_EQ(r.RATIO, c.RATIO);
+  }
 }
 
 }  // namespace
