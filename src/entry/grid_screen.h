@@ -45,6 +45,8 @@ struct GridScreenTable {
   std::function<void(PagedGrid&, int page)> afterShow;
   // The screen OK leads to.
   std::function<std::string(platform::Desktop&)> next;
+  // What each column takes: paging and OK refuse a shown field that holds anything else.
+  std::vector<ColumnRule> columns;
 };
 
 class GridScreen : public platform::Form {

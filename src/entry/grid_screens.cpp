@@ -31,6 +31,14 @@ auto writer(Writer write) {
 
 constexpr int kPitch = 315, kFieldH = 300;
 
+// Heights may be empty (the solution reads 0), coordinates' heights also "OXI" (no height);
+// a position, an angle, a distance or a vertex number must be a number.
+ColumnRule required(const char* name) { return {name, false, ""}; }
+ColumnRule height(const char* name) { return {name, true, ""}; }
+std::vector<ColumnRule> coordinateColumns() {
+  return {required("Χ"), required("Υ"), {"Ζ", true, "OXI"}};
+}
+
 }  // namespace
 
 const GridScreenTable& workPointsTable() {
@@ -72,6 +80,7 @@ const GridScreenTable& workPointsTable() {
       writer<3>(jobs::WRITEPOINTCOORDS),
       nullptr,
       [](platform::Desktop&) { return std::string("EPILOGES"); },
+      coordinateColumns(),
   };
   return t;
 }
@@ -111,6 +120,7 @@ const GridScreenTable& stationCoordsTable() {
       writer<3>(jobs::WRITESTATIONCOORDS),
       nullptr,
       [](platform::Desktop&) { return std::string("DEDOMENATAXYMETRIKVNSHMEIVN"); },
+      coordinateColumns(),
   };
   return t;
 }
@@ -168,6 +178,9 @@ const GridScreenTable& traverseObsTable() {
         bool more = !branch.empty() && text::numberOr0(branch) != 0;
         return std::string(more ? "DEDOMENAODEYSHSDIAKLADOSH" : "DEDOMENATAXYMETRIKVNSHMEIVN");
       },
+      {height("ΥΨΟΣ ΟΡΓΑΝΟΥ"), required("ΓΩΝΙΑ ΠΡΟΣ ΠΡΟΗΓΟΥΜΕΝΗ ΣΤΑΣΗ"),
+       required("ΓΩΝΙΑ ΠΡΟΣ ΕΠΟΜΕΝΗ ΣΤΑΣΗ"), required("ΟΡΙΖ. ΑΠΟΣΤΑΣΗ"),
+       required("ΥΨΟΜ. ΔΙΑΦΟΡΑ"), height("ΥΨΟΣ ΣΤΟΧΟΥ")},
   };
   return t;
 }
@@ -217,6 +230,9 @@ const GridScreenTable& branchTable() {
       writer<8>(jobs::WRITEBRANCH),
       nullptr,
       [](platform::Desktop&) { return std::string("DEDOMENATAXYMETRIKVNSHMEIVN"); },
+      {required("ΣΤΑΣΗ ΟΡΓΑΝΟΥ"), height("ΥΨΟΣ ΟΡΓΑΝΟΥ"), required("ΚΟΡΥΦΗ ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ"),
+       required("ΓΩΝΙΑ ΠΡΟΣ ΚΟΡΥΦΗ ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ"), required("ΓΩΝΙΑ ΠΡΟΣ ΝΕΑ ΚΟΡΥΦΗ"),
+       required("ΟΡΙΖ. ΑΠΟΣΤΑΣΗ"), required("ΥΨΟΜ. ΔΙΑΦΟΡΑ"), height("ΥΨΟΣ ΣΤΟΧΟΥ")},
   };
   return t;
 }

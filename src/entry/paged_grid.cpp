@@ -96,15 +96,66 @@ void PagedGrid::putPage(Table& table) const {
   }
 }
 
-Result<Table> PagedGrid::storePage() {
-  const std::string& root = form_->desktop().state.root;
-  int n = rowCount();
-  auto table = jobs::READSCRATCH(root, n);
+Result<Table> PagedGrid::tableWithPage() const {
+  auto table = jobs::READSCRATCH(form_->desktop().state.root, rowCount());
   if (!table) return table.error();
   putPage(*table);
-  auto st = jobs::WRITESCRATCH(root, n, *table);
+  return table;
+}
+
+Result<Table> PagedGrid::storePage() {
+  auto table = tableWithPage();
+  if (!table) return table;
+  auto st = jobs::WRITESCRATCH(form_->desktop().state.root, rowCount(), *table);
   if (!st) return st.error();
   return table;
+}
+
+Control* PagedGrid::refusedField() {
+  for (int i = 0; i < shape_.rows * shape_.columns; ++i) {
+    Control& f = Text1(i);
+    if (f.shown() && platform::numberFieldError(f)) return &f;
+  }
+  return nullptr;
+}
+
+bool PagedGrid::pageAccepted() {
+  Control* bad = refusedField();
+  if (!bad) return true;
+  auto& d = form_->desktop();
+  d.message(*platform::numberFieldError(*bad));
+  RulesPaused paused(*form_);
+  d.setFocus(*bad);
+  return false;
+}
+
+void PagedGrid::setRules(int p) {
+  int from = first(p), shownRows = std::max(0, last(p) - from + 1);
+  for (int r = 0; r < shape_.rows; ++r)
+    for (int c = 0; c < shape_.columns; ++c) {
+      Control& f = Text1(r * shape_.columns + c);
+      const ColumnRule* rule =
+          static_cast<size_t>(c) < columnRules.size() ? &columnRules[static_cast<size_t>(c)] : nullptr;
+      // A hidden field keeps what it holds and is never refused: the user cannot reach it.
+      if (r >= shownRows || !f.visible || !rule || rule->name.empty()) {
+        f.number = {};
+        continue;
+      }
+      // Named as the surveyor finds it: the column and the number beside the row.
+      f.numberField(rule->name + " ΣΤΗ ΓΡΑΜΜΗ " + std::to_string(rowNumber(from + r)),
+                    rule->allowEmpty, rule->marker);
+    }
+}
+
+RulesPaused::RulesPaused(platform::Form& form) {
+  for (Control* c : form.controls()) {
+    saved_.emplace_back(c, c->number.on);
+    c->number.on = false;
+  }
+}
+
+RulesPaused::~RulesPaused() {
+  for (auto& [c, on] : saved_) c->number.on = on;
 }
 
 void PagedGrid::showPage(int p, const Table& table) {
@@ -124,6 +175,8 @@ void PagedGrid::showPage(int p, const Table& table) {
     }
   }
   if (afterShow) afterShow(p);
+  setRules(p);
+  RulesPaused paused(*form_);
   for (int r = 0; r < shownRows; ++r)
     for (int c = 0; c < shape_.columns; ++c) {
       Control& f = Text1(r * shape_.columns + c);
@@ -135,6 +188,8 @@ void PagedGrid::showPage(int p, const Table& table) {
 }
 
 void PagedGrid::move(int step) {
+  // The page goes into the scratch file: never a text that is not a number.
+  if (!pageAccepted()) return;
   auto table = storePage();
   if (!table) {
     form_->desktop().message(table.message());

@@ -16,6 +16,13 @@ namespace zenko::entry {
 using jobs::ScratchRow;
 using Table = std::vector<ScratchRow>;  // record k at index k - 1, as in the scratch file
 
+// How the fields of one column take numbers: named in a message by this name and the row.
+struct ColumnRule {
+  std::string name;         // empty: the column takes any text
+  bool allowEmpty = false;  // a column the solution reads as 0 when empty (the heights)
+  std::string marker;       // one more text it keeps ("OXI", no height), if any
+};
+
 struct GridShape {
   int rows;       // R: rows a page
   int columns;    // F: fields a row
@@ -46,6 +53,8 @@ class PagedGrid {
   std::function<int(int record)> rowNumber = [](int k) { return k; };
   // Runs after a page is filled, before the focus is placed (rules of one screen).
   std::function<void(int page)> afterShow;
+  // One a column; the fields of the shown rows get them when a page is shown.
+  std::vector<ColumnRule> columnRules;
 
   const GridShape& shape() const { return shape_; }
   int page() const;
@@ -61,8 +70,15 @@ class PagedGrid {
   void hideExcludedColumns();
   // The shown page into the scratch file; the whole table back.
   Result<Table> storePage();
+  // The table from the scratch file with the shown page put in, nothing written: what OK stores.
+  Result<Table> tableWithPage() const;
   // The shown page into `table` (positions first(p) to last(p)), nothing written.
   void putPage(Table& table) const;
+  // The first shown field whose text its column refuses, or nullptr.
+  platform::Control* refusedField();
+  // Every shown field holds what its column takes; otherwise the message for the first that
+  // does not, the focus goes to it, and false.
+  bool pageAccepted();
   void setLabels(int p, int P, int n);
   void showPage(int p, const Table& table);
   // Store the page, then move on or back when there is a page to go to.
@@ -80,6 +96,20 @@ class PagedGrid {
   platform::Control* pageCount_;
   platform::Control* rowCount_;
   void move(int step);
+  void setRules(int p);
+};
+
+// The number rules of a screen's fields off while the program itself moves the focus (a page
+// filled from the file, a station loaded): only the user's own moves are refused.
+class RulesPaused {
+ public:
+  explicit RulesPaused(platform::Form& form);
+  ~RulesPaused();
+  RulesPaused(const RulesPaused&) = delete;
+  RulesPaused& operator=(const RulesPaused&) = delete;
+
+ private:
+  std::vector<std::pair<platform::Control*, bool>> saved_;
 };
 
 // Writes a section's records (W fields each) into table columns 1 to W, record k at k.
