@@ -272,7 +272,8 @@ void DEDOMENATAXYMETRIKVNSHMEIVN::ALLAGHTAXYMETRIKVN() {
     why = "Ο ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΚΕΡΑΙΟΣ ΚΑΙ ΟΧΙ ΑΡΝΗΤΙΚΟΣ";
   else if (typed > jobs::kMaxStationPoints)
     why = "Ο ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΜΙΑΣ ΣΤΑΣΗΣ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ 200";
-  // The shown page goes into the scratch file with the new count.
+  // The shown page goes into the scratch file with the new count: never a text that is not a
+  // number.
   Control* refused = why.empty() ? grid_->refusedField() : nullptr;
   if (refused) why = *platform::numberFieldError(*refused);
   auto table = jobs::READSCRATCH(d.state.root, nOld);
@@ -317,7 +318,15 @@ bool DEDOMENATAXYMETRIKVNSHMEIVN::stationAccepted() {
         why = platform::msgNotANumber(f->number.title);
         break;
       }
-  if (!refused) return grid_->pageAccepted();
+  if (!refused) {
+    if (!grid_->pageAccepted()) return false;
+    auto table = grid_->tableWithPage();
+    if (!table) {
+      d.message(table.message());
+      return false;
+    }
+    return grid_->tableAccepted(*table);
+  }
   d.message(why);
   RulesPaused paused(*this);
   d.setFocus(*refused);

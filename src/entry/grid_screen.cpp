@@ -34,7 +34,7 @@ GridScreen::GridScreen(platform::Desktop& d, const GridScreenTable& t)
     return heights_ || std::find(hc.begin(), hc.end(), c) == hc.end();
   };
   grid_->columnRules = t.columns;
-  if (t.afterShow) grid_->afterShow = [this](int p) { table_->afterShow(*grid_, p); };
+  grid_->fieldHidden = t.fieldHidden;
   Control* buttons[4] = {&Command1, &Command2, &Command3, &Command4};
   int bw = (t.width - 360 - 3 * 120) / 4;
   for (int i = 0; i < 4; ++i) {
@@ -121,6 +121,7 @@ void GridScreen::ok() {
   // One write, the section: the scratch file is rebuilt by whichever grid screen opens next,
   // so the page need not go into it first (and a failure there cannot split the action).
   auto table = grid_->tableWithPage();
+  if (table && !grid_->tableAccepted(*table)) return;
   jobs::JobRef job{d.state.root, d.state.jobName};
   Status st = table ? table_->write(job, *table, grid_->rowCount()) : Status(table.error());
   if (!st) {

@@ -167,10 +167,8 @@ const GridScreenTable& traverseObsTable() {
       nullptr,
       reader<6>(jobs::READTRAVERSEOBS),
       writer<6>(jobs::WRITETRAVERSEOBS),
-      [](PagedGrid& grid, int page) {
-        // The first station has no angle readings here: its orientation is in the general data.
-        if (page == 1) grid.Text1(1).visible = grid.Text1(2).visible = false;
-      },
+      // The first station has no angle readings here: its orientation is in the general data.
+      [](int record, int column) { return record == 1 && (column == 2 || column == 3); },
       [](platform::Desktop& d) {
         std::string branch;
         if (d.hasScreen("GENIKADEDOMENA"))

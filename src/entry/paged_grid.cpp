@@ -129,6 +129,41 @@ bool PagedGrid::pageAccepted() {
   return false;
 }
 
+bool PagedGrid::fieldShown(int record, int column) const {
+  return columnShown(column) && !(fieldHidden && fieldHidden(record, column));
+}
+
+std::string PagedGrid::fieldTitle(int record, int column) const {
+  // Named as the surveyor finds it: the column and the number beside the row.
+  return columnRules[static_cast<size_t>(column - 1)].name + " ΣΤΗ ΓΡΑΜΜΗ " +
+         std::to_string(rowNumber(record));
+}
+
+bool PagedGrid::tableAccepted(const Table& table) {
+  int n = std::min(rowCount(), static_cast<int>(table.size()));
+  int columns = std::min(shape_.columns, static_cast<int>(columnRules.size()));
+  for (int k = 1; k <= n; ++k)
+    for (int c = 1; c <= columns; ++c) {
+      const ColumnRule& rule = columnRules[static_cast<size_t>(c - 1)];
+      if (rule.name.empty() || !fieldShown(k, c)) continue;
+      std::string t = text::decimalComma(table[static_cast<size_t>(k - 1)][static_cast<size_t>(c - 1)].str());
+      bool empty = t.find_first_not_of(" \t") == std::string::npos;
+      if (empty ? rule.allowEmpty : (t == rule.marker && !t.empty()) || text::readWholeNumber(t))
+        continue;
+      auto& d = form_->desktop();
+      int p = (k - 1) / shape_.rows + 1;
+      // The field is shown where the user can mend it; the table goes with the page change.
+      if (p != page() && jobs::WRITESCRATCH(d.state.root, rowCount(), table)) showPage(p, table);
+      d.message(platform::msgNotANumber(fieldTitle(k, c)));
+      if (p == page()) {
+        RulesPaused paused(*form_);
+        d.setFocus(Text1((k - first(p)) * shape_.columns + c - 1));
+      }
+      return false;
+    }
+  return true;
+}
+
 void PagedGrid::setRules(int p) {
   int from = first(p), shownRows = std::max(0, last(p) - from + 1);
   for (int r = 0; r < shape_.rows; ++r)
@@ -141,9 +176,7 @@ void PagedGrid::setRules(int p) {
         f.number = {};
         continue;
       }
-      // Named as the surveyor finds it: the column and the number beside the row.
-      f.numberField(rule->name + " ΣΤΗ ΓΡΑΜΜΗ " + std::to_string(rowNumber(from + r)),
-                    rule->allowEmpty, rule->marker);
+      f.numberField(fieldTitle(from + r, c + 1), true, rule->marker);
     }
 }
 
@@ -168,13 +201,12 @@ void PagedGrid::showPage(int p, const Table& table) {
     if (shown) rowLabels(r).caption = std::to_string(rowNumber(from + r));
     for (int c = 0; c < shape_.columns; ++c) {
       Control& f = Text1(r * shape_.columns + c);
-      f.visible = shown && columnShown(c + 1);
+      f.visible = shown && fieldShown(from + r, c + 1);
       if (!shown) continue;
       size_t k = static_cast<size_t>(from + r - 1);
       f.text = k < table.size() ? table[k][static_cast<size_t>(c)].str() : "";
     }
   }
-  if (afterShow) afterShow(p);
   setRules(p);
   RulesPaused paused(*form_);
   for (int r = 0; r < shownRows; ++r)

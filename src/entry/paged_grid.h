@@ -51,9 +51,11 @@ class PagedGrid {
   std::function<bool(int column)> columnShown = [](int) { return true; };
   // The number shown beside record k.
   std::function<int(int record)> rowNumber = [](int k) { return k; };
-  // Runs after a page is filled, before the focus is placed (rules of one screen).
-  std::function<void(int page)> afterShow;
-  // One a column; the fields of the shown rows get them when a page is shown.
+  // Fields of one record a screen never shows (the first station has no angles), whatever
+  // the page: they keep and store what they hold.
+  std::function<bool(int record, int column)> fieldHidden;
+  // One a column. On leaving a field and on paging only a text that is not a number is
+  // refused (a field not yet typed is empty); OK also refuses an empty required field.
   std::vector<ColumnRule> columnRules;
 
   const GridShape& shape() const { return shape_; }
@@ -74,11 +76,15 @@ class PagedGrid {
   Result<Table> tableWithPage() const;
   // The shown page into `table` (positions first(p) to last(p)), nothing written.
   void putPage(Table& table) const;
-  // The first shown field whose text its column refuses, or nullptr.
+  // The first shown field that holds a text that is not a number, or nullptr.
   platform::Control* refusedField();
-  // Every shown field holds what its column takes; otherwise the message for the first that
-  // does not, the focus goes to it, and false.
+  // No shown field holds a text that is not a number; otherwise the message for the first,
+  // the focus goes to it, and false.
   bool pageAccepted();
+  // Every record of `table` (the shown page put in) holds what its columns take, empty only
+  // where allowed; otherwise the page of the first record refused is shown (`table` goes
+  // into the scratch file for that), the focus goes to the field, its message, and false.
+  bool tableAccepted(const Table& table);
   void setLabels(int p, int P, int n);
   void showPage(int p, const Table& table);
   // Store the page, then move on or back when there is a page to go to.
@@ -97,6 +103,8 @@ class PagedGrid {
   platform::Control* rowCount_;
   void move(int step);
   void setRules(int p);
+  bool fieldShown(int record, int column) const;
+  std::string fieldTitle(int record, int column) const;
 };
 
 // The number rules of a screen's fields off while the program itself moves the focus (a page
