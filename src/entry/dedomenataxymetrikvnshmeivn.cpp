@@ -20,10 +20,14 @@ constexpr int kNumberW = 600, kColumnW = 1140, kBlockGap = 240, kGridLeft = 240,
 const char* const kColumnCaptions[5] = {"Α/Α", "ΟΡΙΖ. ΓΩΝΙΑ (grand)", "ΟΡΙΖ. ΑΠΟΣΤΑΣΗ (m)",
                                         "ΥΨΟΜ. ΔΙΑΦΟΡΑ (m)", "ΥΨΟΣ ΣΤΟΧΟΥ (m)"};
 
-bool isHeightColumn(int c) { return c == 3 || c == 4; }
+bool isHeightColumn(int c) {
+  return c == 3 || c == 4;
+}
 
 // An empty station still shows its one (empty) page.
-int stationPages(int n) { return std::max(1, PagedGrid::pagesFor(n, kRows)); }
+int stationPages(int n) {
+  return std::max(1, PagedGrid::pagesFor(n, kRows));
+}
 
 const char* const kNoNextStation = "ΔΕΝ ΥΠΑΡΧΕΙ ΕΠΟΜΕΝΗ ΣΤΑΣΗ";
 const char* const kNoPreviousStation = "ΔΕΝ ΥΠΑΡΧΕΙ ΠΡΟΗΓΟΥΜΕΝΗ ΣΤΑΣΗ";
@@ -155,7 +159,9 @@ int DEDOMENATAXYMETRIKVNSHMEIVN::stations() const {
   return static_cast<int>(std::min(s, 1e6));
 }
 
-int DEDOMENATAXYMETRIKVNSHMEIVN::station() const { return station_; }
+int DEDOMENATAXYMETRIKVNSHMEIVN::station() const {
+  return station_;
+}
 
 void DEDOMENATAXYMETRIKVNSHMEIVN::activate() {
   auto& d = desktop();
@@ -187,7 +193,9 @@ Status DEDOMENATAXYMETRIKVNSHMEIVN::loadStation(int STASH) {
   int n = jobs::stationPointCount(b);
   Table table(static_cast<size_t>(n));
   for (int k = 0; k < n && static_cast<size_t>(k) < b.points.size(); ++k)
-    for (int c = 0; c < kColumns; ++c) table[static_cast<size_t>(k)][static_cast<size_t>(c)] = b.points[static_cast<size_t>(k)][static_cast<size_t>(c)];
+    for (int c = 0; c < kColumns; ++c)
+      table[static_cast<size_t>(k)][static_cast<size_t>(c)] =
+          b.points[static_cast<size_t>(k)][static_cast<size_t>(c)];
   auto st = jobs::WRITESCRATCH(d.state.root, n, table);
   if (!st) return st;
   grid_->setLabels(0, stationPages(n), n);
@@ -237,7 +245,7 @@ bool DEDOMENATAXYMETRIKVNSHMEIVN::JUSTFILESELIDAS() {
 }
 
 bool DEDOMENATAXYMETRIKVNSHMEIVN::EGGRAFHARXEIOYSTASHS(int ARSTASEVN, int STASH,
-                                                      int ARTAXYMETRIKVN) {
+                                                       int ARTAXYMETRIKVN) {
   auto& d = desktop();
   // The shown page is put in here rather than stored into the scratch file first: one user
   // action, one write (section 8).
@@ -267,7 +275,8 @@ void DEDOMENATAXYMETRIKVNSHMEIVN::ALLAGHTAXYMETRIKVN() {
   double typed = text::numberOr0(Text5.text);
   std::string why;
   // A button pressed straight from the field arrives here without the field's own rule.
-  if (auto e = platform::numberFieldError(Text5)) why = *e;
+  if (auto e = platform::numberFieldError(Text5))
+    why = *e;
   else if (typed < 0 || typed != std::floor(typed))
     why = "Ο ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΚΕΡΑΙΟΣ ΚΑΙ ΟΧΙ ΑΡΝΗΤΙΚΟΣ";
   else if (typed > jobs::kMaxStationPoints)
@@ -310,6 +319,7 @@ bool DEDOMENATAXYMETRIKVNSHMEIVN::stationAccepted() {
       why = *platform::numberFieldError(*f);
       break;
     }
+  if (!refused && !grid_->pageAccepted()) return false;
   // Points need an orientation: an empty one would orient them on the point (0, 0).
   if (!refused && grid_->rowCount() > 0)
     for (Control* f : {&Text2, &Text3})
@@ -319,7 +329,6 @@ bool DEDOMENATAXYMETRIKVNSHMEIVN::stationAccepted() {
         break;
       }
   if (!refused) {
-    if (!grid_->pageAccepted()) return false;
     auto table = grid_->tableWithPage();
     if (!table) {
       d.message(table.message());

@@ -33,8 +33,12 @@ constexpr int kPitch = 315, kFieldH = 300;
 
 // Heights may be empty (the solution reads 0), coordinates' heights also "OXI" (no height);
 // a position, an angle, a distance or a vertex number must be a number.
-ColumnRule required(const char* name) { return {name, false, ""}; }
-ColumnRule height(const char* name) { return {name, true, ""}; }
+ColumnRule required(const char* name) {
+  return {name, false, ""};
+}
+ColumnRule height(const char* name) {
+  return {name, true, ""};
+}
 std::vector<ColumnRule> coordinateColumns() {
   return {required("Χ"), required("Υ"), {"Ζ", true, "OXI"}};
 }
@@ -177,8 +181,8 @@ const GridScreenTable& traverseObsTable() {
         return std::string(more ? "DEDOMENAODEYSHSDIAKLADOSH" : "DEDOMENATAXYMETRIKVNSHMEIVN");
       },
       {height("ΥΨΟΣ ΟΡΓΑΝΟΥ"), required("ΓΩΝΙΑ ΠΡΟΣ ΠΡΟΗΓΟΥΜΕΝΗ ΣΤΑΣΗ"),
-       required("ΓΩΝΙΑ ΠΡΟΣ ΕΠΟΜΕΝΗ ΣΤΑΣΗ"), required("ΟΡΙΖ. ΑΠΟΣΤΑΣΗ"),
-       required("ΥΨΟΜ. ΔΙΑΦΟΡΑ"), height("ΥΨΟΣ ΣΤΟΧΟΥ")},
+       required("ΓΩΝΙΑ ΠΡΟΣ ΕΠΟΜΕΝΗ ΣΤΑΣΗ"), required("ΟΡΙΖ. ΑΠΟΣΤΑΣΗ"), required("ΥΨΟΜ. ΔΙΑΦΟΡΑ"),
+       height("ΥΨΟΣ ΣΤΟΧΟΥ")},
   };
   return t;
 }

@@ -40,16 +40,26 @@ PagedGrid::PagedGrid(platform::Form& form, GridShape shape, const GridGeometry& 
   rowCount.visible = false;
 }
 
-int PagedGrid::page() const { return static_cast<int>(text::numberOr0(page_->caption)); }
-int PagedGrid::pageCount() const { return static_cast<int>(text::numberOr0(pageCount_->caption)); }
-int PagedGrid::rowCount() const { return static_cast<int>(text::numberOr0(rowCount_->caption)); }
+int PagedGrid::page() const {
+  return static_cast<int>(text::numberOr0(page_->caption));
+}
+int PagedGrid::pageCount() const {
+  return static_cast<int>(text::numberOr0(pageCount_->caption));
+}
+int PagedGrid::rowCount() const {
+  return static_cast<int>(text::numberOr0(rowCount_->caption));
+}
 
 int PagedGrid::pagesFor(int n, int rowsPerPage) {
   return static_cast<int>(std::floor(0.99 + static_cast<double>(n) / rowsPerPage));
 }
 
-int PagedGrid::first(int p) const { return std::max(0, shape_.rows * (p - 1) + 1); }
-int PagedGrid::last(int p) const { return std::min(rowCount(), shape_.rows * p); }
+int PagedGrid::first(int p) const {
+  return std::max(0, shape_.rows * (p - 1) + 1);
+}
+int PagedGrid::last(int p) const {
+  return std::min(rowCount(), shape_.rows * p);
+}
 
 bool PagedGrid::owns(const Control& c) const {
   return c.name() == "Text1" && &c.owner() == form_ && c.index() >= 0 &&
@@ -146,7 +156,8 @@ bool PagedGrid::tableAccepted(const Table& table) {
     for (int c = 1; c <= columns; ++c) {
       const ColumnRule& rule = columnRules[static_cast<size_t>(c - 1)];
       if (rule.name.empty() || !fieldShown(k, c)) continue;
-      std::string t = text::decimalComma(table[static_cast<size_t>(k - 1)][static_cast<size_t>(c - 1)].str());
+      std::string t =
+          text::decimalComma(table[static_cast<size_t>(k - 1)][static_cast<size_t>(c - 1)].str());
       bool empty = t.find_first_not_of(" \t") == std::string::npos;
       if (empty ? rule.allowEmpty : (t == rule.marker && !t.empty()) || text::readWholeNumber(t))
         continue;
@@ -169,8 +180,9 @@ void PagedGrid::setRules(int p) {
   for (int r = 0; r < shape_.rows; ++r)
     for (int c = 0; c < shape_.columns; ++c) {
       Control& f = Text1(r * shape_.columns + c);
-      const ColumnRule* rule =
-          static_cast<size_t>(c) < columnRules.size() ? &columnRules[static_cast<size_t>(c)] : nullptr;
+      const ColumnRule* rule = static_cast<size_t>(c) < columnRules.size()
+                                   ? &columnRules[static_cast<size_t>(c)]
+                                   : nullptr;
       // A hidden field keeps what it holds and is never refused: the user cannot reach it.
       if (r >= shownRows || !f.visible || !rule || rule->name.empty()) {
         f.number = {};
@@ -233,8 +245,12 @@ void PagedGrid::move(int step) {
   showPage(p + step, *table);
 }
 
-void PagedGrid::nextPage() { move(1); }
-void PagedGrid::previousPage() { move(-1); }
+void PagedGrid::nextPage() {
+  move(1);
+}
+void PagedGrid::previousPage() {
+  move(-1);
+}
 
 bool PagedGrid::enterPastLast(Control& field) {
   int total = shape_.rows * shape_.columns;

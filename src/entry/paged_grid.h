@@ -41,8 +41,8 @@ struct GridGeometry {
 class PagedGrid {
  public:
   PagedGrid(platform::Form& form, GridShape shape, const GridGeometry& geometry,
-            const std::string& rowLabelName, platform::Control& page,
-            platform::Control& pageCount, platform::Control& rowCount);
+            const std::string& rowLabelName, platform::Control& page, platform::Control& pageCount,
+            platform::Control& rowCount);
 
   platform::ControlArray Text1;      // R x F fields, row by row
   platform::ControlArray rowLabels;  // one a screen row

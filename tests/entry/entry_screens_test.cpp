@@ -53,7 +53,7 @@ TEST_F(Entry, TwentySixStationsMakeTwoPagesAndEnterCarriesOnToTheSecond) {
 
 TEST_F(Entry, CancelAfterPagingLeavesTheJobFileAsItWas) {
   ASSERT_OK(jobs::WRITEPOINTCOORDS(job(), {{jobs::Field::text("1"), jobs::Field::numberText("2.50"),
-                                          jobs::Field::text("OXI")}}));
+                                            jobs::Field::text("OXI")}}));
   generalData({1}, {{0, "60"}});
   ASSERT_EQ(active(), kPoints);
   auto before = slurp(jobPath());
