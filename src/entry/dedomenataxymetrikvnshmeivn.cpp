@@ -20,14 +20,10 @@ constexpr int kNumberW = 600, kColumnW = 1140, kBlockGap = 240, kGridLeft = 240,
 const char* const kColumnCaptions[5] = {"Α/Α", "ΟΡΙΖ. ΓΩΝΙΑ (grand)", "ΟΡΙΖ. ΑΠΟΣΤΑΣΗ (m)",
                                         "ΥΨΟΜ. ΔΙΑΦΟΡΑ (m)", "ΥΨΟΣ ΣΤΟΧΟΥ (m)"};
 
-bool isHeightColumn(int c) {
-  return c == 3 || c == 4;
-}
+bool isHeightColumn(int c) { return c == 3 || c == 4; }
 
 // An empty station still shows its one (empty) page.
-int stationPages(int n) {
-  return std::max(1, PagedGrid::pagesFor(n, kRows));
-}
+int stationPages(int n) { return std::max(1, PagedGrid::pagesFor(n, kRows)); }
 
 const char* const kNoNextStation = "ΔΕΝ ΥΠΑΡΧΕΙ ΕΠΟΜΕΝΗ ΣΤΑΣΗ";
 const char* const kNoPreviousStation = "ΔΕΝ ΥΠΑΡΧΕΙ ΠΡΟΗΓΟΥΜΕΝΗ ΣΤΑΣΗ";

@@ -44,9 +44,7 @@ GridScreen::GridScreen(platform::Desktop& d, const GridScreenTable& t)
   }
 }
 
-Control& GridScreen::label(const char* name) {
-  return *control(name);
-}
+Control& GridScreen::label(const char* name) { return *control(name); }
 
 void GridScreen::activate() {
   auto& d = desktop();

@@ -40,26 +40,16 @@ PagedGrid::PagedGrid(platform::Form& form, GridShape shape, const GridGeometry& 
   rowCount.visible = false;
 }
 
-int PagedGrid::page() const {
-  return static_cast<int>(text::numberOr0(page_->caption));
-}
-int PagedGrid::pageCount() const {
-  return static_cast<int>(text::numberOr0(pageCount_->caption));
-}
-int PagedGrid::rowCount() const {
-  return static_cast<int>(text::numberOr0(rowCount_->caption));
-}
+int PagedGrid::page() const { return static_cast<int>(text::numberOr0(page_->caption)); }
+int PagedGrid::pageCount() const { return static_cast<int>(text::numberOr0(pageCount_->caption)); }
+int PagedGrid::rowCount() const { return static_cast<int>(text::numberOr0(rowCount_->caption)); }
 
 int PagedGrid::pagesFor(int n, int rowsPerPage) {
   return static_cast<int>(std::floor(0.99 + static_cast<double>(n) / rowsPerPage));
 }
 
-int PagedGrid::first(int p) const {
-  return std::max(0, shape_.rows * (p - 1) + 1);
-}
-int PagedGrid::last(int p) const {
-  return std::min(rowCount(), shape_.rows * p);
-}
+int PagedGrid::first(int p) const { return std::max(0, shape_.rows * (p - 1) + 1); }
+int PagedGrid::last(int p) const { return std::min(rowCount(), shape_.rows * p); }
 
 bool PagedGrid::owns(const Control& c) const {
   return c.name() == "Text1" && &c.owner() == form_ && c.index() >= 0 &&
