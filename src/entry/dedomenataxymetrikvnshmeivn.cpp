@@ -22,6 +22,12 @@ const char* const kColumnCaptions[5] = {"Α/Α", "ΟΡΙΖ. ΓΩΝΙΑ (grand)",
 
 bool isHeightColumn(int c) { return c == 3 || c == 4; }
 
+// An empty station still shows its one (empty) page.
+int stationPages(int n) { return std::max(1, PagedGrid::pagesFor(n, kRows)); }
+
+const char* const kNoNextStation = "ΔΕΝ ΥΠΑΡΧΕΙ ΕΠΟΜΕΝΗ ΣΤΑΣΗ";
+const char* const kNoPreviousStation = "ΔΕΝ ΥΠΑΡΧΕΙ ΠΡΟΗΓΟΥΜΕΝΗ ΣΤΑΣΗ";
+
 }  // namespace
 
 DEDOMENATAXYMETRIKVNSHMEIVN::DEDOMENATAXYMETRIKVNSHMEIVN(platform::Desktop& d)
@@ -57,7 +63,7 @@ DEDOMENATAXYMETRIKVNSHMEIVN::DEDOMENATAXYMETRIKVNSHMEIVN(platform::Desktop& d)
   Label2.caption = "ΕΙΣΑΓΩΓΗ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΤΗΣ ΣΤΑΣΗΣ :";
   Label2.setGeometry(240, 200, 6600, 420);
   Label2.font = {"Arial", 11, true};
-  Label3.setGeometry(6900, 80, 1500, 620);
+  Label3.setGeometry(6900, 80, 3600, 620);
   Label3.font = {"Arial", 20, true};
   Label3.foreColour = 0xC00000;  // dark blue
 
@@ -73,6 +79,12 @@ DEDOMENATAXYMETRIKVNSHMEIVN::DEDOMENATAXYMETRIKVNSHMEIVN(platform::Desktop& d)
       {&Label11, "ΥΨΟΣ ΟΡΓΑΝΟΥ :", &Text4, 240, 1220},
       {&Label12, "ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ  :", &Text5, 4900, 1220},
   };
+  // Empty is allowed on leaving: a station without points needs no header; one with points
+  // is checked when it is stored.
+  Text2.numberField("ΣΤΑΣΗ ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ", true);
+  Text3.numberField("ΓΩΝΙΑ ΣΚΟΠΕΥΣΗΣ ΠΡΟΣ ΤΗ ΣΤΑΣΗ ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ", true);
+  Text4.numberField("ΥΨΟΣ ΟΡΓΑΝΟΥ", true);
+  Text5.numberField("ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ", true);
   for (const HeaderRow& r : rows) {
     bool wide = r.left > 240;
     r.label->caption = r.caption;
@@ -108,6 +120,10 @@ DEDOMENATAXYMETRIKVNSHMEIVN::DEDOMENATAXYMETRIKVNSHMEIVN(platform::Desktop& d)
                  kBlockGap};
   grid_ = std::make_unique<PagedGrid>(*this, GridShape{kRows, kColumns, kBlockRows}, g, "Label9",
                                       Label21, Label19, Label18);
+  grid_->columnRules = {{"ΟΡΙΖ. ΓΩΝΙΑ", false, ""},
+                        {"ΟΡΙΖ. ΑΠΟΣΤΑΣΗ", false, ""},
+                        {"ΥΨΟΜ. ΔΙΑΦΟΡΑ", false, ""},
+                        {"ΥΨΟΣ ΣΤΟΧΟΥ", true, ""}};
 
   struct Button {
     Control* c;
@@ -140,7 +156,7 @@ int DEDOMENATAXYMETRIKVNSHMEIVN::stations() const {
 }
 
 int DEDOMENATAXYMETRIKVNSHMEIVN::station() const {
-  return static_cast<int>(text::numberOr0(Label3.caption));
+  return station_;
 }
 
 void DEDOMENATAXYMETRIKVNSHMEIVN::activate() {
@@ -154,29 +170,31 @@ void DEDOMENATAXYMETRIKVNSHMEIVN::activate() {
 }
 
 void DEDOMENATAXYMETRIKVNSHMEIVN::ACTIVATESTASHS(int STASH) {
+  auto st = loadStation(STASH);
+  if (!st) {
+    desktop().message(st.message());
+    back();
+  }
+}
+
+Status DEDOMENATAXYMETRIKVNSHMEIVN::loadStation(int STASH) {
   auto& d = desktop();
   jobs::JobRef job{d.state.root, d.state.jobName};
   auto g = jobs::READGENERAL(job);
-  Result<std::optional<jobs::StationBlock>> block =
-      g ? jobs::READSTATIONPOINTS(job, STASH) : Result<std::optional<jobs::StationBlock>>(g.error());
-  if (!block) {
-    d.message(block.message());
-    back();
-    return;
-  }
+  if (!g) return g.error();
+  auto block = jobs::READSTATIONPOINTS(job, STASH);
+  if (!block) return block.error();
   int S = stations();
   jobs::StationBlock b = block->value_or(jobs::StationBlock{});
   int n = jobs::stationPointCount(b);
   Table table(static_cast<size_t>(n));
   for (int k = 0; k < n && static_cast<size_t>(k) < b.points.size(); ++k)
-    for (int c = 0; c < kColumns; ++c) table[static_cast<size_t>(k)][static_cast<size_t>(c)] = b.points[static_cast<size_t>(k)][static_cast<size_t>(c)];
+    for (int c = 0; c < kColumns; ++c)
+      table[static_cast<size_t>(k)][static_cast<size_t>(c)] =
+          b.points[static_cast<size_t>(k)][static_cast<size_t>(c)];
   auto st = jobs::WRITESCRATCH(d.state.root, n, table);
-  if (!st) {
-    d.message(st.message());
-    back();
-    return;
-  }
-  grid_->setLabels(0, PagedGrid::pagesFor(n, kRows), n);
+  if (!st) return st;
+  grid_->setLabels(0, stationPages(n), n);
 
   bool heights = !g->options[4];
   grid_->columnShown = [opt5 = g->options[5]](int c) { return !isHeightColumn(c) || opt5; };
@@ -186,7 +204,8 @@ void DEDOMENATAXYMETRIKVNSHMEIVN::ACTIVATESTASHS(int STASH) {
     for (int c = 3; c <= 4; ++c) Label5(blk * 5 + c).visible = heights;
   Label11.visible = Text4.visible = heights;
 
-  Label3.caption = std::to_string(STASH);
+  station_ = STASH;
+  Label3.caption = std::to_string(STASH) + " / " + std::to_string(S);
   Label28.caption = kBusy;
   Text2.text = b.header[0].str();
   Text3.text = b.header[1].str();
@@ -195,8 +214,12 @@ void DEDOMENATAXYMETRIKVNSHMEIVN::ACTIVATESTASHS(int STASH) {
   // A single station has no station to orient on.
   bool oriented = S >= 2;
   Label4.visible = Text2.visible = Label10.visible = Text3.visible = oriented;
-  if (Text2.visible && (Text2.text.empty() || text::numberOr0(Text2.text) == 0)) d.setFocus(Text2);
+  if (Text2.visible && (Text2.text.empty() || text::numberOr0(Text2.text) == 0)) {
+    RulesPaused paused(*this);  // the field left may hold what the last station left in it
+    d.setFocus(Text2);
+  }
   Label28.caption = kFree;
+  return {};
 }
 
 void DEDOMENATAXYMETRIKVNSHMEIVN::ENHMERVSHFORMAS(int SELIDES, int EPOMENH, int ARTAXYMETRIKVN) {
@@ -211,17 +234,21 @@ void DEDOMENATAXYMETRIKVNSHMEIVN::ENHMERVSHFORMAS(int SELIDES, int EPOMENH, int 
 }
 
 bool DEDOMENATAXYMETRIKVNSHMEIVN::JUSTFILESELIDAS() {
+  if (!grid_->pageAccepted()) return false;
   auto table = grid_->storePage();
   if (!table) desktop().message(table.message());
   return table.ok();
 }
 
 bool DEDOMENATAXYMETRIKVNSHMEIVN::EGGRAFHARXEIOYSTASHS(int ARSTASEVN, int STASH,
-                                                      int ARTAXYMETRIKVN) {
+                                                       int ARTAXYMETRIKVN) {
   auto& d = desktop();
+  // The shown page is put in here rather than stored into the scratch file first: one user
+  // action, one write (section 8).
   auto table = jobs::READSCRATCH(d.state.root, ARTAXYMETRIKVN);
   Status st = table ? Status() : Status(table.error());
   if (st) {
+    grid_->putPage(*table);
     jobs::StationBlock b;
     b.header = {jobs::Field::text(Text2.text), jobs::Field::text(Text3.text),
                 jobs::Field::text(Text4.text), jobs::Field::text(Text5.text)};
@@ -243,15 +270,26 @@ void DEDOMENATAXYMETRIKVNSHMEIVN::ALLAGHTAXYMETRIKVN() {
   int nOld = grid_->rowCount();
   double typed = text::numberOr0(Text5.text);
   std::string why;
-  if (typed < 0 || typed != std::floor(typed))
+  // A button pressed straight from the field arrives here without the field's own rule.
+  if (auto e = platform::numberFieldError(Text5))
+    why = *e;
+  else if (typed < 0 || typed != std::floor(typed))
     why = "Ο ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΚΕΡΑΙΟΣ ΚΑΙ ΟΧΙ ΑΡΝΗΤΙΚΟΣ";
   else if (typed > jobs::kMaxStationPoints)
     why = "Ο ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΜΙΑΣ ΣΤΑΣΗΣ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ 200";
+  // The shown page goes into the scratch file with the new count: never a text that is not a
+  // number.
+  Control* refused = why.empty() ? grid_->refusedField() : nullptr;
+  if (refused) why = *platform::numberFieldError(*refused);
   auto table = jobs::READSCRATCH(d.state.root, nOld);
-  if (!table) why = table.message();
+  if (!table && why.empty()) why = table.message();
   if (!why.empty()) {
     d.message(why);
     Text5.text = std::to_string(nOld);  // the count the grid holds
+    if (refused) {
+      RulesPaused paused(*this);
+      d.setFocus(*refused);
+    }
     changingCount_ = false;
     return;
   }
@@ -262,20 +300,64 @@ void DEDOMENATAXYMETRIKVNSHMEIVN::ALLAGHTAXYMETRIKVN() {
     d.message(st.message());
     Text5.text = std::to_string(nOld);
   } else {
-    ENHMERVSHFORMAS(PagedGrid::pagesFor(nNew, kRows), 1, nNew);
+    ENHMERVSHFORMAS(stationPages(nNew), 1, nNew);
   }
   changingCount_ = false;
 }
 
+bool DEDOMENATAXYMETRIKVNSHMEIVN::stationAccepted() {
+  auto& d = desktop();
+  Control* refused = nullptr;
+  std::string why;
+  for (Control* f : {&Text2, &Text3, &Text4, &Text5})
+    if (f->shown() && platform::numberFieldError(*f)) {
+      refused = f;
+      why = *platform::numberFieldError(*f);
+      break;
+    }
+  if (!refused && !grid_->pageAccepted()) return false;
+  // Points need an orientation: an empty one would orient them on the point (0, 0).
+  if (!refused && grid_->rowCount() > 0)
+    for (Control* f : {&Text2, &Text3})
+      if (f->shown() && f->text.find_first_not_of(" \t") == std::string::npos) {
+        refused = f;
+        why = platform::msgNotANumber(f->number.title);
+        break;
+      }
+  if (!refused) {
+    auto table = grid_->tableWithPage();
+    if (!table) {
+      d.message(table.message());
+      return false;
+    }
+    return grid_->tableAccepted(*table);
+  }
+  d.message(why);
+  RulesPaused paused(*this);
+  d.setFocus(*refused);
+  return false;
+}
+
 void DEDOMENATAXYMETRIKVNSHMEIVN::walk(int step) {
-  if (!JUSTFILESELIDAS()) return;
+  if (!stationAccepted()) return;
   int S = stations(), s = station();
   if (!EGGRAFHARXEIOYSTASHS(S, s, grid_->rowCount())) return;
-  if (step < 0 && s - 1 < 1) return;
-  if (step > 0 && s >= S) return;
-  Label3.caption = std::to_string(s + step);
-  ACTIVATESTASHS(s + step);
-  if (!desktop().isShown(name())) return;
+  auto& d = desktop();
+  if (step < 0 && s - 1 < 1) {
+    d.message(kNoPreviousStation);
+    return;
+  }
+  if (step > 0 && s >= S) {
+    d.message(kNoNextStation);
+    return;
+  }
+  auto st = loadStation(s + step);
+  if (!st) {
+    // The station left is in the job file; the screen and the scratch file still hold it.
+    d.message("Η ΣΤΑΣΗ " + std::to_string(s) + " ΑΠΟΘΗΚΕΥΤΗΚΕ ΑΛΛΑ Η ΣΤΑΣΗ " +
+              std::to_string(s + step) + " ΔΕΝ ΑΝΟΙΞΕ: " + st.message());
+    return;
+  }
   ENHMERVSHFORMAS(grid_->pageCount(), grid_->page() + 1, grid_->rowCount());
 }
 
@@ -303,7 +385,7 @@ void DEDOMENATAXYMETRIKVNSHMEIVN::click(Control& c) {
   } else if (&c == &Command6) {
     walk(1);
   } else if (&c == &Command4) {
-    if (!JUSTFILESELIDAS()) return;
+    if (!stationAccepted()) return;
     if (!EGGRAFHARXEIOYSTASHS(stations(), station(), grid_->rowCount())) return;
     d.show("FONTO");
     d.hide(name());

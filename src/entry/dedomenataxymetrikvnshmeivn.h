@@ -35,10 +35,17 @@ class DEDOMENATAXYMETRIKVNSHMEIVN : public platform::Form {
  private:
   int stations() const;  // S_tot
   int station() const;
+  // Station STASH read from the job file into the scratch file and the screen; on a failure
+  // nothing on the screen changes.
+  Status loadStation(int STASH);
+  // Every shown field of the station holds what it takes (a station with points is oriented);
+  // otherwise the message, the focus on the first field refused, and false.
+  bool stationAccepted();
   void walk(int step);
   void back();
 
   std::unique_ptr<PagedGrid> grid_;
+  int station_ = 0;  // Label3 shows it with the number of stations
   bool changingCount_ = false;
 };
 

@@ -33,7 +33,8 @@ GridScreen::GridScreen(platform::Desktop& d, const GridScreenTable& t)
     const auto& hc = table_->heightColumns;
     return heights_ || std::find(hc.begin(), hc.end(), c) == hc.end();
   };
-  if (t.afterShow) grid_->afterShow = [this](int p) { table_->afterShow(*grid_, p); };
+  grid_->columnRules = t.columns;
+  grid_->fieldHidden = t.fieldHidden;
   Control* buttons[4] = {&Command1, &Command2, &Command3, &Command4};
   int bw = (t.width - 360 - 3 * 120) / 4;
   for (int i = 0; i < 4; ++i) {
@@ -116,11 +117,15 @@ bool GridScreen::closeBox() {
 
 void GridScreen::ok() {
   auto& d = desktop();
-  auto table = grid_->storePage();
+  if (!grid_->pageAccepted()) return;
+  // One write, the section: the scratch file is rebuilt by whichever grid screen opens next,
+  // so the page need not go into it first (and a failure there cannot split the action).
+  auto table = grid_->tableWithPage();
+  if (table && !grid_->tableAccepted(*table)) return;
   jobs::JobRef job{d.state.root, d.state.jobName};
   Status st = table ? table_->write(job, *table, grid_->rowCount()) : Status(table.error());
   if (!st) {
-    d.message(st.message());  // the typed values stay on screen and in the scratch file
+    d.message(st.message());  // the typed values stay on screen, the job file as it was
     return;
   }
   std::string next = table_->next(d);

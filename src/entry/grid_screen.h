@@ -41,10 +41,12 @@ struct GridScreenTable {
   std::function<int(const jobs::GeneralData&, int record)> rowNumber;
   std::function<Result<Table>(const jobs::JobRef&, int n)> read;
   std::function<Status(const jobs::JobRef&, const Table&, int n)> write;
-  // Runs after a page is shown (the first row of the observations has no angles).
-  std::function<void(PagedGrid&, int page)> afterShow;
+  // Fields of a record never shown (the first row of the observations has no angles).
+  std::function<bool(int record, int column)> fieldHidden;
   // The screen OK leads to.
   std::function<std::string(platform::Desktop&)> next;
+  // What each column takes: paging and OK refuse a shown field that holds anything else.
+  std::vector<ColumnRule> columns;
 };
 
 class GridScreen : public platform::Form {

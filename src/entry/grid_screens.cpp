@@ -31,6 +31,18 @@ auto writer(Writer write) {
 
 constexpr int kPitch = 315, kFieldH = 300;
 
+// Heights may be empty (the solution reads 0), coordinates' heights also "OXI" (no height);
+// a position, an angle, a distance or a vertex number must be a number.
+ColumnRule required(const char* name) {
+  return {name, false, ""};
+}
+ColumnRule height(const char* name) {
+  return {name, true, ""};
+}
+std::vector<ColumnRule> coordinateColumns() {
+  return {required("Χ"), required("Υ"), {"Ζ", true, "OXI"}};
+}
+
 }  // namespace
 
 const GridScreenTable& workPointsTable() {
@@ -72,6 +84,7 @@ const GridScreenTable& workPointsTable() {
       writer<3>(jobs::WRITEPOINTCOORDS),
       nullptr,
       [](platform::Desktop&) { return std::string("EPILOGES"); },
+      coordinateColumns(),
   };
   return t;
 }
@@ -111,6 +124,7 @@ const GridScreenTable& stationCoordsTable() {
       writer<3>(jobs::WRITESTATIONCOORDS),
       nullptr,
       [](platform::Desktop&) { return std::string("DEDOMENATAXYMETRIKVNSHMEIVN"); },
+      coordinateColumns(),
   };
   return t;
 }
@@ -157,10 +171,8 @@ const GridScreenTable& traverseObsTable() {
       nullptr,
       reader<6>(jobs::READTRAVERSEOBS),
       writer<6>(jobs::WRITETRAVERSEOBS),
-      [](PagedGrid& grid, int page) {
-        // The first station has no angle readings here: its orientation is in the general data.
-        if (page == 1) grid.Text1(1).visible = grid.Text1(2).visible = false;
-      },
+      // The first station has no angle readings here: its orientation is in the general data.
+      [](int record, int column) { return record == 1 && (column == 2 || column == 3); },
       [](platform::Desktop& d) {
         std::string branch;
         if (d.hasScreen("GENIKADEDOMENA"))
@@ -168,6 +180,9 @@ const GridScreenTable& traverseObsTable() {
         bool more = !branch.empty() && text::numberOr0(branch) != 0;
         return std::string(more ? "DEDOMENAODEYSHSDIAKLADOSH" : "DEDOMENATAXYMETRIKVNSHMEIVN");
       },
+      {height("ΥΨΟΣ ΟΡΓΑΝΟΥ"), required("ΓΩΝΙΑ ΠΡΟΣ ΠΡΟΗΓΟΥΜΕΝΗ ΣΤΑΣΗ"),
+       required("ΓΩΝΙΑ ΠΡΟΣ ΕΠΟΜΕΝΗ ΣΤΑΣΗ"), required("ΟΡΙΖ. ΑΠΟΣΤΑΣΗ"), required("ΥΨΟΜ. ΔΙΑΦΟΡΑ"),
+       height("ΥΨΟΣ ΣΤΟΧΟΥ")},
   };
   return t;
 }
@@ -217,6 +232,9 @@ const GridScreenTable& branchTable() {
       writer<8>(jobs::WRITEBRANCH),
       nullptr,
       [](platform::Desktop&) { return std::string("DEDOMENATAXYMETRIKVNSHMEIVN"); },
+      {required("ΣΤΑΣΗ ΟΡΓΑΝΟΥ"), height("ΥΨΟΣ ΟΡΓΑΝΟΥ"), required("ΚΟΡΥΦΗ ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ"),
+       required("ΓΩΝΙΑ ΠΡΟΣ ΚΟΡΥΦΗ ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ"), required("ΓΩΝΙΑ ΠΡΟΣ ΝΕΑ ΚΟΡΥΦΗ"),
+       required("ΟΡΙΖ. ΑΠΟΣΤΑΣΗ"), required("ΥΨΟΜ. ΔΙΑΦΟΡΑ"), height("ΥΨΟΣ ΣΤΟΧΟΥ")},
   };
   return t;
 }

@@ -96,15 +96,101 @@ void PagedGrid::putPage(Table& table) const {
   }
 }
 
-Result<Table> PagedGrid::storePage() {
-  const std::string& root = form_->desktop().state.root;
-  int n = rowCount();
-  auto table = jobs::READSCRATCH(root, n);
+Result<Table> PagedGrid::tableWithPage() const {
+  auto table = jobs::READSCRATCH(form_->desktop().state.root, rowCount());
   if (!table) return table.error();
   putPage(*table);
-  auto st = jobs::WRITESCRATCH(root, n, *table);
+  return table;
+}
+
+Result<Table> PagedGrid::storePage() {
+  auto table = tableWithPage();
+  if (!table) return table;
+  auto st = jobs::WRITESCRATCH(form_->desktop().state.root, rowCount(), *table);
   if (!st) return st.error();
   return table;
+}
+
+Control* PagedGrid::refusedField() {
+  for (int i = 0; i < shape_.rows * shape_.columns; ++i) {
+    Control& f = Text1(i);
+    if (f.shown() && platform::numberFieldError(f)) return &f;
+  }
+  return nullptr;
+}
+
+bool PagedGrid::pageAccepted() {
+  Control* bad = refusedField();
+  if (!bad) return true;
+  auto& d = form_->desktop();
+  d.message(*platform::numberFieldError(*bad));
+  RulesPaused paused(*form_);
+  d.setFocus(*bad);
+  return false;
+}
+
+bool PagedGrid::fieldShown(int record, int column) const {
+  return columnShown(column) && !(fieldHidden && fieldHidden(record, column));
+}
+
+std::string PagedGrid::fieldTitle(int record, int column) const {
+  // Named as the surveyor finds it: the column and the number beside the row.
+  return columnRules[static_cast<size_t>(column - 1)].name + " ΣΤΗ ΓΡΑΜΜΗ " +
+         std::to_string(rowNumber(record));
+}
+
+bool PagedGrid::tableAccepted(const Table& table) {
+  int n = std::min(rowCount(), static_cast<int>(table.size()));
+  int columns = std::min(shape_.columns, static_cast<int>(columnRules.size()));
+  for (int k = 1; k <= n; ++k)
+    for (int c = 1; c <= columns; ++c) {
+      const ColumnRule& rule = columnRules[static_cast<size_t>(c - 1)];
+      if (rule.name.empty() || !fieldShown(k, c)) continue;
+      std::string t =
+          text::decimalComma(table[static_cast<size_t>(k - 1)][static_cast<size_t>(c - 1)].str());
+      bool empty = t.find_first_not_of(" \t") == std::string::npos;
+      if (empty ? rule.allowEmpty : (t == rule.marker && !t.empty()) || text::readWholeNumber(t))
+        continue;
+      auto& d = form_->desktop();
+      int p = (k - 1) / shape_.rows + 1;
+      // The field is shown where the user can mend it; the table goes with the page change.
+      if (p != page() && jobs::WRITESCRATCH(d.state.root, rowCount(), table)) showPage(p, table);
+      d.message(platform::msgNotANumber(fieldTitle(k, c)));
+      if (p == page()) {
+        RulesPaused paused(*form_);
+        d.setFocus(Text1((k - first(p)) * shape_.columns + c - 1));
+      }
+      return false;
+    }
+  return true;
+}
+
+void PagedGrid::setRules(int p) {
+  int from = first(p), shownRows = std::max(0, last(p) - from + 1);
+  for (int r = 0; r < shape_.rows; ++r)
+    for (int c = 0; c < shape_.columns; ++c) {
+      Control& f = Text1(r * shape_.columns + c);
+      const ColumnRule* rule = static_cast<size_t>(c) < columnRules.size()
+                                   ? &columnRules[static_cast<size_t>(c)]
+                                   : nullptr;
+      // A hidden field keeps what it holds and is never refused: the user cannot reach it.
+      if (r >= shownRows || !f.visible || !rule || rule->name.empty()) {
+        f.number = {};
+        continue;
+      }
+      f.numberField(fieldTitle(from + r, c + 1), true, rule->marker);
+    }
+}
+
+RulesPaused::RulesPaused(platform::Form& form) {
+  for (Control* c : form.controls()) {
+    saved_.emplace_back(c, c->number.on);
+    c->number.on = false;
+  }
+}
+
+RulesPaused::~RulesPaused() {
+  for (auto& [c, on] : saved_) c->number.on = on;
 }
 
 void PagedGrid::showPage(int p, const Table& table) {
@@ -117,13 +203,14 @@ void PagedGrid::showPage(int p, const Table& table) {
     if (shown) rowLabels(r).caption = std::to_string(rowNumber(from + r));
     for (int c = 0; c < shape_.columns; ++c) {
       Control& f = Text1(r * shape_.columns + c);
-      f.visible = shown && columnShown(c + 1);
+      f.visible = shown && fieldShown(from + r, c + 1);
       if (!shown) continue;
       size_t k = static_cast<size_t>(from + r - 1);
       f.text = k < table.size() ? table[k][static_cast<size_t>(c)].str() : "";
     }
   }
-  if (afterShow) afterShow(p);
+  setRules(p);
+  RulesPaused paused(*form_);
   for (int r = 0; r < shownRows; ++r)
     for (int c = 0; c < shape_.columns; ++c) {
       Control& f = Text1(r * shape_.columns + c);
@@ -135,6 +222,8 @@ void PagedGrid::showPage(int p, const Table& table) {
 }
 
 void PagedGrid::move(int step) {
+  // The page goes into the scratch file: never a text that is not a number.
+  if (!pageAccepted()) return;
   auto table = storePage();
   if (!table) {
     form_->desktop().message(table.message());
@@ -146,8 +235,12 @@ void PagedGrid::move(int step) {
   showPage(p + step, *table);
 }
 
-void PagedGrid::nextPage() { move(1); }
-void PagedGrid::previousPage() { move(-1); }
+void PagedGrid::nextPage() {
+  move(1);
+}
+void PagedGrid::previousPage() {
+  move(-1);
+}
 
 bool PagedGrid::enterPastLast(Control& field) {
   int total = shape_.rows * shape_.columns;

@@ -16,6 +16,13 @@ namespace zenko::entry {
 using jobs::ScratchRow;
 using Table = std::vector<ScratchRow>;  // record k at index k - 1, as in the scratch file
 
+// How the fields of one column take numbers: named in a message by this name and the row.
+struct ColumnRule {
+  std::string name;         // empty: the column takes any text
+  bool allowEmpty = false;  // a column the solution reads as 0 when empty (the heights)
+  std::string marker;       // one more text it keeps ("OXI", no height), if any
+};
+
 struct GridShape {
   int rows;       // R: rows a page
   int columns;    // F: fields a row
@@ -34,8 +41,8 @@ struct GridGeometry {
 class PagedGrid {
  public:
   PagedGrid(platform::Form& form, GridShape shape, const GridGeometry& geometry,
-            const std::string& rowLabelName, platform::Control& page,
-            platform::Control& pageCount, platform::Control& rowCount);
+            const std::string& rowLabelName, platform::Control& page, platform::Control& pageCount,
+            platform::Control& rowCount);
 
   platform::ControlArray Text1;      // R x F fields, row by row
   platform::ControlArray rowLabels;  // one a screen row
@@ -44,8 +51,12 @@ class PagedGrid {
   std::function<bool(int column)> columnShown = [](int) { return true; };
   // The number shown beside record k.
   std::function<int(int record)> rowNumber = [](int k) { return k; };
-  // Runs after a page is filled, before the focus is placed (rules of one screen).
-  std::function<void(int page)> afterShow;
+  // Fields of one record a screen never shows (the first station has no angles), whatever
+  // the page: they keep and store what they hold.
+  std::function<bool(int record, int column)> fieldHidden;
+  // One a column. On leaving a field and on paging only a text that is not a number is
+  // refused (a field not yet typed is empty); OK also refuses an empty required field.
+  std::vector<ColumnRule> columnRules;
 
   const GridShape& shape() const { return shape_; }
   int page() const;
@@ -61,8 +72,19 @@ class PagedGrid {
   void hideExcludedColumns();
   // The shown page into the scratch file; the whole table back.
   Result<Table> storePage();
+  // The table from the scratch file with the shown page put in, nothing written: what OK stores.
+  Result<Table> tableWithPage() const;
   // The shown page into `table` (positions first(p) to last(p)), nothing written.
   void putPage(Table& table) const;
+  // The first shown field that holds a text that is not a number, or nullptr.
+  platform::Control* refusedField();
+  // No shown field holds a text that is not a number; otherwise the message for the first,
+  // the focus goes to it, and false.
+  bool pageAccepted();
+  // Every record of `table` (the shown page put in) holds what its columns take, empty only
+  // where allowed; otherwise the page of the first record refused is shown (`table` goes
+  // into the scratch file for that), the focus goes to the field, its message, and false.
+  bool tableAccepted(const Table& table);
   void setLabels(int p, int P, int n);
   void showPage(int p, const Table& table);
   // Store the page, then move on or back when there is a page to go to.
@@ -80,6 +102,22 @@ class PagedGrid {
   platform::Control* pageCount_;
   platform::Control* rowCount_;
   void move(int step);
+  void setRules(int p);
+  bool fieldShown(int record, int column) const;
+  std::string fieldTitle(int record, int column) const;
+};
+
+// The number rules of a screen's fields off while the program itself moves the focus (a page
+// filled from the file, a station loaded): only the user's own moves are refused.
+class RulesPaused {
+ public:
+  explicit RulesPaused(platform::Form& form);
+  ~RulesPaused();
+  RulesPaused(const RulesPaused&) = delete;
+  RulesPaused& operator=(const RulesPaused&) = delete;
+
+ private:
+  std::vector<std::pair<platform::Control*, bool>> saved_;
 };
 
 // Writes a section's records (W fields each) into table columns 1 to W, record k at k.

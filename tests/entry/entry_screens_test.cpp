@@ -2,43 +2,10 @@
 // paging, the Enter and focus rules, what OK and cancel leave in the job file, the station walk.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "jobs/road_fixture.h"
+#include "entry/entry_fixture.h"
 
 namespace zenko::testing {
 namespace {
-
-using Ints = std::vector<int>;
-using Texts = std::vector<std::pair<int, std::string>>;
-
-class Entry : public Road {
- protected:
-  void SetUp() override {
-    Road::SetUp();
-    openNewJob();
-    openGeneralData();
-  }
-  // General data by the screen: the options clicked in order, the fields typed, then OK.
-  void generalData(const Ints& clicks, const Texts& texts) {
-    for (int o : clicks) ASSERT_OK(d.click("GENIKADEDOMENA", field("Option1", o)));
-    for (const auto& [i, t] : texts) ASSERT_OK(d.type("GENIKADEDOMENA", field("Text1", i), t));
-    ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
-  }
-  void type(const std::string& screen, int i, const std::string& t) {
-    ASSERT_OK(d.type(screen, field("Text1", i), t));
-  }
-  // The texts of a section's records, W fields each, as the job file holds them.
-  std::vector<std::string> records(const std::string& section) { return body(section); }
-  static std::string q(const std::string& s) { return "\"" + s + "\""; }
-};
-
-constexpr const char* kPoints = "DEDOMENASYNTETAGMENES";
-constexpr const char* kVertices = "DEDOMENAODEYSHSSYNTETAGMENES";
-constexpr const char* kObs = "DEDOMENAODEYSHSTAXYMETRIKES";
-constexpr const char* kBranch = "DEDOMENAODEYSHSDIAKLADOSH";
-constexpr const char* kStation = "DEDOMENATAXYMETRIKVNSHMEIVN";
 
 TEST_F(Entry, TwentySixStationsMakeTwoPagesAndEnterCarriesOnToTheSecond) {
   generalData({0, 5, 8}, {{1, "26"}});
@@ -52,7 +19,8 @@ TEST_F(Entry, TwentySixStationsMakeTwoPagesAndEnterCarriesOnToTheSecond) {
   EXPECT_EQ(caption(kVertices, "Label5(24)"), "25");
   EXPECT_EQ(focus(), std::string(kVertices) + ".Text1(0)");
 
-  // Enter through the last field of page 1 stores it and shows page 2.
+  // Enter through the last field of page 1 stores it and shows page 2; heights may stay empty.
+  fill(kVertices, 3, "1", {3});
   type(kVertices, 74, "1234,56");
   ASSERT_OK(d.enter(kVertices, "Text1(74)"));
   EXPECT_EQ(caption(kVertices, "Label7"), "2");
@@ -63,6 +31,7 @@ TEST_F(Entry, TwentySixStationsMakeTwoPagesAndEnterCarriesOnToTheSecond) {
   EXPECT_EQ(focus(), std::string(kVertices) + ".Text1(0)");
   // Next on the last page only stores it.
   type(kVertices, 0, "5");
+  type(kVertices, 1, "6");
   ASSERT_OK(d.click(kVertices, "Command2"));
   EXPECT_EQ(caption(kVertices, "Label7"), "2");
   ASSERT_OK(d.click(kVertices, "Command1"));
@@ -77,18 +46,22 @@ TEST_F(Entry, TwentySixStationsMakeTwoPagesAndEnterCarriesOnToTheSecond) {
   ASSERT_EQ(r.size(), 78u);
   EXPECT_EQ(r[74], q("1234.56"));
   EXPECT_EQ(r[75], q("5"));
-  EXPECT_EQ(r[0], q(""));
+  EXPECT_EQ(r[0], q("1"));
+  EXPECT_EQ(r[2], q(""));
+  EXPECT_TRUE(port.messages.empty()) << port.messages.front();
 }
 
 TEST_F(Entry, CancelAfterPagingLeavesTheJobFileAsItWas) {
   ASSERT_OK(jobs::WRITEPOINTCOORDS(job(), {{jobs::Field::text("1"), jobs::Field::numberText("2.50"),
-                                          jobs::Field::text("OXI")}}));
+                                            jobs::Field::text("OXI")}}));
   generalData({1}, {{0, "60"}});
   ASSERT_EQ(active(), kPoints);
   auto before = slurp(jobPath());
   EXPECT_EQ(text(kPoints, "Text1(1)"), "2.50");
+  fill(kPoints, 3);
   type(kPoints, 0, "999");
   ASSERT_OK(d.click(kPoints, "Command2"));
+  fill(kPoints, 3);
   type(kPoints, 0, "888");
   ASSERT_OK(d.click(kPoints, "Command1"));
   ASSERT_OK(d.click(kPoints, "Command4"));
@@ -98,8 +71,8 @@ TEST_F(Entry, CancelAfterPagingLeavesTheJobFileAsItWas) {
   ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
   ASSERT_EQ(active(), kPoints);
   EXPECT_EQ(text(kPoints, "Text1(0)"), "1");
-  // The close box cancels the same way.
-  type(kPoints, 0, "777");
+  // The close box cancels the same way, even from a field that holds no number.
+  type(kPoints, 0, "777x");
   ASSERT_OK(d.close(kPoints));
   EXPECT_EQ(active(), "GENIKADEDOMENA");
   EXPECT_EQ(slurp(jobPath()), before);
@@ -108,8 +81,8 @@ TEST_F(Entry, CancelAfterPagingLeavesTheJobFileAsItWas) {
 TEST_F(Entry, OkOnPageTwoOfThreeStoresEveryPoint) {
   std::vector<jobs::CoordRecord> old;
   for (int k = 1; k <= 120; ++k)
-    old.push_back({jobs::Field::numberText(std::to_string(k)), jobs::Field::text("y" + std::to_string(k)),
-                   jobs::Field::empty()});
+    old.push_back({jobs::Field::numberText(std::to_string(k)),
+                   jobs::Field::text(" " + std::to_string(k) + ".50"), jobs::Field::empty()});
   ASSERT_OK(jobs::WRITEPOINTCOORDS(job(), old));
   generalData({1, 4}, {{0, "120"}});
   ASSERT_EQ(active(), kPoints);
@@ -128,16 +101,18 @@ TEST_F(Entry, OkOnPageTwoOfThreeStoresEveryPoint) {
   ASSERT_EQ(r.size(), 360u);
   // Untouched values keep their form; the typed one is a text with a point.
   EXPECT_EQ(r[0], "1");
-  EXPECT_EQ(r[1], q("y1"));
+  EXPECT_EQ(r[1], q(" 1.50"));
   EXPECT_EQ(r[2], q(""));
   EXPECT_EQ(r[3 * 51], q("52.5"));
   EXPECT_EQ(r[3 * 119], "120");
-  EXPECT_EQ(r[3 * 119 + 1], q("y120"));
+  EXPECT_EQ(r[3 * 119 + 1], q(" 120.50"));
 }
 
 TEST_F(Entry, PageThreeOfOneHundredAndTwentyPointsShowsTwentyRows) {
   generalData({1, 5}, {{0, "120"}});
+  fill(kPoints, 3);
   ASSERT_OK(d.click(kPoints, "Command2"));
+  fill(kPoints, 3);
   ASSERT_OK(d.click(kPoints, "Command2"));
   EXPECT_EQ(caption(kPoints, "Label7"), "3");
   EXPECT_EQ(shownControls(kPoints, "Label5(").size(), 20u);
@@ -169,7 +144,10 @@ TEST_F(Entry, ObservationsHaveNoAnglesAtTheFirstStationAndLeadToTheBranch) {
     EXPECT_FALSE(shown(kObs, "Text1(2)"));
     EXPECT_TRUE(shown(kObs, "Text1(0)"));
     EXPECT_TRUE(shown(kObs, "Text1(7)"));
-    EXPECT_EQ(focus(), std::string(kObs) + ".Text1(0)");
+    if (&c == &cases[0]) {
+      EXPECT_EQ(focus(), std::string(kObs) + ".Text1(0)");
+    }
+    fill(kObs, 6);
     ASSERT_OK(d.click(kObs, "Command3"));
     EXPECT_EQ(active(), c.next);
     EXPECT_EQ(records("ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ").size(), 6 * c.rows);
@@ -186,34 +164,41 @@ TEST_F(Entry, ObservationsHaveNoAnglesAtTheFirstStationAndLeadToTheBranch) {
 
 TEST_F(Entry, BranchRowsAreNumberedAfterTheTraverseStations) {
   generalData({0, 5, 7, 11}, {{1, "12"}, {2, "27"}});
+  fill(kObs, 6);
   ASSERT_OK(d.click(kObs, "Command3"));
   ASSERT_EQ(active(), kBranch);
   EXPECT_FALSE(d.isShown(kObs));
   EXPECT_EQ(caption(kBranch, "Label9(0)"), "13");
   EXPECT_EQ(caption(kBranch, "Label13"), "2");
+  fill(kBranch, 8);
   ASSERT_OK(d.click(kBranch, "Command2"));
   EXPECT_EQ(caption(kBranch, "Label9(0)"), "38");
   EXPECT_EQ(shownControls(kBranch, "Label9(").size(), 2u);
+  // Heights may stay empty: stored as empty texts.
+  fill(kBranch, 8, "7", {2, 8});
   ASSERT_OK(d.click(kBranch, "Command3"));
   EXPECT_EQ(active(), kStation);
   auto r = records("ΣΤΑΣΕΙΣ ΣΕ ΔΙΑΚΛΑΔΩΣΗ");
   ASSERT_EQ(r.size(), 27u * 8);
-  for (const auto& line : r) EXPECT_EQ(line, q(""));
+  for (size_t i = 0; i < r.size(); ++i)
+    EXPECT_EQ(r[i], q(i < 25 * 8 ? "1" : i % 8 == 1 || i % 8 == 7 ? "" : "7")) << i;
 }
 
 TEST_F(Entry, TheStationWalkStoresEachStationAsItIsLeft) {
   generalData({0, 5, 7, 11}, {{1, "3"}, {2, "2"}});
+  fill(kObs, 6);
   ASSERT_OK(d.click(kObs, "Command3"));
+  fill(kBranch, 8);
   ASSERT_OK(d.click(kBranch, "Command3"));
   ASSERT_EQ(active(), kStation);
-  EXPECT_EQ(caption(kStation, "Label3"), "1");
-  EXPECT_EQ(focus(), std::string(kStation) + ".Text2");
+  EXPECT_EQ(caption(kStation, "Label3"), "1 / 5");
+  EXPECT_EQ(focus(), station("Text2"));
   EXPECT_EQ(shownControls(kStation, "Text1(").size(), 0u);
 
   // Station 1: ten points, then seventy, then fifty.
   ASSERT_OK(d.type(kStation, "Text2", "2"));
   ASSERT_OK(d.enter(kStation, "Text2"));
-  EXPECT_EQ(focus(), std::string(kStation) + ".Text3");
+  EXPECT_EQ(focus(), station("Text3"));
   ASSERT_OK(d.type(kStation, "Text3", "0"));
   ASSERT_OK(d.enter(kStation, "Text3"));
   ASSERT_OK(d.type(kStation, "Text4", "1,55"));
@@ -222,15 +207,17 @@ TEST_F(Entry, TheStationWalkStoresEachStationAsItIsLeft) {
   ASSERT_OK(d.type(kStation, "Text5", "10"));
   ASSERT_OK(d.enter(kStation, "Text5"));
   EXPECT_EQ(shownControls(kStation, "Label9(").size(), 10u);
-  EXPECT_EQ(focus(), std::string(kStation) + ".Text1(0)");
+  EXPECT_EQ(focus(), station("Text1(0)"));
   for (int k = 0; k < 10; ++k) type(kStation, 4 * k, "1" + std::to_string(k));
+  fill(kStation, 4);
   ASSERT_OK(d.type(kStation, "Text5", "70"));
   ASSERT_OK(d.enter(kStation, "Text5"));
   EXPECT_EQ(caption(kStation, "Label21"), "1");
   EXPECT_EQ(caption(kStation, "Label19"), "2");
   EXPECT_EQ(text(kStation, "Text1(36)"), "19");
   EXPECT_EQ(text(kStation, "Text1(40)"), "");
-  EXPECT_EQ(focus(), std::string(kStation) + ".Text1(1)");
+  EXPECT_EQ(focus(), station("Text1(40)"));
+  fill(kStation, 4, "2");
   ASSERT_OK(d.click(kStation, "Command3"));
   EXPECT_EQ(shownControls(kStation, "Label9(").size(), 10u);
   EXPECT_EQ(caption(kStation, "Label9(0)"), "61");
@@ -240,20 +227,24 @@ TEST_F(Entry, TheStationWalkStoresEachStationAsItIsLeft) {
   EXPECT_EQ(caption(kStation, "Label21"), "1");
   EXPECT_EQ(caption(kStation, "Label19"), "1");
   ASSERT_OK(d.click(kStation, "Command6"));
-  EXPECT_EQ(caption(kStation, "Label3"), "2");
+  EXPECT_EQ(caption(kStation, "Label3"), "2 / 5");
   EXPECT_EQ(text(kStation, "Text5"), "");
+  EXPECT_TRUE(port.messages.empty()) << port.messages.front();
 
-  // Through stations 2 to 5 (traverse stations and branch vertices); past 5 it stays.
+  // Through stations 2 to 5 (traverse stations and branch vertices), none with points; past 5
+  // it stays and says so.
   for (int s = 2; s <= 5; ++s) ASSERT_OK(d.click(kStation, "Command6"));
-  EXPECT_EQ(caption(kStation, "Label3"), "5");
-  ASSERT_OK(d.click(kStation, "Command5"));
-  ASSERT_OK(d.click(kStation, "Command5"));
-  ASSERT_OK(d.click(kStation, "Command5"));
-  ASSERT_OK(d.click(kStation, "Command5"));
-  EXPECT_EQ(caption(kStation, "Label3"), "1");
+  EXPECT_EQ(caption(kStation, "Label3"), "5 / 5");
+  EXPECT_EQ(port.messages, std::vector<std::string>{"ΔΕΝ ΥΠΑΡΧΕΙ ΕΠΟΜΕΝΗ ΣΤΑΣΗ"});
+  for (int s = 5; s > 1; --s) ASSERT_OK(d.click(kStation, "Command5"));
+  EXPECT_EQ(caption(kStation, "Label3"), "1 / 5");
   EXPECT_EQ(text(kStation, "Text5"), "50");
   EXPECT_EQ(text(kStation, "Text4"), "1.55");
   EXPECT_EQ(text(kStation, "Text1(36)"), "19");
+  port.messages.clear();
+  ASSERT_OK(d.click(kStation, "Command5"));
+  EXPECT_EQ(port.messages, std::vector<std::string>{"ΔΕΝ ΥΠΑΡΧΕΙ ΠΡΟΗΓΟΥΜΕΝΗ ΣΤΑΣΗ"});
+  EXPECT_EQ(caption(kStation, "Label3"), "1 / 5");
   ASSERT_OK(d.click(kStation, "Command4"));
   EXPECT_EQ(active(), "EPILOGES");
 
@@ -266,8 +257,9 @@ TEST_F(Entry, TheStationWalkStoresEachStationAsItIsLeft) {
   EXPECT_EQ(b1.header[3].str(), "50");
   ASSERT_EQ(b1.points.size(), 50u);
   EXPECT_EQ(b1.points[9][0].str(), "19");
-  EXPECT_EQ(b1.points[49][0].str(), "");
-  EXPECT_TRUE(b1.points[49][0].isText());  // an empty text, not an empty line
+  EXPECT_EQ(b1.points[9][1].str(), "1");
+  EXPECT_EQ(b1.points[49][0].str(), "2");
+  EXPECT_TRUE(b1.points[49][0].isText());
   EXPECT_TRUE(blocks->at(5).points.empty());
 }
 
@@ -290,14 +282,23 @@ TEST_F(Entry, StationPointCountsBeyondTwoHundredAreRefused) {
     EXPECT_EQ(text(kStation, "Text5"), "200");
     EXPECT_EQ(caption(kStation, "Label18"), "200");
   }
+  // OK stores every point, so every page is typed first.
+  for (int page = 1; page <= 4; ++page) {
+    fill(kStation, 4, std::to_string(page));
+    ASSERT_OK(d.click(kStation, "Command3"));
+  }
+  port.messages.clear();
   ASSERT_OK(d.click(kStation, "Command4"));
+  EXPECT_TRUE(port.messages.empty()) << port.messages.front();
   auto blocks = jobs::readStationBlocks(job());
   ASSERT_OK(blocks);
   EXPECT_EQ(blocks->at(1).points.size(), 200u);
+  EXPECT_EQ(blocks->at(1).points[199][1].str(), "4");
 }
 
 TEST_F(Entry, ReturnFromTheStationScreenKeepsOnlyStationsAlreadyLeft) {
   generalData({0, 4, 8}, {{1, "2"}});
+  fill(kVertices, 3);
   ASSERT_OK(d.click(kVertices, "Command3"));
   ASSERT_EQ(active(), kStation);
   // Plan only: no instrument height, no height columns.
@@ -305,7 +306,10 @@ TEST_F(Entry, ReturnFromTheStationScreenKeepsOnlyStationsAlreadyLeft) {
   ASSERT_OK(d.type(kStation, "Text5", "1"));
   ASSERT_OK(d.enter(kStation, "Text5"));
   EXPECT_EQ(shownControls(kStation, "Text1("), (std::set<std::string>{"Text1(0)", "Text1(1)"}));
+  ASSERT_OK(d.type(kStation, "Text2", "2"));
+  ASSERT_OK(d.type(kStation, "Text3", "0"));
   type(kStation, 0, "100");
+  type(kStation, 1, "10");
   ASSERT_OK(d.click(kStation, "Command6"));
   ASSERT_OK(d.type(kStation, "Text5", "3"));
   ASSERT_OK(d.click(kStation, "Command1"));

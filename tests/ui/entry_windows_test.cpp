@@ -42,6 +42,15 @@ class EntryWindows : public Smoke {
     auto& d = adapter.desktop();
     modelEvent([&] { return d.type(screen, control, t); });
   }
+  // Every shown empty grid field gets a number, in one event: OK stores only numbers.
+  void fillShown(const std::string& screen) {
+    auto& d = adapter.desktop();
+    modelEvent([&] {
+      for (auto* c : d.screen(screen).controls())
+        if (c->name() == "Text1" && c->shown() && c->text.empty()) c->text = "1";
+      return Status{};
+    });
+  }
   void shot(const std::string& screen, const std::string& file) {
     const char* dir = getenv("ZENKO_SHOTS");
     if (!dir) return;
@@ -96,29 +105,35 @@ TEST_F(EntryWindows, EntryScreensPageInRealWindows) {
   EXPECT_TRUE(seen("DEDOMENAODEYSHSTAXYMETRIKES", "Text1(149)"));
   for (int i = 0; i < 12; ++i) typeField("DEDOMENAODEYSHSTAXYMETRIKES", "Text1(" + std::to_string(i) + ")", std::to_string(100 + i) + ",5");
   shot("DEDOMENAODEYSHSTAXYMETRIKES", "observations_page1");
+  fillShown("DEDOMENAODEYSHSTAXYMETRIKES");
   click("DEDOMENAODEYSHSTAXYMETRIKES", "Command2");
   EXPECT_EQ(widget<QLabel>("DEDOMENAODEYSHSTAXYMETRIKES", "Label11")->text(), "2");
   EXPECT_EQ(widget<QLabel>("DEDOMENAODEYSHSTAXYMETRIKES", "Label9(3)")->text(), "29");
   EXPECT_FALSE(seen("DEDOMENAODEYSHSTAXYMETRIKES", "Label9(4)"));
   typeField("DEDOMENAODEYSHSTAXYMETRIKES", "Text1(0)", "1,52");
   shot("DEDOMENAODEYSHSTAXYMETRIKES", "observations_last_page");
+  fillShown("DEDOMENAODEYSHSTAXYMETRIKES");
   click("DEDOMENAODEYSHSTAXYMETRIKES", "Command3");
 
   ASSERT_TRUE(win("DEDOMENAODEYSHSDIAKLADOSH") && win("DEDOMENAODEYSHSDIAKLADOSH")->isVisible());
   EXPECT_EQ(widget<QLabel>("DEDOMENAODEYSHSDIAKLADOSH", "Label9(0)")->text(), "31");
   typeField("DEDOMENAODEYSHSDIAKLADOSH", "Text1(0)", "2");
   shot("DEDOMENAODEYSHSDIAKLADOSH", "branch_page1");
+  fillShown("DEDOMENAODEYSHSDIAKLADOSH");
   click("DEDOMENAODEYSHSDIAKLADOSH", "Command2");
   shot("DEDOMENAODEYSHSDIAKLADOSH", "branch_last_page");
+  fillShown("DEDOMENAODEYSHSDIAKLADOSH");
   click("DEDOMENAODEYSHSDIAKLADOSH", "Command3");
 
   const std::string st = "DEDOMENATAXYMETRIKVNSHMEIVN";
   ASSERT_TRUE(win(st) && win(st)->isVisible());
   typeField(st, "Text2", "2");
+  typeField(st, "Text3", "0");
   typeField(st, "Text5", "130");
   modelEvent([&] { return d.enter(st, "Text5"); });
   EXPECT_TRUE(seen(st, "Text1(239)"));
   shot(st, "station_page1");
+  fillShown(st);
   // A page change of the largest station, mirrored into the 240 fields, is quick.
   QElapsedTimer t;
   t.start();
@@ -131,6 +146,9 @@ TEST_F(EntryWindows, EntryScreensPageInRealWindows) {
   EXPECT_TRUE(seen(st, "Text1(39)"));
   EXPECT_FALSE(seen(st, "Text1(40)"));
   shot(st, "station_last_page");
+  fillShown(st);
+  click(st, "Command2");
+  fillShown(st);
   click(st, "Command4");
   EXPECT_TRUE(win("EPILOGES")->isVisible());
 }
@@ -163,6 +181,10 @@ TEST_F(EntryWindows, ASingleStationJobAndKeyboardPoints) {
   EXPECT_EQ(widget<QLabel>(pts, "Label5(19)")->text(), "120");
   EXPECT_FALSE(seen(pts, "Label5(20)"));
   shot(pts, "points_last_page");
+  for (const char* back : std::initializer_list<const char*>{"Command1", "Command1", nullptr}) {
+    fillShown(pts);
+    if (back) click(pts, back);
+  }
   click(pts, "Command3");
   EXPECT_TRUE(win("EPILOGES")->isVisible());
 }
