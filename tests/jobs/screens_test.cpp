@@ -261,6 +261,23 @@ TEST_F(Screens, ACataloguedJobWithoutItsFileIsCreatedAfresh) {
   EXPECT_EQ(slurp(cataloguePath()), crlfFile({"ΧΑΜΕΝΟ", "ΧΑΜΕΝΟ", "EOF"}));
 }
 
+TEST_F(Screens, ANameBoxLookAlikeOfAListedJobOpensNothingAndNamesTheJob) {
+  writeJob("TXT", "ΟΙΚΟΠΕΔΟ", "");
+  writeCatalogue({"TXT", "EOF"});
+  d.show("ANOIGMA");
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  auto before = snapshot();
+  ASSERT_OK(d.type("ANOIGMA", "Text1", "T\u03A7T"));  // a Greek capital chi in the middle
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONOK"));
+  EXPECT_EQ(port.messages,
+            std::vector<std::string>{
+                "ΔΕΝ ΔΗΜΙΟΥΡΓΗΘΗΚΕ ΝΕΑ ΕΡΓΑΣΙΑ T\u03A7T.  ΣΤΟΝ ΚΑΤΑΛΟΓΟ ΥΠΑΡΧΕΙ Η ΕΡΓΑΣΙΑ TXT ΠΟΥ "
+                "ΜΟΙΑΖΕΙ ΙΔΙΑ ΜΕ ΤΟ T\u03A7T ΑΛΛΑ ΓΡΑΦΕΤΑΙ ΑΛΛΙΩΣ: ΣΤΟ T\u03A7T ΤΟ ΓΡΑΜΜΑ 2 ΕΙΝΑΙ "
+                "ΕΛΛΗΝΙΚΟ ΑΝΤΙ ΛΑΤΙΝΙΚΟΥ"});
+  EXPECT_EQ(active(), "ANOIGMA");
+  EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(Screens, ARefusedNameSaysWhyAndWritesNothing) {
   writeCatalogue({"EOF"});
   d.show("ANOIGMA");
