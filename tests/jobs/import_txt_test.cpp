@@ -261,5 +261,21 @@ TEST_F(ImportTxt, AFailedWriteLeavesTheJobAsItWas) {
   EXPECT_EQ(stored(), (std::vector<Rec>{{" 1", " 2", " 3"}}));
 }
 
+// Sections 2, 3 and 4 go to disk in one write of the job file, so no single failing write can
+// leave the general data of a typed-in job beside the old points.
+TEST_F(ImportTxt, AnImportIsOneWriteOfTheJobFile) {
+  makeJob(true);
+  writeTxt("MET.TXT", crlf({"P1,1,2,3", "S1,4,5,6"}));
+  std::vector<std::string> written;
+  text::gFailWriteForTesting = [&](const std::string& path) {
+    written.push_back(path);
+    return false;
+  };
+  auto r = importTxt(job(), "MET");
+  text::gFailWriteForTesting = nullptr;
+  ASSERT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(written, std::vector<std::string>{jobPath()});
+}
+
 }  // namespace
 }  // namespace zenko::jobs
