@@ -119,7 +119,6 @@ void EPILOGES::click(platform::Control& c) {
     leaveFor("SXEDIOOUONHS");
   } else if (&c == &Command3) {
     if (!d.hasScreen("PARAGVGHDXF")) return;
-    // Set before the screen is shown, since its activation may read it.
     if (auto* target = d.screen("PARAGVGHDXF").control("Label2"))
       target->caption = std::string("...") + kSep + "ZENKO" + kSep + "QKFILE" + kSep +
                         d.state.jobName + ".DXF";

@@ -9,9 +9,9 @@ class FORMSYNENOSH : public platform::Form {
  public:
   explicit FORMSYNENOSH(platform::Desktop& d);
 
+  platform::Control Label4, Label1, Text1, Label2, Text2, Label3, Text3, AKYRO, SYNENOSH;
   // The catalogue as the job manager lists it, to pick the two jobs from.
-  platform::Control Label4, Label1, Text1, Label2, Text2, Label3, Text3, AKYRO, SYNENOSH, Label5,
-      List1;
+  platform::Control Label5, List1;
 
   void activate() override;
   void click(platform::Control& c) override;
