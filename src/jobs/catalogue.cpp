@@ -20,6 +20,32 @@ std::string msgOverCapacity() {
          " ΕΡΓΑΣΙΕΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ";
 }
 
+// Greek letters and the Latin letters of the same shape.
+struct Twin {
+  char32_t greek;
+  char latin;
+};
+constexpr Twin kTwins[] = {{U'Α', 'A'}, {U'Β', 'B'}, {U'Ε', 'E'}, {U'Ζ', 'Z'}, {U'Η', 'H'},
+                           {U'Ι', 'I'}, {U'Κ', 'K'}, {U'Μ', 'M'}, {U'Ν', 'N'}, {U'Ο', 'O'},
+                           {U'Ρ', 'P'}, {U'Τ', 'T'}, {U'Υ', 'Y'}, {U'Χ', 'X'}, {U'α', 'a'},
+                           {U'ν', 'v'}, {U'ο', 'o'}, {U'ρ', 'p'}, {U'υ', 'u'}, {U'χ', 'x'}};
+
+std::optional<char> latinTwin(char32_t c) {
+  for (const Twin& t : kTwins)
+    if (t.greek == c) return t.latin;
+  return std::nullopt;
+}
+
+std::vector<char32_t> codePoints(std::string_view s) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    auto c = text::nextCodePoint(s, i);
+    out.push_back(c ? *c : U'\uFFFD');
+    if (!c) ++i;
+  }
+  return out;
+}
+
 Result<std::vector<std::string>> readAllLines(const std::string& root) {
   auto bytes = text::readFileBytes(cataloguePath(root));
   if (!bytes) return Error{kMissing};
@@ -126,6 +152,60 @@ Result<bool> isCatalogued(const std::string& root, const std::string& name) {
   for (const auto& l : *lines)
     if (l == name) return true;
   return false;
+}
+
+std::string lookAlikeKey(std::string_view name) {
+  std::string key;
+  for (size_t i = 0; i < name.size();) {
+    size_t start = i;
+    auto c = text::nextCodePoint(name, i);
+    if (!c) {
+      key += name[i++];
+      continue;
+    }
+    if (auto latin = latinTwin(*c))
+      key += *latin;
+    else
+      key.append(name, start, i - start);
+  }
+  return key;
+}
+
+std::optional<std::string> catalogueLookAlike(const std::string& root, const std::string& typed) {
+  auto names = readCatalogueNames(root);
+  if (!names) return std::nullopt;
+  const std::string key = lookAlikeKey(typed);
+  for (const auto& name : *names)
+    if (name != typed && lookAlikeKey(name) == key && checkJobName(name) &&
+        text::fileExists(JobRef{root, name}.path()))
+      return name;
+  return std::nullopt;
+}
+
+std::string msgLookAlike(const std::string& typed, const std::string& catalogued) {
+  auto a = codePoints(typed), b = codePoints(catalogued);
+  // Positions (from 1) where the typed name has the Greek letter, and where the Latin one.
+  std::vector<size_t> greek, latin;
+  for (size_t k = 0; k < a.size() && k < b.size(); ++k)
+    if (a[k] != b[k]) (latinTwin(a[k]) ? greek : latin).push_back(k + 1);
+  auto letters = [](const std::vector<size_t>& at, const char* one, const char* many) {
+    std::string list;
+    for (size_t k : at) list += (list.empty() ? "" : ", ") + std::to_string(k);
+    return (at.size() == 1 ? "ΤΟ ΓΡΑΜΜΑ " : "ΤΑ ΓΡΑΜΜΑΤΑ ") + list + " ΕΙΝΑΙ " +
+           (at.size() == 1 ? one : many);
+  };
+  std::string why;
+  if (!greek.empty()) why = letters(greek, "ΕΛΛΗΝΙΚΟ ΑΝΤΙ ΛΑΤΙΝΙΚΟΥ", "ΕΛΛΗΝΙΚΑ ΑΝΤΙ ΛΑΤΙΝΙΚΩΝ");
+  if (!latin.empty())
+    why += (why.empty() ? "" : " ΚΑΙ ") +
+           letters(latin, "ΛΑΤΙΝΙΚΟ ΑΝΤΙ ΕΛΛΗΝΙΚΟΥ", "ΛΑΤΙΝΙΚΑ ΑΝΤΙ ΕΛΛΗΝΙΚΩΝ");
+  return "ΣΤΟΝ ΚΑΤΑΛΟΓΟ ΥΠΑΡΧΕΙ Η ΕΡΓΑΣΙΑ " + catalogued + " ΠΟΥ ΜΟΙΑΖΕΙ ΙΔΙΑ ΜΕ ΤΟ " + typed +
+         " ΑΛΛΑ ΓΡΑΦΕΤΑΙ ΑΛΛΙΩΣ: ΣΤΟ " + typed + " " + why;
+}
+
+std::string withLookAlike(const std::string& root, const std::string& typed, std::string message) {
+  if (auto twin = catalogueLookAlike(root, typed)) message += ".  " + msgLookAlike(typed, *twin);
+  return message;
 }
 
 }  // namespace zenko::jobs

@@ -1,7 +1,9 @@
 #pragma once
 // The job catalogue LISTFILES: one job name a line, newest first, "EOF" last.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/result.h"
@@ -37,6 +39,17 @@ Status addToCatalogueCopy(const std::string& root, const std::string& name);
 Status removeFromCatalogue(const std::string& root, const std::string& name);
 // Whether the catalogue holds the name.
 Result<bool> isCatalogued(const std::string& root, const std::string& name);
+
+// Job names that differ only in Greek and Latin letters of one shape (Α and A, Τ and T, ο and
+// o, ...) look the same in the list, so a typed name may miss a job the user sees.
+// The name with every such Greek letter read as its Latin twin.
+std::string lookAlikeKey(std::string_view name);
+// A catalogued job, its file present, whose name looks like `typed` but is not it.
+std::optional<std::string> catalogueLookAlike(const std::string& root, const std::string& typed);
+// Says that `catalogued` looks like `typed`, naming both and the letters that differ.
+std::string msgLookAlike(const std::string& typed, const std::string& catalogued);
+// `message`, followed by that hint when the catalogue has such a job.
+std::string withLookAlike(const std::string& root, const std::string& typed, std::string message);
 
 inline constexpr const char* kMarkMissing = "*** ΛΕΙΠΕΙ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ ***";
 inline constexpr const char* kMarkDamaged = "*** ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ ΔΕΝ ΔΙΑΒΑΖΕΤΑΙ ***";

@@ -86,11 +86,13 @@ bool EPILOGES::saveSite() {
   return st.ok();
 }
 
-void EPILOGES::leaveFor(const char* screen) {
-  // Screens of the job are shown only where the program has them.
-  if (!desktop().hasScreen(screen)) return;
+bool EPILOGES::leaveFor(const char* screen) {
+  // Screens of the job are shown only where the program has them. The texts typed here are
+  // saved on the way out, whichever way that is; a failed save keeps the screen.
+  if (!desktop().hasScreen(screen) || !saveSite()) return false;
   desktop().hide("EPILOGES");
   desktop().show(screen);
+  return true;
 }
 
 bool EPILOGES::exitToManager() {

@@ -18,7 +18,7 @@ class EPILOGES : public platform::Form {
 
  private:
   bool saveSite();
-  void leaveFor(const char* screen);
+  bool leaveFor(const char* screen);
   bool exitToManager();
 
   bool siteUnreadable_ = false;  // the job file could not be read when the screen came up

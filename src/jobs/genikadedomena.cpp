@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "jobs/screen_texts.h"
@@ -112,6 +113,12 @@ const FieldRule kFieldRules[] = {
     {{{0, 7}, {12}}, {15, 16, 17, 18, 20, 21}, {19, 22}},
 };
 
+// How a message names a field: its caption without the closing colon.
+std::string fieldTitle(std::string caption) {
+  while (!caption.empty() && (caption.back() == ' ' || caption.back() == ':')) caption.pop_back();
+  return caption;
+}
+
 // Traverse kind option -> its picture.
 const std::pair<int, int> kKindPicture[] = {{9, 1},  {10, 2}, {11, 3}, {12, 4},
                                              {13, 5}, {14, 6}, {17, 8}};
@@ -195,6 +202,9 @@ GENIKADEDOMENA::GENIKADEDOMENA(platform::Desktop& d)
     Label1(i).alignment = 1;
     Label1(i).font = {"Arial", 8, true};
     Text1(i).alignment = 2;
+    // Every field is a count, a coordinate, an angle or a station number; empty is allowed
+    // (an empty count opens nothing, and a constraint not yet known is left for later).
+    Text1(i).numberField(fieldTitle(kLabels[i]), true);
   }
 
   int picTop = pointsTop + kFrameTop + 10 * kFieldPitch + 90 + kFrameGap;
@@ -371,8 +381,25 @@ std::string checkCount(const std::string& text, const CountCheck& c) {
 
 }  // namespace
 
+bool GENIKADEDOMENA::fieldsAreNumbers() {
+  // A button click does not leave a field through the desktop's rule: OK checks them itself.
+  // Hidden fields are not the user's to mend and are stored as read.
+  for (int i = 0; i < kGeneralTextCount; ++i) {
+    Control& t = Text1(i);
+    if (!t.shown()) continue;
+    t.text = text::decimalComma(t.text);
+    if (auto why = platform::numberFieldError(t)) {
+      desktop().message(*why);
+      desktop().setFocus(t);
+      return false;
+    }
+  }
+  return true;
+}
+
 void GENIKADEDOMENA::storeAndContinue() {
   auto& d = desktop();
+  if (!fieldsAreNumbers()) return;
   auto set = [&](int i) { return Option1(i).value != 0; };
   if (set(0) && set(6)) {
     Text1(0).text.clear();
@@ -381,8 +408,7 @@ void GENIKADEDOMENA::storeAndContinue() {
   }
   JobRef job{d.state.root, d.state.jobName};
   GeneralData g = general();
-  auto st = WRITEGENERAL(job, g);
-  if (st) st = WRITEVISIBLE(job, visibility());
+  auto st = writeGeneralAndVisible(job, g, visibility());
   if (!st) {
     d.message(st.message());
     return;

@@ -31,6 +31,7 @@ class GENIKADEDOMENA : public platform::Form {
   void showFrames();
   GeneralData general() const;
   VisibleData visibility();
+  bool fieldsAreNumbers();
   void storeAndContinue();
   void cancel();
 };

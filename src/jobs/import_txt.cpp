@@ -1,8 +1,10 @@
 #include "jobs/import_txt.h"
 
+#include <limits>
 #include <optional>
 #include <string_view>
 
+#include "jobs/coordinate_limit.h"
 #include "jobs/keyboard_job.h"
 #include "jobs/sections.h"
 #include "text/codec.h"
@@ -50,7 +52,9 @@ std::optional<double> wholeNumber(std::string_view s) {
     if (exp == 0) return std::nullopt;
   }
   if (i != s.size()) return std::nullopt;
-  return text::readNumber(s);  // nullopt beyond what a double holds
+  // Beyond what a double holds is a number still, one the range check refuses.
+  auto v = text::readNumber(s);
+  return v ? *v : std::numeric_limits<double>::infinity();
 }
 
 // Fields are split at commas outside double quotes: a quoted name may hold a comma.
@@ -104,6 +108,7 @@ struct Pass {
   bool heights;
   std::vector<CoordRecord>& points;
   ImportResult& result;
+  std::optional<int> outOfRange = std::nullopt;  // first line whose coordinates are too far out
 
   // Reads the lines of one kind up to the first empty line or a line with too few fields.
   void run(bool stations) {
@@ -127,7 +132,13 @@ struct Pass {
         result.skipped.push_back(static_cast<int>(n + 1));
         continue;
       }
-      points.push_back({coordText(*x), coordText(*y), noHeight ? Field::text("OXI") : coordText(*z)});
+      if (!coordinateInRange(*x) || !coordinateInRange(*y) || (z && !coordinateInRange(*z))) {
+        int line = static_cast<int>(n + 1);
+        if (!outOfRange || line < *outOfRange) outOfRange = line;
+        continue;
+      }
+      points.push_back(
+          {coordText(*x), coordText(*y), noHeight ? Field::text("OXI") : coordText(*z)});
     }
   }
 };
@@ -186,6 +197,12 @@ Result<ImportResult> importTxt(const JobRef& job, const std::string& typed) {
   pass.run(true);
   pass.run(false);
   r.count = static_cast<int>(points.size());
+  if (pass.outOfRange)
+    return Error{"Η ΓΡΑΜΜΗ " + std::to_string(*pass.outOfRange) +
+                 " ΤΟΥ ΑΡΧΕΙΟΥ ΕΧΕΙ ΣΥΝΤΕΤΑΓΜΕΝΗ ΜΕΓΑΛΥΤΕΡΗ ΑΠΟ " +
+                 std::to_string(static_cast<long long>(kMaxCoordinate)) +
+                 " Μ ΚΑΤΑ ΑΠΟΛΥΤΗ ΤΙΜΗ, ΠΟΥ ΤΟ ΣΧΕΔΙΟ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΚΡΑΤΗΣΕΙ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ "
+                 "ΑΛΛΑΓΗ"};
   if (points.size() > static_cast<size_t>(kMaxWorkPoints))
     return Error{"ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ " + std::to_string(points.size()) +
                  " ΣΗΜΕΙΑ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ ΕΩΣ " + std::to_string(kMaxWorkPoints) +

@@ -371,6 +371,30 @@ Status rewriteSection(const JobRef& job, Section s, const std::vector<Field>& bo
   return img->rewrite(s, s, middle, false);
 }
 
+Status rewriteSections(const JobRef& job, Section first,
+                       const std::vector<std::vector<Field>>& bodies) {
+  if (bodies.empty()) return {};
+  const int last = idx(first) + static_cast<int>(bodies.size()) - 1;
+  // Sections 9 and 10 end the file with their own "EOF": WRITEDRAWING writes them.
+  if (last > idx(Section::StationPoints))
+    return Error{"ΕΣΩΤΕΡΙΚΟ ΣΦΑΛΜΑ: ΕΓΓΡΑΦΗ ΠΕΡΑ ΑΠΟ ΤΙΣ ΕΝΟΤΗΤΕΣ ΔΕΔΟΜΕΝΩΝ"};
+  std::string middle;
+  for (size_t k = 0; k < bodies.size(); ++k) {
+    if (k > 0) {
+      auto prev = static_cast<Section>(idx(first) + static_cast<int>(k) - 1);
+      auto next = static_cast<Section>(idx(first) + static_cast<int>(k));
+      auto st =
+          appendFields(middle, {Field::text(endMarker(prev)), Field::text(startMarker(next))});
+      if (!st) return st;
+    }
+    auto st = appendFields(middle, bodies[k]);
+    if (!st) return st;
+  }
+  auto img = JobFileImage::load(job);
+  if (!img) return img.error();
+  return img->rewrite(first, static_cast<Section>(last), middle, false);
+}
+
 Result<std::vector<Field>> readSection(const JobRef& job, Section s) {
   auto img = JobFileImage::load(job);
   if (!img) return img.error();

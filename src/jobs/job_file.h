@@ -96,6 +96,10 @@ Status appendField(std::string& out, const Field& f);
 
 // Rewrites one section with a new body (the writers of sections 1 to 8).
 Status rewriteSection(const JobRef& job, Section s, const std::vector<Field>& body);
+// Rewrites consecutive sections of 1 to 8, from `first` on, one body each, in one atomic
+// rewrite: what one user action stores changes whole or not at all.
+Status rewriteSections(const JobRef& job, Section first,
+                       const std::vector<std::vector<Field>>& bodies);
 // Reads one section body.
 Result<std::vector<Field>> readSection(const JobRef& job, Section s);
 

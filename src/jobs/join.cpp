@@ -23,7 +23,7 @@ Status readSource(const std::string& root, const std::string& name, PointsTable&
                   LinesTable& lines) {
   auto st = drawing::readDrawing(JobRef{root, name}, points, lines);
   if (!st) return st;
-  if (points.missing()) return Error{msgJoinSourceMissing(name)};
+  if (points.missing()) return Error{withLookAlike(root, name, msgJoinSourceMissing(name))};
   return {};
 }
 

@@ -36,6 +36,11 @@ Result<OpenedJob> openOrCreateJob(const std::string& root, const std::string& na
     if (!st) return st.error();
     return OpenedJob{false};
   }
+  // A new name that looks like a job of the catalogue is most likely that job mistyped; two
+  // such jobs could never be told apart in the list.
+  if (!catalogued)
+    if (auto twin = catalogueLookAlike(root, name))
+      return Error{"ΔΕΝ ΔΗΜΙΟΥΡΓΗΘΗΚΕ ΝΕΑ ΕΡΓΑΣΙΑ " + name + ".  " + msgLookAlike(name, *twin)};
   st = NEWJOBFILE(job);
   if (!st) return st.error();
   st = addToCatalogueNew(root, name, *names);
@@ -54,8 +59,9 @@ Status copyJob(const std::string& root, const std::string& source, const std::st
   JobRef from{root, source}, to{root, target};
   if (text::fileExists(to.path())) return Error{msgCopyExists(target)};
   if (!text::fileExists(from.path()))
-    return Error{"ΔΕΝ ΕΓΙΝΕ Η ΔΗΜΙΟΥΡΓΙΑ ΑΝΤΙΓΡΑΦΟΥ.  ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ " +
-                 source};
+    return Error{withLookAlike(
+        root, source,
+        "ΔΕΝ ΕΓΙΝΕ Η ΔΗΜΙΟΥΡΓΙΑ ΑΝΤΙΓΡΑΦΟΥ.  ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ " + source)};
   st = text::copyFileAtomic(from.path(), to.path());
   if (!st) return st;
   st = addToCatalogueCopy(root, target);
@@ -72,7 +78,8 @@ Status deleteJob(const std::string& root, const std::string& name) {
   if (!text::fileExists(job.path())) {
     // A catalogued job whose file went is listed with a mark: deleting it drops the line.
     if (*catalogued) return removeFromCatalogue(root, name);
-    return Error{"ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ.  ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ " + name};
+    return Error{withLookAlike(
+        root, name, "ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ.  ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ " + name)};
   }
   // The catalogue first, then the file; if the file stays, the catalogue is put back as it
   // was. A failure at any one step leaves the job whole or gone, never hidden.

@@ -175,6 +175,10 @@ Status WRITEVISIBLE(const JobRef& job, const VisibleData& v) {
   return rewriteSection(job, Section::Visible, visibleFields(v));
 }
 
+Status writeGeneralAndVisible(const JobRef& job, const GeneralData& g, const VisibleData& v) {
+  return rewriteSections(job, Section::General, {generalFields(g), visibleFields(v)});
+}
+
 Result<std::vector<CoordRecord>> READPOINTCOORDS(const JobRef& job) {
   return readRecords<3>(job, Section::PointCoords, kMaxCoordRecords);
 }

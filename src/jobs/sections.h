@@ -64,6 +64,11 @@ Status WRITEGENERAL(const JobRef& job, const GeneralData& general);
 Result<VisibleData> READVISIBLE(const JobRef& job);
 Status WRITEVISIBLE(const JobRef& job, const VisibleData& visible);
 
+// The general data and the visibility of their screen, sections 2 and 3, in one rewrite: the
+// screen's OK stores both or neither.
+Status writeGeneralAndVisible(const JobRef& job, const GeneralData& general,
+                              const VisibleData& visible);
+
 // The bodies WRITEGENERAL and WRITEVISIBLE write, for writers that rewrite more than one section.
 std::vector<Field> generalFields(const GeneralData& general);
 std::vector<Field> visibleFields(const VisibleData& visible);

@@ -216,5 +216,51 @@ TEST_F(Catalogue, AMissingOrForeignCatalogueIsReported) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// Greek letters are written as escapes here: on screen they cannot be told from the Latin ones,
+// which is the point.
+const std::string kGreekT = "\u03A4", kGreekX = "\u03A7", kGreekO = "\u039F", kGreekA = "\u0391";
+
+TEST_F(Catalogue, GreekAndLatinLettersOfOneShapeHaveOneKey) {
+  const std::pair<std::string, std::string> cases[] = {
+      {kGreekT + kGreekX + kGreekT, "TXT"},
+      {"TXT", "TXT"},
+      {"\u0391\u0392\u0395\u0396\u0397\u0399\u039A\u039C\u039D\u039F\u03A1\u03A4\u03A5\u03A7",
+       "ABEZHIKMNOPTYX"},
+      {"\u03B1\u03BD\u03BF\u03C1\u03C5\u03C7", "avopux"},
+      // Letters without a twin stay as they are.
+      {"\u0393\u0394\u03A3 \u03BB1", "\u0393\u0394\u03A3 \u03BB1"},
+      {"\u0393" + kGreekA, "\u0393A"},
+  };
+  for (const auto& [name, key] : cases) EXPECT_EQ(lookAlikeKey(name), key) << name;
+}
+
+TEST_F(Catalogue, ALookAlikeIsACataloguedJobWithItsFileThatIsNotTheName) {
+  makeJob("TXT", "", "");
+  makeJob("ΟΙΚΟΠΕΔΟ", "", "");
+  writeCatalogue({"ΧΑΜΕΝΟ", "TXT", "ΟΙΚΟΠΕΔΟ", "EOF"});  // ΧΑΜΕΝΟ has no file
+  const std::string greekTxt = kGreekT + kGreekX + kGreekT;
+  EXPECT_EQ(catalogueLookAlike(root_, greekTxt), std::optional<std::string>("TXT"));
+  EXPECT_EQ(catalogueLookAlike(root_, "TXT"), std::nullopt);  // the job itself
+  EXPECT_EQ(catalogueLookAlike(root_, "XAMENO"), std::nullopt);
+  EXPECT_EQ(catalogueLookAlike(root_, "OIKOΠEΔO"), std::optional<std::string>("ΟΙΚΟΠΕΔΟ"));
+  EXPECT_EQ(catalogueLookAlike(root_, "TXT1"), std::nullopt);
+
+  EXPECT_EQ(msgLookAlike(greekTxt, "TXT"),
+            "ΣΤΟΝ ΚΑΤΑΛΟΓΟ ΥΠΑΡΧΕΙ Η ΕΡΓΑΣΙΑ TXT ΠΟΥ ΜΟΙΑΖΕΙ ΙΔΙΑ ΜΕ ΤΟ " + greekTxt +
+                " ΑΛΛΑ ΓΡΑΦΕΤΑΙ ΑΛΛΙΩΣ: ΣΤΟ " + greekTxt +
+                " ΤΑ ΓΡΑΜΜΑΤΑ 1, 2, 3 ΕΙΝΑΙ ΕΛΛΗΝΙΚΑ ΑΝΤΙ ΛΑΤΙΝΙΚΩΝ");
+  // One letter each way.
+  const std::string mixed = "T" + kGreekX;
+  EXPECT_EQ(msgLookAlike(mixed, kGreekT + "X"),
+            "ΣΤΟΝ ΚΑΤΑΛΟΓΟ ΥΠΑΡΧΕΙ Η ΕΡΓΑΣΙΑ " + kGreekT + "X ΠΟΥ ΜΟΙΑΖΕΙ ΙΔΙΑ ΜΕ ΤΟ " + mixed +
+                " ΑΛΛΑ ΓΡΑΦΕΤΑΙ ΑΛΛΙΩΣ: ΣΤΟ " + mixed +
+                " ΤΟ ΓΡΑΜΜΑ 2 ΕΙΝΑΙ ΕΛΛΗΝΙΚΟ ΑΝΤΙ ΛΑΤΙΝΙΚΟΥ ΚΑΙ ΤΟ ΓΡΑΜΜΑ 1 ΕΙΝΑΙ ΛΑΤΙΝΙΚΟ ΑΝΤΙ "
+                "ΕΛΛΗΝΙΚΟΥ");
+  // The hint follows a message only when there is a look-alike.
+  EXPECT_EQ(withLookAlike(root_, "ΑΛΛΟ", "ΔΕΝ ΒΡΕΘΗΚΕ"), "ΔΕΝ ΒΡΕΘΗΚΕ");
+  EXPECT_EQ(withLookAlike(root_, greekTxt, "ΔΕΝ ΒΡΕΘΗΚΕ"),
+            "ΔΕΝ ΒΡΕΘΗΚΕ.  " + msgLookAlike(greekTxt, "TXT"));
+}
+
 }  // namespace
 }  // namespace zenko::jobs

@@ -2,6 +2,7 @@
 // its OK leads, and the counts it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,12 +120,27 @@ TEST_F(GeneralData, HiddenOptionsKeepTheirStateAndAreStored) {
 
 TEST_F(GeneralData, TheLastCommaBecomesAPointWhenAFieldIsLeft) {
   choose({0, 5, 7, 11, 16});
-  const std::pair<const char*, const char*> cases[] = {
-      {"1234,56", "1234.56"}, {"1,234,56", "1,234.56"}, {"12.5", "12.5"}, {",", "."}, {"", ""}};
-  for (auto [typed, kept] : cases) {
-    ASSERT_OK(d.type("GENIKADEDOMENA", "Text1(5)", typed));
+  struct Case {
+    const char* typed;
+    const char* kept;
+    bool refused;  // not a number once its last comma is a point: the field keeps the focus
+  };
+  const Case cases[] = {{"1234,56", "1234.56", false},  {"-0,5", "-0.5", false},
+                        {"12.5", "12.5", false},        {"", "", false},
+                        {"1,234,56", "1,234,56", true}, {",", ",", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    port.messages.clear();
+    ASSERT_OK(d.type("GENIKADEDOMENA", "Text1(5)", c.typed));
     ASSERT_OK(d.leave("GENIKADEDOMENA", "Text1(5)"));
-    EXPECT_EQ(text("GENIKADEDOMENA", "Text1(5)"), kept) << typed;
+    EXPECT_EQ(text("GENIKADEDOMENA", "Text1(5)"), c.kept);
+    if (c.refused) {
+      EXPECT_EQ(port.messages, std::vector<std::string>{"ΤΟ ΠΕΔΙΟ X(Κ1) ΘΕΛΕΙ ΑΡΙΘΜΟ"});
+      EXPECT_EQ(focus(), "GENIKADEDOMENA.Text1(5)");
+      ASSERT_OK(d.type("GENIKADEDOMENA", "Text1(5)", ""));
+    } else {
+      EXPECT_TRUE(port.messages.empty());
+    }
   }
 }
 
@@ -267,6 +283,123 @@ TEST_F(GeneralData, CountsBeyondWhatTheScreensHoldAreRefusedAndStored) {
       EXPECT_TRUE(port.messages.empty());
       EXPECT_NE(active(), "GENIKADEDOMENA");
       ASSERT_OK(d.close(active()));
+    }
+  }
+}
+
+TEST_F(GeneralData, ATextThatIsNotANumberIsRefusedOnLeavingAndOnOk) {
+  struct Case {
+    Ints clicks;
+    std::vector<std::pair<int, const char*>> texts;
+    const char* message;  // empty: accepted
+  };
+  const Case cases[] = {
+      {{1}, {{0, "abc"}}, "ΤΟ ΠΕΔΙΟ ΑΡΙΘΜΟΣ ΣΗΜΕΙΩΝ ΘΕΛΕΙ ΑΡΙΘΜΟ"},
+      {{1}, {{0, "12α"}}, "ΤΟ ΠΕΔΙΟ ΑΡΙΘΜΟΣ ΣΗΜΕΙΩΝ ΘΕΛΕΙ ΑΡΙΘΜΟ"},
+      {{0, 7, 11},
+       {{1, "5"}, {2, "δυο"}},
+       "ΤΟ ΠΕΔΙΟ ΑΡΙΘΜΟΣ ΕΠΙ ΠΛΕΟΝ ΣΤΑΣΕΩΝ ΣΕ ΔΙΑΚΛΑΔΩΣΗ ΘΕΛΕΙ ΑΡΙΘΜΟ"},
+      {{0, 7, 11}, {{1, "1"}, {3, "1,234,5"}}, "ΤΟ ΠΕΔΙΟ Χ(Κα) ΘΕΛΕΙ ΑΡΙΘΜΟ"},
+      {{0, 7, 11}, {{1, "1"}, {13, "100g"}}, "ΤΟ ΠΕΔΙΟ Bα(grand) ΘΕΛΕΙ ΑΡΙΘΜΟ"},
+      {{0, 5, 7, 12, 16}, {{1, "1"}, {19, "OXI"}}, "ΤΟ ΠΕΔΙΟ Z (i) ΘΕΛΕΙ ΑΡΙΘΜΟ"},
+      // Numbers with a decimal comma, blanks and empty fields are taken.
+      {{0, 7, 11}, {{1, "1"}, {2, ""}, {3, " 1234,5"}, {13, "-2E-1"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texts.back().second);
+    choose(c.clicks);
+    for (auto [i, t] : c.texts) ASSERT_OK(d.type("GENIKADEDOMENA", field("Text1", i), t));
+    const std::string bad = field("Text1", c.texts.back().first);
+    auto before = slurp(jobPath());
+    port.messages.clear();
+    ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
+    if (*c.message) {
+      // OK stores nothing and puts the cursor where the number is wanted.
+      EXPECT_EQ(port.messages, std::vector<std::string>{c.message});
+      EXPECT_EQ(slurp(jobPath()), before);
+      EXPECT_EQ(active(), "GENIKADEDOMENA");
+      EXPECT_EQ(focus(), "GENIKADEDOMENA." + bad);
+      // Leaving the field, or Enter in it, is refused the same way.
+      port.messages.clear();
+      ASSERT_OK(d.leave("GENIKADEDOMENA", bad));
+      ASSERT_OK(d.enter("GENIKADEDOMENA", bad));
+      EXPECT_EQ(port.messages, (std::vector<std::string>{c.message, c.message}));
+      EXPECT_EQ(focus(), "GENIKADEDOMENA." + bad);
+      ASSERT_OK(d.type("GENIKADEDOMENA", bad, ""));
+    } else {
+      EXPECT_TRUE(port.messages.empty()) << port.messages.front();
+      auto b = generalBody();
+      EXPECT_EQ(b[21 + 3], "\" 1234.5\"");
+      EXPECT_EQ(b[21 + 13], "\"-2E-1\"");
+    }
+  }
+}
+
+TEST_F(GeneralData, HiddenFieldsAreStoredAsReadWithoutBeingChecked) {
+  // A file written elsewhere may hold anything in a field the screen does not show.
+  writeGeneral({3, 4, 7, 9, 15}, {{5, "ΧΩΡΙΣ ΑΡΙΘΜΟ"}});
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Command1"));
+  openGeneralData();
+  EXPECT_FALSE(shown("GENIKADEDOMENA", "Text1(5)"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
+  EXPECT_TRUE(port.messages.empty()) << port.messages.front();
+  EXPECT_EQ(generalBody()[21 + 5], "\"ΧΩΡΙΣ ΑΡΙΘΜΟ\"");
+}
+
+// The general data and their screen's visibility are one store: a failure of any one write of
+// an OK leaves both sections as they were or both as they became, never one of each.
+TEST_F(GeneralData, OkUnderAFailingWriteLeavesSectionsTwoAndThreeTogether) {
+  auto sections = [&] { return std::make_pair(generalBody(), body("VISIBLE ΔΕΔΟΜΕΝΩΝ")); };
+  auto oldJob = slurp(jobPath());
+  auto oldSections = sections();
+  // OK opens the vertex coordinates screen, which writes the scratch file.
+  std::vector<std::string> written;
+  auto pressOk = [&](size_t failing) {
+    spit(jobPath(), oldJob);
+    // Back to the options screen from wherever the last OK led, then in afresh.
+    for (int k = 0; k < 3 && active() != "EPILOGES"; ++k) ASSERT_OK(d.close(active()));
+    openGeneralData();
+    choose({0, 8});
+    ASSERT_OK(d.type("GENIKADEDOMENA", "Text1(1)", "4"));
+    port.messages.clear();
+    written.clear();
+    text::gFailWriteForTesting = [&](const std::string& path) {
+      written.push_back(path);
+      return written.size() == failing;
+    };
+    auto st = d.click("GENIKADEDOMENA", "Command2");
+    text::gFailWriteForTesting = nullptr;
+    ASSERT_OK(st);
+  };
+  pressOk(0);
+  ASSERT_EQ(active(), "DEDOMENAODEYSHSSYNTETAGMENES");
+  EXPECT_TRUE(port.messages.empty());
+  auto newSections = sections();
+  ASSERT_NE(newSections.first, oldSections.first);
+  ASSERT_NE(newSections.second, oldSections.second);
+  // The job file once, then the scratch file.
+  const auto writes = written;
+  ASSERT_GE(writes.size(), 2u);
+  EXPECT_EQ(writes[0], jobPath());
+  EXPECT_EQ(std::count(writes.begin(), writes.end(), jobPath()), 1);
+
+  for (size_t failing = 1; failing <= writes.size(); ++failing) {
+    SCOPED_TRACE(writes[failing - 1]);
+    pressOk(failing);
+    auto now = sections();
+    ASSERT_EQ(port.messages.size(), 1u);
+    if (writes[failing - 1] == jobPath()) {
+      // The job file itself: nothing stored, the screen stays with what was typed.
+      EXPECT_EQ(now, oldSections);
+      EXPECT_EQ(port.messages[0], "ΑΠΟΤΥΧΙΑ ΕΓΓΡΑΦΗΣ ΤΟΥ ΑΡΧΕΙΟΥ " + jobPath());
+      EXPECT_EQ(active(), "GENIKADEDOMENA");
+      EXPECT_EQ(text("GENIKADEDOMENA", "Text1(1)"), "4");
+    } else {
+      // Only the scratch file of the next screen: the general data are stored, and the message
+      // names the scratch file, not the job.
+      EXPECT_EQ(now, newSections);
+      EXPECT_NE(port.messages[0].find("JUSTFILE"), std::string::npos) << port.messages[0];
+      EXPECT_EQ(port.messages[0].find(jobPath()), std::string::npos) << port.messages[0];
     }
   }
 }

@@ -201,6 +201,52 @@ TEST_F(ImportTxt, RefusalsChangeNothing) {
   EXPECT_NE(r.message().find("ΔΕΝ ΕΠΙΤΡΕΠΕΤΑΙ"), std::string::npos) << r.message();
 }
 
+std::string msgFarOut(int line) {
+  return "Η ΓΡΑΜΜΗ " + std::to_string(line) +
+         " ΤΟΥ ΑΡΧΕΙΟΥ ΕΧΕΙ ΣΥΝΤΕΤΑΓΜΕΝΗ ΜΕΓΑΛΥΤΕΡΗ ΑΠΟ 1000000000 Μ ΚΑΤΑ ΑΠΟΛΥΤΗ ΤΙΜΗ, ΠΟΥ ΤΟ "
+         "ΣΧΕΔΙΟ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΚΡΑΤΗΣΕΙ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ";
+}
+
+TEST_F(ImportTxt, CoordinatesBeyondAMillionKilometresAreRefusedByLine) {
+  struct Case {
+    const char* what;
+    bool heights;
+    std::vector<std::string> lines;
+    int refusedLine;  // 0: imported as `kept`
+    Rec kept = {};
+  };
+  const Case cases[] = {
+      {"X just over", false, {"P1,1,2", "P2,1000000000.01,5"}, 2},
+      {"Y far below", false, {"P1,-1e10,2"}, 1},
+      {"X beyond a double", false, {"P1,1,2", "P2,3,4", "P3,1e400,5"}, 3},
+      {"Z over", true, {"P1,1,2,3", "P2,1,2,-2e9"}, 2},
+      {"a station and a point: the first line named", false, {"P1,1,2", "P2,5e9,2", "S1,7e9,1"}, 2},
+      {"exactly the bound",
+       true,
+       {"P1,1e9,-1000000000,1E+9"},
+       0,
+       {" 1000000000", "-1000000000", " 1000000000"}},
+      {"Z not read without heights", false, {"P1,1,2,9e99"}, 0, {" 1", " 2", "OXI"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    makeJob(c.heights);
+    ASSERT_OK(
+        WRITEPOINTCOORDS(job(), {{Field::text(" 5"), Field::text(" 6"), Field::text("OXI")}}));
+    writeTxt("FAR.TXT", crlf(c.lines));
+    auto before = snapshot();
+    auto r = importTxt(job(), "FAR");
+    if (c.refusedLine) {
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.message(), msgFarOut(c.refusedLine));
+      EXPECT_EQ(snapshot(), before);
+    } else {
+      ASSERT_TRUE(r.ok()) << r.message();
+      EXPECT_EQ(stored(), std::vector<Rec>{c.kept});
+    }
+  }
+}
+
 TEST_F(ImportTxt, AFailedWriteLeavesTheJobAsItWas) {
   makeJob(true);
   writeTxt("MET.TXT", crlf({"P1,1,2,3"}));
@@ -213,6 +259,22 @@ TEST_F(ImportTxt, AFailedWriteLeavesTheJobAsItWas) {
   // One rewrite carries sections 2, 3 and 4: they change together or not at all.
   ASSERT_TRUE(importTxt(job(), "MET").ok());
   EXPECT_EQ(stored(), (std::vector<Rec>{{" 1", " 2", " 3"}}));
+}
+
+// Sections 2, 3 and 4 go to disk in one write of the job file, so no single failing write can
+// leave the general data of a typed-in job beside the old points.
+TEST_F(ImportTxt, AnImportIsOneWriteOfTheJobFile) {
+  makeJob(true);
+  writeTxt("MET.TXT", crlf({"P1,1,2,3", "S1,4,5,6"}));
+  std::vector<std::string> written;
+  text::gFailWriteForTesting = [&](const std::string& path) {
+    written.push_back(path);
+    return false;
+  };
+  auto r = importTxt(job(), "MET");
+  text::gFailWriteForTesting = nullptr;
+  ASSERT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(written, std::vector<std::string>{jobPath()});
 }
 
 }  // namespace

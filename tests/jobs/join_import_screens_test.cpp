@@ -170,6 +170,78 @@ TEST_F(JoinImportScreens, ARefusedJoinStaysOnItsScreenAndChangesNothing) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// The two jobs can be picked from the catalogue: a picked row goes into the job name field that
+// has, or last had, the focus; after the first job the focus moves on to the second, after the
+// second to the new name.
+TEST_F(JoinImportScreens, TheTwoJobsArePickedFromTheCatalogueList) {
+  writeDrawingJob("A", 3, 1);
+  writeDrawingJob("B", 2, 1);
+  openJoin();
+  // The rows of the job manager's list, in its order.
+  ASSERT_EQ(ctl("FORMSYNENOSH", "List1").items, ctl("ANOIGMA", "List1").items);
+  ASSERT_EQ(ctl("FORMSYNENOSH", "List1").items.size(), 2u);
+  EXPECT_TRUE(ctl("FORMSYNENOSH", "List1").shown());
+  EXPECT_EQ(ctl("FORMSYNENOSH", "Label5").caption,
+            "ΕΡΓΑΣΙΕΣ ΑΡΧΕΙΟΥ :  ΕΠΙΛΟΓΗ ΓΙΑ ΤΟ 1ο Ή ΤΟ 2ο ΑΡΧΕΙΟ");
+  auto names = [&] {
+    return std::vector<std::string>{ctl("FORMSYNENOSH", "Text1").text,
+                                    ctl("FORMSYNENOSH", "Text2").text,
+                                    ctl("FORMSYNENOSH", "Text3").text};
+  };
+  using Names = std::vector<std::string>;
+
+  ASSERT_OK(d.select("FORMSYNENOSH", "List1", 1));
+  EXPECT_EQ(names(), (Names{"A", "", ""}));
+  EXPECT_EQ(focus(), "FORMSYNENOSH.Text2");
+  ASSERT_OK(d.select("FORMSYNENOSH", "List1", 0));
+  EXPECT_EQ(names(), (Names{"A", "B", ""}));
+  EXPECT_EQ(focus(), "FORMSYNENOSH.Text3");
+  // The new name is typed; a pick now goes to the second job, the field last left of the two.
+  ASSERT_OK(d.type("FORMSYNENOSH", "Text3", "ΝΕΟ"));
+  ASSERT_OK(d.select("FORMSYNENOSH", "List1", 1));
+  EXPECT_EQ(names(), (Names{"A", "A", "ΝΕΟ"}));
+  // Into the first field, then a pick: it goes there.
+  ASSERT_OK(d.type("FORMSYNENOSH", "Text1", "X"));
+  ASSERT_OK(d.select("FORMSYNENOSH", "List1", 0));
+  EXPECT_EQ(names(), (Names{"B", "A", "ΝΕΟ"}));
+  EXPECT_EQ(focus(), "FORMSYNENOSH.Text2");
+
+  ASSERT_OK(d.click("FORMSYNENOSH", "SYNENOSH"));
+  EXPECT_EQ(port.messages, std::vector<std::string>{kMsgJoined});
+  auto g = READGENERAL(job("ΝΕΟ"));
+  ASSERT_TRUE(g.ok()) << g.message();
+  EXPECT_EQ(g->texts[0], "5");
+
+  // Opened again, the list shows the new job too, and the fields start empty and first.
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONSYNENOSH"));
+  EXPECT_EQ(ctl("FORMSYNENOSH", "List1").items.size(), 3u);
+  EXPECT_EQ(names(), (Names{"", "", ""}));
+  ASSERT_OK(d.select("FORMSYNENOSH", "List1", 0));
+  EXPECT_EQ(names(), (Names{"ΝΕΟ", "", ""}));
+}
+
+TEST_F(JoinImportScreens, ATypedNameThatOnlyLooksLikeACataloguedJobSaysWhichItIs) {
+  writeDrawingJob("A", 3, 1);
+  writeDrawingJob("B", 2, 1);
+  openJoin();
+  auto before = snapshot();
+  typeNames("B", "\u0391", "ΝΕΟ");  // a Greek capital alpha
+  ASSERT_OK(d.click("FORMSYNENOSH", "SYNENOSH"));
+  EXPECT_EQ(port.messages,
+            std::vector<std::string>{
+                "ΤΟ ΑΡΧΕΙΟ \u0391 ΔΕΝ ΒΡΕΘΗΚΕ.  ΣΤΟΝ ΚΑΤΑΛΟΓΟ ΥΠΑΡΧΕΙ Η ΕΡΓΑΣΙΑ A ΠΟΥ ΜΟΙΑΖΕΙ ΙΔΙΑ "
+                "ΜΕ ΤΟ \u0391 ΑΛΛΑ ΓΡΑΦΕΤΑΙ ΑΛΛΙΩΣ: ΣΤΟ \u0391 ΤΟ ΓΡΑΜΜΑ 1 ΕΙΝΑΙ ΕΛΛΗΝΙΚΟ ΑΝΤΙ "
+                "ΛΑΤΙΝΙΚΟΥ"});
+  EXPECT_EQ(active(), "FORMSYNENOSH");
+  EXPECT_EQ(snapshot(), before);
+  // Picked from the list instead, the join goes through.
+  ASSERT_OK(d.type("FORMSYNENOSH", "Text2", ""));
+  ASSERT_OK(d.select("FORMSYNENOSH", "List1", 1));
+  EXPECT_EQ(ctl("FORMSYNENOSH", "Text2").text, "A");
+  ASSERT_OK(d.click("FORMSYNENOSH", "SYNENOSH"));
+  EXPECT_EQ(port.messages.back(), kMsgJoined);
+}
+
 TEST_F(JoinImportScreens, CancelAndTheCloseBoxGoBackToTheArchiveAndReopenEmpty) {
   for (const char* how : {"cancel", "close"}) {
     SCOPED_TRACE(how);

@@ -205,6 +205,22 @@ TEST_F(Join, RefusalsLeaveEveryFileAsItWas) {
       {"target is the second", "A", "B", "B", msgJoinExists("B"), nullptr},
       {"first missing", "ΧΑΜΕΝΟ", "B", "C", "ΤΟ ΑΡΧΕΙΟ ΧΑΜΕΝΟ ΔΕΝ ΒΡΕΘΗΚΕ", nullptr},
       {"second missing", "A", "ΧΑΜΕΝΟ", "C", "ΤΟ ΑΡΧΕΙΟ ΧΑΜΕΝΟ ΔΕΝ ΒΡΕΘΗΚΕ", nullptr},
+      // A Greek capital alpha typed for the Latin A of the catalogue: both are named.
+      {"second a look-alike", "B", "\u0391", "C",
+       "ΤΟ ΑΡΧΕΙΟ \u0391 ΔΕΝ ΒΡΕΘΗΚΕ.  ΣΤΟΝ ΚΑΤΑΛΟΓΟ ΥΠΑΡΧΕΙ Η ΕΡΓΑΣΙΑ A ΠΟΥ ΜΟΙΑΖΕΙ ΙΔΙΑ ΜΕ ΤΟ "
+       "\u0391 ΑΛΛΑ ΓΡΑΦΕΤΑΙ ΑΛΛΙΩΣ: ΣΤΟ \u0391 ΤΟ ΓΡΑΜΜΑ 1 ΕΙΝΑΙ ΕΛΛΗΝΙΚΟ ΑΝΤΙ ΛΑΤΙΝΙΚΟΥ",
+       nullptr},
+      {"first a look-alike", "\u03A4\u03A7\u03A4", "B", "C",
+       "ΤΟ ΑΡΧΕΙΟ \u03A4\u03A7\u03A4 ΔΕΝ ΒΡΕΘΗΚΕ.  ΣΤΟΝ ΚΑΤΑΛΟΓΟ ΥΠΑΡΧΕΙ Η ΕΡΓΑΣΙΑ TXT ΠΟΥ "
+       "ΜΟΙΑΖΕΙ ΙΔΙΑ ΜΕ ΤΟ \u03A4\u03A7\u03A4 ΑΛΛΑ ΓΡΑΦΕΤΑΙ ΑΛΛΙΩΣ: ΣΤΟ \u03A4\u03A7\u03A4 ΤΑ "
+       "ΓΡΑΜΜΑΤΑ 1, 2, 3 ΕΙΝΑΙ ΕΛΛΗΝΙΚΑ ΑΝΤΙ ΛΑΤΙΝΙΚΩΝ",
+       [this] {
+         writeDrawingJob("TXT", plainPoints(1), {});
+         writeCatalogue({"TXT", "B", "A", "EOF"});
+       }},
+      // A look-alike in the catalogue whose file went is no help: not named.
+      {"look-alike without its file", "A", "\u0392", "C", "ΤΟ ΑΡΧΕΙΟ \u0392 ΔΕΝ ΒΡΕΘΗΚΕ",
+       [this] { std::filesystem::remove(jobPath("B")); }},
       {"target not a file name", "A", "B", "../C",
        "ΤΟ ΟΝΟΜΑ ΤΗΣ ΕΡΓΑΣΙΑΣ ΠΕΡΙΕΧΕΙ ΧΑΡΑΚΤΗΡΕΣ ΠΟΥ ΔΕΝ ΕΠΙΤΡΕΠΟΝΤΑΙ ( < > : \" / \\ | ? * )",
        nullptr},
@@ -226,7 +242,8 @@ TEST_F(Join, RefusalsLeaveEveryFileAsItWas) {
       {"catalogue full", "A", "B", "C", "",
        [this] {
          std::vector<std::string> names;
-         for (int i = 0; i < 500; ++i) names.push_back("J" + std::to_string(i));  // 500 jobs: one more is refused
+         for (int i = 0; i < 500; ++i)
+           names.push_back("J" + std::to_string(i));  // 500 jobs: one more is refused
          names.push_back("EOF");
          writeCatalogue(names);
        }},

@@ -257,5 +257,42 @@ TEST_F(Lifecycle, DeleteUnderAFailingDiskLeavesTheJobWholeOrGone) {
   }
 }
 
+// A name typed with Greek capitals where the catalogued job has the Latin ones of the same shape:
+// whatever the manager's name box was asked to do, the message names the job that is there.
+TEST_F(Lifecycle, ANameThatOnlyLooksLikeACataloguedJobNamesThatJob) {
+  ASSERT_OK(openOrCreateJob(root_, "TXT"));
+  const std::string greek = "\u03A4\u03A7\u03A4";
+  const std::string hint = ".  ΣΤΟΝ ΚΑΤΑΛΟΓΟ ΥΠΑΡΧΕΙ Η ΕΡΓΑΣΙΑ TXT ΠΟΥ ΜΟΙΑΖΕΙ ΙΔΙΑ ΜΕ ΤΟ " +
+                           greek + " ΑΛΛΑ ΓΡΑΦΕΤΑΙ ΑΛΛΙΩΣ: ΣΤΟ " + greek +
+                           " ΤΑ ΓΡΑΜΜΑΤΑ 1, 2, 3 ΕΙΝΑΙ ΕΛΛΗΝΙΚΑ ΑΝΤΙ ΛΑΤΙΝΙΚΩΝ";
+  auto before = snapshot();
+  struct Case {
+    const char* what;
+    std::function<std::string()> run;  // the message
+    std::string message;
+  };
+  const Case cases[] = {
+      {"copy", [&] { return copyJob(root_, greek, "ΝΕΟ").message(); },
+       "ΔΕΝ ΕΓΙΝΕ Η ΔΗΜΙΟΥΡΓΙΑ ΑΝΤΙΓΡΑΦΟΥ.  ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ " + greek + hint},
+      {"delete", [&] { return deleteJob(root_, greek).message(); },
+       "ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ.  ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ " + greek + hint},
+      // Not made anew: two jobs the list could not tell apart.
+      {"open or create", [&] { return openOrCreateJob(root_, greek).message(); },
+       "ΔΕΝ ΔΗΜΙΟΥΡΓΗΘΗΚΕ ΝΕΑ ΕΡΓΑΣΙΑ " + greek + hint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.run(), c.message);
+    EXPECT_EQ(snapshot(), before);
+  }
+  // The name itself, and a name that merely shares letters, work as ever.
+  auto opened = openOrCreateJob(root_, "TXT");
+  ASSERT_TRUE(opened.ok()) << opened.message();
+  EXPECT_FALSE(opened->isNew);
+  opened = openOrCreateJob(root_, "\u03A4\u03A7\u03A41");
+  ASSERT_TRUE(opened.ok()) << opened.message();
+  EXPECT_TRUE(opened->isNew);
+}
+
 }  // namespace
 }  // namespace zenko::jobs

@@ -261,6 +261,23 @@ TEST_F(Screens, ACataloguedJobWithoutItsFileIsCreatedAfresh) {
   EXPECT_EQ(slurp(cataloguePath()), crlfFile({"ΧΑΜΕΝΟ", "ΧΑΜΕΝΟ", "EOF"}));
 }
 
+TEST_F(Screens, ANameBoxLookAlikeOfAListedJobOpensNothingAndNamesTheJob) {
+  writeJob("TXT", "ΟΙΚΟΠΕΔΟ", "");
+  writeCatalogue({"TXT", "EOF"});
+  d.show("ANOIGMA");
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONARXEIOY"));
+  auto before = snapshot();
+  ASSERT_OK(d.type("ANOIGMA", "Text1", "T\u03A7T"));  // a Greek capital chi in the middle
+  ASSERT_OK(d.click("ANOIGMA", "BUTTONOK"));
+  EXPECT_EQ(port.messages,
+            std::vector<std::string>{
+                "ΔΕΝ ΔΗΜΙΟΥΡΓΗΘΗΚΕ ΝΕΑ ΕΡΓΑΣΙΑ T\u03A7T.  ΣΤΟΝ ΚΑΤΑΛΟΓΟ ΥΠΑΡΧΕΙ Η ΕΡΓΑΣΙΑ TXT ΠΟΥ "
+                "ΜΟΙΑΖΕΙ ΙΔΙΑ ΜΕ ΤΟ T\u03A7T ΑΛΛΑ ΓΡΑΦΕΤΑΙ ΑΛΛΙΩΣ: ΣΤΟ T\u03A7T ΤΟ ΓΡΑΜΜΑ 2 ΕΙΝΑΙ "
+                "ΕΛΛΗΝΙΚΟ ΑΝΤΙ ΛΑΤΙΝΙΚΟΥ"});
+  EXPECT_EQ(active(), "ANOIGMA");
+  EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(Screens, ARefusedNameSaysWhyAndWritesNothing) {
   writeCatalogue({"EOF"});
   d.show("ANOIGMA");
@@ -377,7 +394,7 @@ TEST_F(Screens, FieldsStopAtTheirLengthAndRefuseWhatAJobFileCannotHold) {
   EXPECT_EQ(site->owners, std::string(40, 'x'));
 }
 
-// Buttons that lead to the screens of later subsystems. Edits made before them are dropped.
+// Buttons that lead to the screens of later subsystems. Edits made before them are saved.
 struct Onward {
   const char* button;
   const char* screen;
@@ -416,7 +433,32 @@ TEST_F(JobScreensOnly, OnwardButtonsDoNothingWhileTheirScreenIsMissing) {
   EXPECT_EQ(READSITE(JobRef{root_, "ΑΓΡΟΣ"})->description, "ΑΛΛΑΓΜΕΝΗ");
 }
 
-TEST_F(Screens, ReturningFromAnOnwardScreenShowsTheSavedDescription) {
+TEST_F(Screens, EveryOnwardButtonSavesTheDescriptionAndOwners) {
+  for (const auto& o : kOnwards) registerStand(o.screen);
+  spit(jobPath("ΑΓΡΟΣ"), richJob("ΑΓΡΟΣ", "ΠΑΛΙΑ", "ΙΔΙΟΚΤΗΤΗΣ"));
+  writeCatalogue({"ΑΓΡΟΣ", "EOF"});
+  d.show("ANOIGMA");
+  openByName("ΑΓΡΟΣ");
+  for (const auto& o : kOnwards) {
+    SCOPED_TRACE(o.screen);
+    const std::string desc = std::string("ΠΡΙΝ ΤΟ ") + o.screen, owners = o.button;
+    ASSERT_OK(d.type("EPILOGES", "Text1", desc));
+    ASSERT_OK(d.type("EPILOGES", "Text2", owners));
+    ASSERT_OK(d.click("EPILOGES", o.button));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"FONTO", o.screen}));
+    EXPECT_FALSE(d.isShown("EPILOGES"));
+    // Section 1 and nothing else.
+    EXPECT_EQ(slurp(jobPath("ΑΓΡΟΣ")), richJob("ΑΓΡΟΣ", desc, owners));
+    ASSERT_OK(d.click(o.screen, "BACK"));
+    EXPECT_EQ(active(), "EPILOGES");
+    EXPECT_EQ(ctl("EPILOGES", "Text1").text, desc);
+    EXPECT_EQ(ctl("EPILOGES", "Text2").text, owners);
+  }
+  EXPECT_EQ(ctl("PARAGVGHDXF", "Label2").caption, ".../ZENKO/QKFILE/ΑΓΡΟΣ.DXF");
+  EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(Screens, AnOnwardButtonWhoseSaveFailsStaysWithTheTypedTexts) {
   for (const auto& o : kOnwards) registerStand(o.screen);
   writeJob("ΑΓΡΟΣ", "ΠΑΛΙΑ", "ΙΔΙΟΚΤΗΤΗΣ");
   writeCatalogue({"ΑΓΡΟΣ", "EOF"});
@@ -425,19 +467,19 @@ TEST_F(Screens, ReturningFromAnOnwardScreenShowsTheSavedDescription) {
   auto before = snapshot();
   for (const auto& o : kOnwards) {
     SCOPED_TRACE(o.screen);
+    port.messages.clear();
     ASSERT_OK(d.type("EPILOGES", "Text1", "ΑΛΛΑΓΜΕΝΗ"));
-    ASSERT_OK(d.type("EPILOGES", "Text2", "ΑΛΛΟΣ"));
-    ASSERT_OK(d.click("EPILOGES", o.button));
-    EXPECT_EQ(shown(), (std::vector<std::string>{"FONTO", o.screen}));
-    EXPECT_FALSE(d.isShown("EPILOGES"));
-    EXPECT_EQ(snapshot(), before);
-    ASSERT_OK(d.click(o.screen, "BACK"));
+    text::gFailWriteForTesting = [](const std::string&) { return true; };
+    auto st = d.click("EPILOGES", o.button);
+    text::gFailWriteForTesting = nullptr;
+    ASSERT_OK(st);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].find("ΑΠΟΤΥΧΙΑ ΕΓΓΡΑΦΗΣ"), std::string::npos) << port.messages[0];
     EXPECT_EQ(active(), "EPILOGES");
-    EXPECT_EQ(ctl("EPILOGES", "Text1").text, "ΠΑΛΙΑ");
-    EXPECT_EQ(ctl("EPILOGES", "Text2").text, "ΙΔΙΟΚΤΗΤΗΣ");
+    EXPECT_FALSE(d.isShown(o.screen));
+    EXPECT_EQ(ctl("EPILOGES", "Text1").text, "ΑΛΛΑΓΜΕΝΗ");
+    EXPECT_EQ(snapshot(), before);
   }
-  EXPECT_EQ(ctl("PARAGVGHDXF", "Label2").caption, ".../ZENKO/QKFILE/ΑΓΡΟΣ.DXF");
-  EXPECT_TRUE(port.messages.empty());
 }
 
 // ---- delete ----
