@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_fixture.h"
+#include "jobs/sections.h"
 
 namespace zenko {
 namespace {
@@ -62,19 +63,42 @@ TEST_F(FileSizeLimit, AJoinPastTheLimitFailsWithItsMessageAndLeavesNothing) {
 }
 
 TEST_F(FileSizeLimit, AnEditorStorePastTheLimitLeavesTheJobAsItWas) {
-  std::string job = slurp(jobs_ / "ΜΕΓΑΛΟ");
+  const std::string open =
+      "show ANOIGMA\nclick ANOIGMA.BUTTONNEA\ntype ANOIGMA.Text1 ΜΕΓΑΛΟ\n"
+      "click ANOIGMA.BUTTONOK\nclick EPILOGES.Command2\n";
+  // Opened once without a limit, so the label places are stored before the limit is set.
+  ASSERT_EQ(script(open + "click SXEDIOOUONHS.ESC\n").rc, 0);
+  // The job padded to a few bytes below a whole kibibyte: opening the editor rewrites it at the
+  // same size, one more line does not fit.
+  jobs::JobRef ref{base_.string() + "/", "ΜΕΓΑΛΟ"};
+  auto g = jobs::READGENERAL(ref);
+  ASSERT_TRUE(g.ok()) << g.message();
+  size_t size = fs::file_size(jobs_ / "ΜΕΓΑΛΟ");
+  size_t kib = size / 1024 + 2;
+  const size_t target = kib * 1024 - 8;
+  g->texts[22] = std::string(target - size, 'A');
+  ASSERT_TRUE(jobs::WRITEGENERAL(ref, *g).ok());
+  // The rewrite may spell other fields of the section anew: correct by what it made.
+  auto now = static_cast<long>(fs::file_size(jobs_ / "ΜΕΓΑΛΟ"));
+  g->texts[22].resize(static_cast<size_t>(static_cast<long>(g->texts[22].size()) +
+                                          static_cast<long>(target) - now), 'A');
+  ASSERT_TRUE(jobs::WRITEGENERAL(ref, *g).ok());
+  ASSERT_EQ(fs::file_size(jobs_ / "ΜΕΓΑΛΟ"), kib * 1024 - 8);
   auto before = files();
-  CliRun r = limited(40, {"script", "-"},
-                     "show ANOIGMA\nclick ANOIGMA.BUTTONNEA\ntype ANOIGMA.Text1 ΜΕΓΑΛΟ\n"
-                     "click ANOIGMA.BUTTONOK\nclick EPILOGES.Command2\n"
-                     "click SXEDIOOUONHS.EYUEIANAI\ntype SXEDIOOUONHS.Text1 1\n"
-                     "type SXEDIOOUONHS.Text2 3\nclick SXEDIOOUONHS.OKBUTTON\nstate\ndump SXEDIOOUONHS\n");
+  CliRun r = limited(static_cast<int>(kib), {"script", "-"},
+                     open + "click SXEDIOOUONHS.EYUEIANAI\ntype SXEDIOOUONHS.Text1 1\n"
+                            "type SXEDIOOUONHS.Text2 3\nclick SXEDIOOUONHS.OKBUTTON\nstate\n"
+                            "dump SXEDIOOUONHS\n");
   EXPECT_EQ(r.rc, 0) << r.err;  // the script ran to its end
+  EXPECT_NE(r.out.find("active: SXEDIOOUONHS"), std::string::npos) << r.out;
   // The failure is told in the information bar.
   EXPECT_NE(r.out.find("SXEDIOOUONHS.Label8 shown enabled caption=\"ΑΠΟΤΥΧΙΑ ΕΓΓΡΑΦΗΣ"),
             std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("active: SXEDIOOUONHS"), std::string::npos) << r.out;
-  EXPECT_EQ(slurp(jobs_ / "ΜΕΓΑΛΟ"), job);
+  // Opening may store the label places again, within the limit; the line is not stored.
+  EXPECT_LE(fs::file_size(jobs_ / "ΜΕΓΑΛΟ"), kib * 1024);
+  CliRun lines = cli({"lines", "ΜΕΓΑΛΟ"});
+  EXPECT_EQ(lines.rc, 0);
+  EXPECT_EQ(std::count(lines.out.begin(), lines.out.end(), '\n'), 1) << lines.out;  // the header
   EXPECT_EQ(files(), before);
 }
 
