@@ -28,10 +28,12 @@ void SXEDIOOUONHS::REDRAW() {
   const Window now = windowOf(e);
   const int W = canvas_->width(), H = canvas_->height();
   Window w;
-  const std::string& key = e.BUTTONCLICK;
+  const std::string key = e.BUTTONCLICK;
   bool store = true;
   if (e.windowJob != jobKey()) {
-    // The window was set in another job: this one opens on its whole drawing, as at first.
+    // The window and the key were set in another job: this one opens as at first, on its
+    // whole drawing, and no zoom, drag or undo of that job is taken up here later.
+    e.BUTTONCLICK.clear();
     w = EXTENTS(points, lines);
   } else if (key == "ZOOM") {
     int p = static_cast<int>(text::roundHalfEven(num(e.PRVTO)));
