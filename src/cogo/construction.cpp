@@ -4,6 +4,7 @@
 
 #include "cogo/commands.h"
 #include "drawing/command_support.h"
+#include "drawing/undo.h"
 #include "text/number.h"
 
 namespace zenko::cogo {
@@ -45,21 +46,26 @@ bool Construction::begin(int count) {
     s_.Label8.caption = kMsgFull;
     return false;
   }
-  auto& u = s_.UNDO();
-  u.ARSPR = points_.N;
-  u.AREPR = lines_.M;
-  u.ASHM = 0;
+  before_ = s_.UNDO();
+  drawing::writeUndo(s_, points_, lines_);
   return true;
 }
 
 int Construction::add(XY p) {
+  if (far_) return 0;
+  if (!drawing::inRange(p.x, p.y)) {
+    far_ = true;
+    return 0;
+  }
   const int k = drawing::addMadePoint(s_, points_, p.x, p.y, view_);
   s_.surface().flash(view_.sx(p.x), view_.sy(p.y));
   ++added_;
+  drawn_ = true;
   return k;
 }
 
 void Construction::aid(XY a, XY b) {
+  drawn_ = true;
   drawing::TRIMLINE(s_.surface(), view_.sx(a.x), view_.sy(a.y), view_.sx(b.x), view_.sy(b.y),
                     kAidColour, 0, 0);
 }
@@ -70,10 +76,18 @@ void Construction::circle(double centre, double R) {
   s_.Text3.text.clear();
   s_.EISAGVGH().PRVTO = centre;
   s_.EISAGVGH().DEYTERO = R;
+  drawn_ = true;
   temporaryCircle(s_, points_);
 }
 
 bool Construction::finish() {
+  if (far_) {
+    s_.UNDO() = before_;
+    // The points and aids drawn before the refusal are not in the file: the drawing as stored.
+    if (drawn_) s_.redrawInPlace();
+    s_.Label8.caption = drawing::kMsgFarCoordinate;
+    return true;
+  }
   if (added_ == 0) return true;
   // One store for all the points of the run: a failure leaves the file as it was.
   auto st = drawing::WRITEDRAWING(s_.job(), points_, lines_);
@@ -83,7 +97,7 @@ bool Construction::finish() {
     s_.Label8.caption = st.message();
     return false;
   }
-  if (platform::Control* undo = s_.control("UNDO")) undo->enabled = true;
+  drawing::setUndoEnabled(s_, true);
   return true;
 }
 
@@ -93,7 +107,7 @@ void run(drawing::SXEDIOOUONHS& s, void (*body)(Construction&)) {
     body(c);
     if (!c.finish()) return;
   }
-  if (c.resetPrompt_ && c.added_ > 0) {
+  if (c.resetPrompt_ && c.added_ > 0 && !c.far_) {
     s.RESETPROMPT();
   } else {
     s.refuseInput();  // clears the fields, the focus back to Text1

@@ -32,6 +32,8 @@ class Construction {
   // Room for count new points, then the undo record. False: refused, the reason in Label8.
   bool begin(int count);
   // Appends the point, draws it with its label placed clear of the drawing, and flashes it.
+  // A point beyond the coordinates the drawing holds refuses the whole run: nothing is stored,
+  // the undo record is put back and the message goes into Label8. Returns 0 then.
   int add(XY p);
   // A construction aid in yellow, full length.
   void aid(XY a, XY b);
@@ -53,6 +55,9 @@ class Construction {
   double typed_[4] = {}, value_[4] = {};
   int added_ = 0;
   bool resetPrompt_ = false;
+  bool far_ = false;
+  bool drawn_ = false;  // points or aids are on the screen
+  platform::UndoRecord before_;  // the record as it was when begin() wrote it
 };
 
 // The OK operation of a construction command.

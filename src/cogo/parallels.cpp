@@ -6,6 +6,7 @@
 #include "cogo/commands.h"
 #include "cogo/construction.h"
 #include "drawing/command_support.h"
+#include "drawing/undo.h"
 #include "text/number.h"
 
 namespace zenko::cogo {
@@ -138,10 +139,9 @@ void chainDistance(SXEDIOOUONHS& s) {
   const int newLines = closed ? count : count - 1;
   if (N + count > kPointCapacity || M + newLines > drawing::kEditorCapacity)
     return refuseChain(s, kMsgNoRoom);
-  auto& u = s.UNDO();
-  u.ARSPR = N;
-  u.AREPR = M;
-  u.ASHM = 0;
+  for (XY p : made)
+    if (!drawing::inRange(p.x + o.x, p.y + o.y)) return refuseChain(s, drawing::kMsgFarCoordinate);
+  drawing::writeUndo(s, points, lines);
   platform::Canvas& c = s.surface();
   const drawing::View view = s.view();
   for (XY p : made) {

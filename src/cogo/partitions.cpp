@@ -8,6 +8,7 @@
 #include "cogo/commands.h"
 #include "cogo/construction.h"
 #include "drawing/command_support.h"
+#include "drawing/undo.h"
 #include "text/number.h"
 
 namespace zenko::cogo {
@@ -141,10 +142,10 @@ void store(SXEDIOOUONHS& s, Parcel& p, const std::vector<XY>& made, int lineStar
   const int N = p.points.N, M = p.lines.M;
   if (N + static_cast<int>(made.size()) > kPointCapacity || M + 1 > drawing::kEditorCapacity)
     return refuse(s, kMsgNoRoom);
-  auto& u = s.UNDO();
-  u.ARSPR = N;
-  u.AREPR = M;
-  u.ASHM = 0;
+  for (XY q : made)
+    if (!drawing::inRange(q.x + p.origin.x, q.y + p.origin.y))
+      return refuse(s, drawing::kMsgFarCoordinate);
+  drawing::writeUndo(s, p.points, p.lines);
   platform::Canvas& c = s.surface();
   const drawing::View view = s.view();
   for (XY q : made) drawing::addMadePoint(s, p.points, q.x + p.origin.x, q.y + p.origin.y, view);
@@ -222,6 +223,8 @@ constexpr char kMsgNoDirection[] =
 constexpr char kMsgNotFound[] =
     "Η ΚΑΤΑΤΜΗΣΗ ΑΚΥΡΩΘΗΚΕ ΔΙΟΤΙ ΔΕΝ ΒΡΕΘΗΚΕ ΘΕΣΗ ΤΗΣ ΠΑΡΑΛΛΗΛΗΣ ΜΕ ΤΟ ΕΜΒΑΔΟ ΠΟΥ ΔΟΘΗΚΕ";
 constexpr double kSteps[] = {0.5, 0.05, 0.005, 0.0001, 0.00001};
+// Enough for a parcel 1000 km across at the coarsest step.
+constexpr double kMostTrials = 4000000;
 
 void parallelClosed(SXEDIOOUONHS& s, const std::vector<XY>& ring) {
   const double total = std::fabs(std::floor(0.5 + 100 * areaSum(ring) / 2) / 100);
@@ -278,7 +281,9 @@ Search searchLine(std::vector<double>& W, const std::vector<double>& U, double T
     lo = std::fmin(lo, w);
     hi = std::fmax(hi, w);
   }
-  const double bound = 2 * (hi - lo) / kSteps[0] + 1000;
+  // Also a bound on the count, whatever the width: far from the origin a step may not move the
+  // line at all.
+  const double bound = std::fmin(2 * (hi - lo) / kSteps[0] + 1000, kMostTrials);
   Search r;
   int level = 0, previous = 0;
   for (; r.trials < bound; ++r.trials) {

@@ -5,6 +5,7 @@
 #include "drawing/command_support.h"
 #include "drawing/commands.h"
 #include "drawing/undo.h"
+#include "jobs/coordinate_limit.h"
 #include "text/number.h"
 
 namespace zenko::drawing {
@@ -20,8 +21,17 @@ double fieldValue(const platform::Control& f) {
 
 // Stores the moved tables, refits the view and reports. The undo record takes the state before
 // the move only once the move is stored, so a failed store leaves the last record as it was.
-void finishPlane(SXEDIOOUONHS& s, const platform::UndoRecord& u, const PointsTable& points,
-                 const LinesTable& lines, const std::string& message) {
+// A move that would carry a point beyond the coordinates the drawing holds is refused; a point
+// already beyond (an old file's) does not stop the others.
+void finishPlane(SXEDIOOUONHS& s, const platform::UndoRecord& u, const PointsTable& before,
+                 const PointsTable& points, const LinesTable& lines, const std::string& message) {
+  for (int k = 1; k <= points.N; ++k)
+    if (inRange(before[k].X.num(), before[k].Y.num()) &&
+        !inRange(points[k].X.num(), points[k].Y.num())) {
+      s.refuseInput();
+      s.Label8.caption = kMsgFarCoordinate;
+      return;
+    }
   if (!storeDrawing(s, points, lines)) return;
   s.UNDO() = u;
   s.REPAINT();
@@ -33,6 +43,7 @@ void newXAxis(SXEDIOOUONHS& s) {
   PointsTable points;
   LinesTable lines;
   if (!loadDrawing(s, points, lines)) return;
+  const PointsTable before = points;
   int P = typedPoint(s.Text1, points.N), Q = typedPoint(s.Text2, points.N);
   platform::UndoRecord u = s.UNDO();
   double D = P && Q ? std::hypot(points[Q].X.num() - points[P].X.num(),
@@ -42,7 +53,7 @@ void newXAxis(SXEDIOOUONHS& s) {
     s.refuseInput();
     return;
   }
-  finishPlane(s, u, points, lines,
+  finishPlane(s, u, before, points, lines,
               "ΤΟ ΠΡΟΓΡΑΜΜΑ ΑΛΛΑΞΕ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΟΛΩΝ ΤΩΝ ΣΗΜΕΙΩΝ ΣΥΜΦΩΝΑ ΜΕ ΤΟΝ ΝΕΟ ΑΞΟΝΑ  Χ  "
               "ΜΕ ΑΡΧΗ ΤΟ ΣΗΜΕΙΟ  " +
                   Str(num(s.EISAGVGH().PRVTO)) + "  ΚΑΙ ΦΟΡΑ ΠΡΟΣ ΤΟ ΣΗΜΕΙΟ  " +
@@ -53,6 +64,7 @@ void shiftAxes(SXEDIOOUONHS& s) {
   PointsTable points;
   LinesTable lines;
   if (!loadDrawing(s, points, lines)) return;
+  const PointsTable before = points;
   platform::UndoRecord u = s.UNDO();
   if (!writePlaneUndo(u, points, lines)) {
     s.refuseInput();
@@ -63,7 +75,7 @@ void shiftAxes(SXEDIOOUONHS& s) {
     points[k].X = jobs::Field::number(points[k].X.num() - b);
     points[k].Y = jobs::Field::number(points[k].Y.num() - a);
   }
-  finishPlane(s, u, points, lines,
+  finishPlane(s, u, before, points, lines,
               "ΤΟ ΠΡΟΓΡΑΜΜΑ ΑΛΛΑΞΕ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΟΛΩΝ ΤΩΝ ΣΗΜΕΙΩΝ ΒΑΣΕΙ ΤΩΝ ΜΕΤΑΤΟΠΙΣΕΩΝ ΤΩΝ "
               "ΑΞΟΝΩΝ ΠΟΥ ΔΟΘΗΚΑΝ  TOY AXONA  X  KATA  " +
                   Str(a) + "  ΚΑΙ ΤΟΥ ΑΞΟΝΑ  Υ  ΚΑΤΑ  " + Str(b));
@@ -73,6 +85,7 @@ void turnAxes(SXEDIOOUONHS& s) {
   PointsTable points;
   LinesTable lines;
   if (!loadDrawing(s, points, lines)) return;
+  const PointsTable before = points;
   const double g = text::numberOr0(s.Text1.text);
   platform::UndoRecord u = s.UNDO();
   if (g > 400 || g == 0 || !writePlaneUndo(u, points, lines)) {
@@ -85,7 +98,7 @@ void turnAxes(SXEDIOOUONHS& s) {
     points[k].X = jobs::Field::number(X * c - Y * sn);
     points[k].Y = jobs::Field::number(X * sn + Y * c);
   }
-  finishPlane(s, u, points, lines,
+  finishPlane(s, u, before, points, lines,
               "ΤΟ ΠΡΟΓΡΑΜΜΑ ΑΛΛΑΞΕ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΟΛΩΝ ΤΩΝ ΣΗΜΕΙΩΝ ΒΑΣΕΙ ΤΗΣ ΣΤΡΟΦΗΣ ΤΩΝ ΑΞΟΝΩΝ "
               "ΠΟΥ ΔΟΘΗΚΕ  ΚΑΤΑ  " +
                   Str(g) + "  grand");
@@ -99,6 +112,7 @@ void fitCoordinates(SXEDIOOUONHS& s) {
   PointsTable points;
   LinesTable lines;
   if (!loadDrawing(s, points, lines)) return;
+  const PointsTable before = points;
   const int P = typedPoint(s.Text1, points.N);
   const double X = fieldValue(s.Text3), Y = fieldValue(s.Text4);
   if (P == 0) {
@@ -121,7 +135,7 @@ void fitCoordinates(SXEDIOOUONHS& s) {
     s.refuseInput();
     return;
   }
-  finishPlane(s, u, points, lines,
+  finishPlane(s, u, before, points, lines,
               "ΤΟ ΠΡΟΓΡΑΜΜΑ ΑΛΛΑΞΕ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΟΛΩΝ ΤΩΝ ΣΗΜΕΙΩΝ ΣΥΜΦΩΝΑ ΜΕ ΤΗΝ ΠΡΟΣΑΡΜΟΓΗ "
               "ΤΟΥΣ ΣΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΤΩΝ ΣΗΜΕΙΩΝ ΠΟΥ ΔΟΘΗΚΑΝ");
 }
@@ -145,8 +159,16 @@ void heightDatum(SXEDIOOUONHS& s) {
     return;
   }
   const double d = points[P].Z.num() - h;
-  for (int k = 1; k <= points.N; ++k)
-    if (!points[k].Z.isText("OXI")) points[k].Z = jobs::Field::number(points[k].Z.num() - d);
+  for (int k = 1; k <= points.N; ++k) {
+    if (points[k].Z.isText("OXI")) continue;
+    const double z = points[k].Z.num();
+    if (jobs::coordinateInRange(z) && !jobs::coordinateInRange(z - d)) {
+      s.refuseInput();
+      s.Label8.caption = kMsgFarCoordinate;
+      return;
+    }
+    points[k].Z = jobs::Field::number(z - d);
+  }
   if (!storeDrawing(s, points, lines)) return;
   s.RESETPROMPT();
   s.Label8.caption =
@@ -163,6 +185,11 @@ void pointHeight(SXEDIOOUONHS& s) {
     const int P = typedPoint(s.Text1, points.N);
     double h = 0;
     if (P != 0 && typedHeight(s, h)) {
+      if (!jobs::coordinateInRange(h)) {
+        s.refuseInput();
+        s.Label8.caption = kMsgFarCoordinate;
+        return;
+      }
       points[P].Z = jobs::Field::number(h);
       if (storeDrawing(s, points, lines)) setUndoEnabled(s, false);
     }

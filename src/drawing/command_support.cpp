@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "drawing/undo.h"
+#include "jobs/coordinate_limit.h"
 #include "text/number.h"
 
 namespace zenko::drawing {
@@ -32,7 +34,23 @@ bool storeDrawing(SXEDIOOUONHS& s, const PointsTable& points, const LinesTable& 
 }
 
 void setUndoEnabled(SXEDIOOUONHS& s, bool on) {
+  if (on) {
+    // The record belongs to this job and to the drawing as the command left it.
+    PointsTable points;
+    LinesTable lines;
+    if (readDrawing(s.job(), points, lines)) {
+      s.UNDO().job = s.jobKey();
+      s.UNDO().tables = drawingFingerprint(points, lines);
+    } else {
+      on = false;
+    }
+  }
+  s.undoOffered = on;
   if (platform::Control* u = s.control("UNDO")) u->enabled = on;
+}
+
+bool inRange(double x, double y) {
+  return jobs::coordinateInRange(x) && jobs::coordinateInRange(y);
 }
 
 jobs::Field currentColour(const SXEDIOOUONHS& s) {

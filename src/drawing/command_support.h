@@ -22,7 +22,15 @@ int typedPoint(const platform::Control& field, int N);
 bool loadDrawing(SXEDIOOUONHS& s, PointsTable& points, LinesTable& lines);
 bool storeDrawing(SXEDIOOUONHS& s, const PointsTable& points, const LinesTable& lines);
 
+// On: the command that wrote the undo record has completed and stored; the record is offered
+// for the drawing as it now stands in this job.
 void setUndoEnabled(SXEDIOOUONHS& s, bool on);
+
+// Coordinates the drawing holds sensibly; a command whose result lies beyond is refused with
+// this message.
+bool inRange(double x, double y);
+inline constexpr char kMsgFarCoordinate[] =
+    "ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΠΕΡΑ ΑΠΟ 1000000000 ΜΕΤΡΑ ΔΕΝ ΓΙΝΟΝΤΑΙ ΔΕΚΤΕΣ: Η ΕΝΤΟΛΗ ΑΚΥΡΩΘΗΚΕ";
 
 // The colour option selected, tested in the program's order; empty when none is.
 jobs::Field currentColour(const SXEDIOOUONHS& s);

@@ -28,12 +28,17 @@ void SXEDIOOUONHS::REDRAW() {
   const Window now = windowOf(e);
   const int W = canvas_->width(), H = canvas_->height();
   Window w;
-  const std::string& key = e.BUTTONCLICK;
+  const std::string key = e.BUTTONCLICK;
   bool store = true;
-  if (key == "ZOOM") {
+  if (e.windowJob != jobKey()) {
+    // The window and the key were set in another job: this one opens as at first, on its
+    // whole drawing, and no zoom, drag or undo of that job is taken up here later.
+    e.BUTTONCLICK.clear();
+    w = EXTENTS(points, lines);
+  } else if (key == "ZOOM") {
     int p = static_cast<int>(text::roundHalfEven(num(e.PRVTO)));
     double D = num(e.DEYTERO);
-    // The key outlives the job it was given for: a point this job lacks shows everything.
+    // A point the drawing no longer holds (solved anew since) shows everything.
     if (p >= 1 && p <= points.N) {
       double X = points[p].X.num(), Y = points[p].Y.num();
       w = {X - D, X + D, Y - D, Y + D};
@@ -50,13 +55,16 @@ void SXEDIOOUONHS::REDRAW() {
   } else {
     w = EXTENTS(points, lines);
   }
-  if (store) storeWindow(e, w);
+  if (store) {
+    storeWindow(e, w);
+    e.windowJob = jobKey();
+  }
   drawTables(points, lines);
 }
 
 void SXEDIOOUONHS::drawTables(PointsTable& points, LinesTable& lines) {
   auto& e = EISAGVGH();
-  platform::Canvas& c = *canvas_;
+  platform::Canvas& c = surface();
   const View v = view();
   auto pointNo = [&](const jobs::Field& f) {
     double n = f.num();
@@ -100,7 +108,7 @@ void SXEDIOOUONHS::FLASHLAST() {
   if (!points || points->N < 1) return;
   const View v = view();
   const PointRecord& p = (*points)[points->N];
-  canvas_->flash(v.sx(p.X.num()), v.sy(p.Y.num()));
+  surface().flash(v.sx(p.X.num()), v.sy(p.Y.num()));
 }
 
 }  // namespace zenko::drawing

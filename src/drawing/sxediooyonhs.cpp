@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <variant>
 
+#include "drawing/undo.h"
 #include "jobs/epiloges.h"
 #include "text/number.h"
 
@@ -254,12 +255,28 @@ SXEDIOOUONHS::SXEDIOOUONHS(platform::Desktop& d)
   LabelXY.foreColour = 128 * 65536;
 
   canvas_ = d.makeCanvas(width, height);
+  area_ = std::make_unique<AreaCanvas>(*canvas_);
+  // The drawing may use the surface right of the tool panel and below the two bars; the bars
+  // and the panel are laid over the surface and would cover (or be covered by) what lands there.
+  int panelRight = 0, barsBottom = 0;
+  for (const Control* c : controls()) {
+    if (c->container) continue;
+    if (c == &EPIKOINVNIA || c == &PLHROFORIES)
+      barsBottom = std::max(barsBottom, c->top + c->height);
+    else if (c != &LabelXY)
+      panelRight = std::max(panelRight, c->left + c->width);
+  }
+  area_->setFree(panelRight, barsBottom);
   canvas_->clear(0xFFFFFF);
   RESETPROMPT();
 }
 
 jobs::JobRef SXEDIOOUONHS::job() const {
   return jobs::JobRef{desktop().state.root, desktop().state.jobName};
+}
+
+std::string SXEDIOOUONHS::jobKey() const {
+  return desktop().state.root + '\n' + desktop().state.jobName;
 }
 
 Control* SXEDIOOUONHS::field(int i) {
@@ -389,7 +406,11 @@ bool SXEDIOOUONHS::closeBox() {
 void SXEDIOOUONHS::activate() {
   // The surface still holds the last drawing when the screen was only hidden.
   canvas_->clear(0xFFFFFF);
+  // The pointer has not been over this drawing yet.
+  LabelXY.caption.clear();
   REDRAW();
+  // An undo offered in another job, or before the drawing was rewritten, is not offered here.
+  if (Control* u = control("UNDO")) u->enabled = undoOffered && undoFits(*this);
 }
 
 void SXEDIOOUONHS::resized(int w, int h) {
@@ -402,6 +423,10 @@ void SXEDIOOUONHS::resized(int w, int h) {
   PLHROFORIES.width = std::max(16930, w);
   Label8.width = PLHROFORIES.width - 230;
   // A new size shows the same window again; the prompt stays as it is.
+  redrawInPlace();
+}
+
+void SXEDIOOUONHS::redrawInPlace() {
   canvas_->clear(0xFFFFFF);
   PointsTable points;
   LinesTable lines;
@@ -444,7 +469,7 @@ void SXEDIOOUONHS::hover(Control& c) {
 
 void SXEDIOOUONHS::showGround(int x, int y) {
   View v = view();
-  if (x < 3500 || y < 1600 || x > canvas_->width() - 500 || y > canvas_->height() - 500) {
+  if (!drawingArea(canvas_->width(), canvas_->height()).holds(x, y)) {
     LabelXY.caption.clear();
     return;
   }

@@ -32,11 +32,13 @@ class SXEDIOOUONHS : public platform::Form {
   void resized(int width, int height) override;
   void dumpExtra(std::ostream& out) const override;
 
-  // What the commands work with.
-  platform::Canvas& surface() { return *canvas_; }
+  // What the commands work with: the surface cut to the drawing area.
+  platform::Canvas& surface() { return *area_; }
   platform::EditorState& EISAGVGH() { return desktop().state.EISAGVGH; }
   platform::UndoRecord& UNDO() { return desktop().state.UNDO; }
   jobs::JobRef job() const;
+  // The current job as the editor's records name it.
+  std::string jobKey() const;
   platform::Control* field(int i);        // Text1 ... Text4
   platform::Control* promptLabel(int i);  // Label1 ... Label7
   View view() const;
@@ -50,6 +52,13 @@ class SXEDIOOUONHS : public platform::Form {
   void REDRAW();
   void REPAINT();
   void FLASHLAST();
+  // The drawing again in the window in force, the prompt bar left as it is: what a command
+  // drew and did not store goes.
+  void redrawInPlace();
+
+  // Whether a command has offered its undo on this screen (the button's state before the job
+  // is considered); the button is enabled only while the record also fits the drawing.
+  bool undoOffered = false;
 
  private:
   void exitToOptions();
@@ -62,6 +71,7 @@ class SXEDIOOUONHS : public platform::Form {
 
   std::vector<std::unique_ptr<platform::Control>> panel_;  // frames and their buttons
   std::unique_ptr<platform::Canvas> canvas_;
+  std::unique_ptr<AreaCanvas> area_;
 };
 
 }  // namespace zenko::drawing

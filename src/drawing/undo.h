@@ -2,6 +2,8 @@
 // The rigid two-point fit, the one-step undo and the renumbering, as operations over the
 // drawing tables and the undo record, so that every command that writes the record shares them.
 
+#include <cstdint>
+
 #include "drawing/drawing_tables.h"
 #include "platform/editor_state.h"
 
@@ -17,6 +19,18 @@ bool fitTwoPoints(PointsTable& points, int A, double XA, double YA, int B, doubl
 // The record a plane command writes before it moves the points: the counts, point 1 and the
 // point farthest from it. False, and nothing written, for fewer than two points.
 bool writePlaneUndo(platform::UndoRecord& u, const PointsTable& points, const LinesTable& lines);
+
+// What an undo record is checked against: every field of both tables but the label places,
+// which each redraw chooses afresh.
+std::uint64_t drawingFingerprint(const PointsTable& points, const LinesTable& lines);
+
+// The record of a construction, written before it appends to the tables given (as loaded):
+// their counts, no move, and this job and drawing as the ones it belongs to.
+void writeUndo(SXEDIOOUONHS& s, const PointsTable& points, const LinesTable& lines);
+
+// The record was written in the current job and the drawing is still the one it was left for.
+bool undoFits(SXEDIOOUONHS& s);
+bool undoFits(SXEDIOOUONHS& s, const PointsTable& points, const LinesTable& lines);
 
 // The tables as they were before the command that wrote the record: the coordinates fitted
 // back when it moved them, the counts cut back.

@@ -1,6 +1,7 @@
 // One-step undo and the renumbering of the points.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "drawing/command_support.h"
 #include "drawing/commands.h"
@@ -9,6 +10,11 @@
 namespace zenko::drawing {
 
 using platform::num;
+
+namespace {
+constexpr char kMsgUndoElsewhere[] =
+    "Η ΑΝΑΙΡΕΣΗ ΔΕΝ ΕΓΙΝΕ: ΤΟ ΣΧΕΔΙΟ ΔΕΝ ΕΙΝΑΙ ΑΥΤΟ ΣΤΟ ΟΠΟΙΟ ΕΓΙΝΕ Η ΤΕΛΕΥΤΑΙΑ ΕΝΤΟΛΗ";
+}  // namespace
 
 bool fitTwoPoints(PointsTable& points, int A, double XA, double YA, int B, double XB, double YB) {
   if (A < 1 || A > points.N || B < 1 || B > points.N || A == B) return false;
@@ -55,6 +61,59 @@ bool writePlaneUndo(platform::UndoRecord& u, const PointsTable& points, const Li
   u.XBSHM = points[far].X.num();
   u.YBSHM = points[far].Y.num();
   return true;
+}
+
+std::uint64_t drawingFingerprint(const PointsTable& points, const LinesTable& lines) {
+  // FNV-1a over the kind and text of each field, with a separator after each.
+  std::uint64_t h = 14695981039346656037ull;
+  auto byte = [&](unsigned char b) {
+    h ^= b;
+    h *= 1099511628211ull;
+  };
+  auto field = [&](const jobs::Field& f) {
+    byte(static_cast<unsigned char>(f.kind()));
+    for (char ch : f.raw()) byte(static_cast<unsigned char>(ch));
+    byte(0);
+  };
+  auto count = [&](int n) {
+    for (char ch : std::to_string(n)) byte(static_cast<unsigned char>(ch));
+    byte(0);
+  };
+  count(points.N);
+  for (int k = 1; k <= points.N; ++k) {
+    const PointRecord& p = points[k];
+    for (const jobs::Field* f : {&p.X, &p.Y, &p.Z, &p.reserved4, &p.STATUS, &p.reserved7,
+                                 &p.reserved8})
+      field(*f);
+  }
+  count(lines.M);
+  for (int k = 1; k <= lines.M; ++k) {
+    const LineRecord& l = lines[k];
+    for (const jobs::Field* f : {&l.START, &l.END, &l.COLOUR, &l.STATUS, &l.reserved5,
+                                 &l.reserved6})
+      field(*f);
+  }
+  return h;
+}
+
+void writeUndo(SXEDIOOUONHS& s, const PointsTable& points, const LinesTable& lines) {
+  auto& u = s.UNDO();
+  u.ARSPR = points.N;
+  u.AREPR = lines.M;
+  u.ASHM = 0;
+  u.job = s.jobKey();
+  u.tables = drawingFingerprint(points, lines);
+}
+
+bool undoFits(SXEDIOOUONHS& s, const PointsTable& points, const LinesTable& lines) {
+  const auto& u = s.UNDO();
+  return u.job == s.jobKey() && u.tables && *u.tables == drawingFingerprint(points, lines);
+}
+
+bool undoFits(SXEDIOOUONHS& s) {
+  PointsTable points;
+  LinesTable lines;
+  return readDrawing(s.job(), points, lines).ok() && undoFits(s, points, lines);
 }
 
 void undoTables(const platform::UndoRecord& u, PointsTable& points, LinesTable& lines) {
@@ -115,8 +174,14 @@ void UNDOLAST(SXEDIOOUONHS& s) {
   PointsTable points;
   LinesTable lines;
   if (loadDrawing(s, points, lines)) {
-    undoTables(s.UNDO(), points, lines);
-    if (storeDrawing(s, points, lines)) s.REPAINT();
+    if (!undoFits(s, points, lines)) {
+      // Made in another job, or the drawing was rewritten since: cutting it back would cut
+      // the wrong drawing.
+      s.Label8.caption = kMsgUndoElsewhere;
+    } else {
+      undoTables(s.UNDO(), points, lines);
+      if (storeDrawing(s, points, lines)) s.REPAINT();
+    }
   }
   setUndoEnabled(s, false);
 }

@@ -1,12 +1,141 @@
 #include "drawing/view.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+
+#include "jobs/coordinate_limit.h"
 
 namespace zenko::drawing {
 
 using platform::num;
+
+Area drawingArea(int W, int H) {
+  return {3500, 1600, W - 500.0, H - 500.0};
+}
+
+namespace {
+
+bool finite(std::initializer_list<double> v) {
+  for (double d : v)
+    if (!std::isfinite(d)) return false;
+  return true;
+}
+
+// Liang-Barsky: cuts the segment to the area; false when nothing of it is inside.
+bool clipTo(const Area& a, double& x1, double& y1, double& x2, double& y2) {
+  double t0 = 0, t1 = 1;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - a.left, a.right - x1, y1 - a.top, a.bottom - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, r);
+    else
+      t1 = std::min(t1, r);
+    if (t0 > t1) return false;
+  }
+  const double ox = x1, oy = y1;
+  if (t0 > 0) {
+    x1 = ox + t0 * dx;
+    y1 = oy + t0 * dy;
+  }
+  if (t1 < 1) {
+    x2 = ox + t1 * dx;
+    y2 = oy + t1 * dy;
+  }
+  // Rounding at the cut must not step over the edge.
+  x1 = std::clamp(x1, a.left, a.right);
+  x2 = std::clamp(x2, a.left, a.right);
+  y1 = std::clamp(y1, a.top, a.bottom);
+  y2 = std::clamp(y2, a.top, a.bottom);
+  return true;
+}
+
+// The middle of the pixel p, in twips.
+double pixelMiddle(double p) {
+  return p * platform::kTwipsPerPixel + platform::kTwipsPerPixel / 2.0;
+}
+
+}  // namespace
+
+void AreaCanvas::line(double x1, double y1, double x2, double y2, int colour) {
+  if (!finite({x1, y1, x2, y2}) || !clipTo(area(), x1, y1, x2, y2)) return;
+  c_.line(x1, y1, x2, y2, colour);
+}
+
+void AreaCanvas::circle(double cx, double cy, double r, int colour) {
+  if (!finite({cx, cy, r})) return;
+  const Area a = area();
+  // The pixels the surface's rasteriser sets: a ring of `rad` pixels about the centre's pixel.
+  const double x0 = std::floor(cx / platform::kTwipsPerPixel);
+  const double y0 = std::floor(cy / platform::kTwipsPerPixel);
+  const double rad = std::round(std::abs(r) / platform::kTwipsPerPixel);
+  const double west = pixelMiddle(x0 - rad), east = pixelMiddle(x0 + rad);
+  const double north = pixelMiddle(y0 - rad), south = pixelMiddle(y0 + rad);
+  if (a.holds(west, north) && a.holds(east, south)) return c_.circle(cx, cy, r, colour);
+  if (east < a.left || west > a.right || south < a.top || north > a.bottom) return;
+  // Cut by an edge: the same midpoint ring, pixel by pixel, only inside. The marks are a few
+  // pixels wide; a ring larger than any surface has nothing to show that a mark would need.
+  if (rad > 100000) return;
+  const int R = static_cast<int>(rad);
+  int x = R, y = 0, err = 1 - R;
+  while (x >= y) {
+    const int pts[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
+    for (const auto& p : pts) {
+      const double px = pixelMiddle(x0 + p[0]), py = pixelMiddle(y0 + p[1]);
+      if (a.holds(px, py)) c_.pset(px, py, colour);
+    }
+    ++y;
+    if (err < 0) {
+      err += 2 * y + 1;
+    } else {
+      --x;
+      err += 2 * (y - x) + 1;
+    }
+  }
+}
+
+void AreaCanvas::pset(double x, double y, int colour) {
+  if (finite({x, y}) && area().holds(x, y)) c_.pset(x, y, colour);
+}
+
+TextBox textBox(double x, double y, const std::string& s, const platform::Font& font) {
+  const double em = (font.size > 0 ? font.size : 10) * 20;  // twips
+  size_t chars = 0;
+  for (unsigned char ch : s)
+    if ((ch & 0xC0) != 0x80) ++chars;
+  std::string name = font.name;
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  // A fixed pitch of 0.602 em gives the label box of the number font; other faces are given
+  // room for their widest capitals.
+  const double pitch = name.find("COURIER") != std::string::npos ? 0.602 : 0.7;
+  const double w = std::floor(0.5 + pitch * em * static_cast<double>(chars));
+  return {x, y + 0.2325 * em, x + w, y + 0.8775 * em};
+}
+
+void AreaCanvas::text(double x, double y, const std::string& s, const platform::Font& font,
+                      int colour) {
+  if (!finite({x, y})) return;
+  const TextBox b = textBox(x, y, s, font);
+  const Area a = area();
+  if (a.holds(b.left, b.top) && a.holds(b.right, b.bottom)) c_.text(x, y, s, font, colour);
+}
+
+int AreaCanvas::point(double x, double y) const {
+  return finite({x, y}) && area().holds(x, y) ? c_.point(x, y) : platform::kOutside;
+}
+
+void AreaCanvas::flash(double x, double y) {
+  if (finite({x, y}) && area().holds(x, y)) c_.flash(x, y);
+}
 
 const platform::Font& numberFont() {
   static const platform::Font f{"COURIER NEW", 10, true};
@@ -60,6 +189,7 @@ Window EXTENTS(const PointsTable& points, const LinesTable& lines) {
   Window w{100000000, -100000000, 100000000, -100000000};
   auto widen = [&](const PointRecord& p) {
     double x = p.X.num(), y = p.Y.num();
+    if (!jobs::coordinateInRange(x) || !jobs::coordinateInRange(y)) return;
     w.XMAX = std::max(w.XMAX, x);
     w.XMIN = std::min(w.XMIN, x);
     w.YMAX = std::max(w.YMAX, y);
@@ -76,6 +206,21 @@ Window EXTENTS(const PointsTable& points, const LinesTable& lines) {
   }
   return w;
 }
+
+namespace {
+
+// A square or oblong window about (cx, cy) with half-sizes hx, hy, kept within the coordinates
+// the drawing holds: repeated drags can neither grow it without end nor carry it away.
+Window keepInRange(double cx, double cy, double hx, double hy) {
+  const double far = jobs::kMaxCoordinate;
+  if (!std::isfinite(hx) || hx > far) hx = far;
+  if (!std::isfinite(hy) || hy > far) hy = far;
+  cx = std::isfinite(cx) ? std::clamp(cx, -far, far) : 0;
+  cy = std::isfinite(cy) ? std::clamp(cy, -far, far) : 0;
+  return {cx - hx, cx + hx, cy - hy, cy + hy};
+}
+
+}  // namespace
 
 Window dragZoom(const Window& w, int W, int H, double xd, double yd, double xu, double yu) {
   double m = std::min((w.XMAX - w.XMIN) / 2, (w.YMAX - w.YMIN) / 2);
@@ -95,13 +240,21 @@ Window dragZoom(const Window& w, int W, int H, double xd, double yd, double xu, 
   double h = m - 0.3 * s * (d + m);
   // A long zoom-in drag would empty the window or turn it inside out: at most tenfold a drag.
   h = std::max(h, m / 10);
-  return {cx - h, cx + h, cy - h, cy + h};
+  h = std::max(h, std::min(m, kMinDragHalf));
+  return keepInRange(cx, cy, h, h);
 }
 
 Window pan(const Window& w, int W, int H, double xd, double yd, double xu, double yu) {
   View v = VIEWSCALE(w, W, H);
   double dX = v.groundX(xu) - v.groundX(xd), dY = v.groundY(yu) - v.groundY(yd);
-  return {w.XMIN - dX, w.XMAX - dX, w.YMIN - dY, w.YMAX - dY};
+  if (!std::isfinite(dX)) dX = 0;
+  if (!std::isfinite(dY)) dY = 0;
+  Window moved{w.XMIN - dX, w.XMAX - dX, w.YMIN - dY, w.YMAX - dY};
+  const double far = jobs::kMaxCoordinate;
+  if (std::abs(moved.XMIN + moved.XMAX) / 2 <= far && std::abs(moved.YMIN + moved.YMAX) / 2 <= far)
+    return moved;
+  return keepInRange((moved.XMIN + moved.XMAX) / 2, (moved.YMIN + moved.YMAX) / 2,
+                     (moved.XMAX - moved.XMIN) / 2, (moved.YMAX - moved.YMIN) / 2);
 }
 
 void TRIMLINE(platform::Canvas& c, double x1, double y1, double x2, double y2, int colour,
@@ -155,6 +308,8 @@ LabelBox labelBox(int number, int code, double sx, double sy) {
 }
 
 int background(const platform::Canvas& c) {
+  // Read on the surface itself: (5, 5) lies outside the drawing area.
+  if (const auto* a = dynamic_cast<const AreaCanvas*>(&c)) return a->surface().point(5, 5);
   return c.point(5, 5);
 }
 
@@ -165,10 +320,13 @@ int LABELPOS(const platform::Canvas& c, int number, double sx, double sy) {
     LabelBox b = labelBox(number, code, sx, sy);
     int count = 0;
     double mx = b.left + b.w / 2, my = b.top + b.h / 2;
-    for (double y = b.top - 5; y <= b.top + b.h + 5; y += 4)
-      if (c.point(mx, y) != bg) ++count;
-    for (double x = b.left - 5; x <= b.left + b.w + 5; x += 4)
-      if (c.point(x, my) != bg) ++count;
+    // Counted in steps, not by moving a coordinate: far from the origin adding 4 twips changes
+    // nothing, and the walk would never end.
+    const int down = static_cast<int>((b.h + 10) / 4), across = static_cast<int>((b.w + 10) / 4);
+    for (int i = 0; i <= down; ++i)
+      if (c.point(mx, b.top - 5 + 4.0 * i) != bg) ++count;
+    for (int i = 0; i <= across; ++i)
+      if (c.point(b.left - 5 + 4.0 * i, my) != bg) ++count;
     if (count < fewest) {
       fewest = count;
       best = code;

@@ -19,6 +19,8 @@ inline constexpr int kDesignWidth = 16875;
 inline constexpr int kDesignHeight = 12345;
 // The smallest window the view shows: a single point or one spot has no size of its own.
 inline constexpr double kMinWindow = 1.0;
+// The smallest half-size a drag zoom goes down to from a larger window.
+inline constexpr double kMinDragHalf = 0.001;
 
 const platform::Font& numberFont();  // "COURIER NEW" bold 10
 
@@ -38,12 +40,62 @@ struct View {
   double groundY(double y) const { return (3200 + AH - OY - y) / S + YMIN; }
 };
 
+// A rectangle of the surface, in twips, edges included.
+struct Area {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool holds(double x, double y) const {
+    return x >= left && x <= right && y >= top && y <= bottom;
+  }
+};
+// Where VIEWSCALE puts the window on a surface W x H twips.
+Area drawingArea(int W, int H);
+
+// The editor's surface as every drawing routine sees it: the part the bars and the tool panel
+// leave free, from (left, top) to the surface's far edges. What falls outside is cut off
+// (lines) or left out (points, circles' pixels, texts that do not fit), and reads back as
+// outside, so a label is never placed there. Clearing and the size are the surface's.
+class AreaCanvas : public platform::Canvas {
+ public:
+  explicit AreaCanvas(platform::Canvas& surface) : c_(surface) {}
+  platform::Canvas& surface() const { return c_; }
+  void setFree(double left, double top) {
+    left_ = left;
+    top_ = top;
+  }
+  Area area() const { return {left_, top_, c_.width() - 1e-9, c_.height() - 1e-9}; }
+
+  int width() const override { return c_.width(); }
+  int height() const override { return c_.height(); }
+  void resize(int widthTwips, int heightTwips) override { c_.resize(widthTwips, heightTwips); }
+  void clear(int colour) override { c_.clear(colour); }
+  void line(double x1, double y1, double x2, double y2, int colour) override;
+  void circle(double cx, double cy, double r, int colour) override;
+  void pset(double x, double y, int colour) override;
+  void text(double x, double y, const std::string& s, const platform::Font& font,
+            int colour) override;
+  int point(double x, double y) const override;
+  void flash(double x, double y) override;
+
+ private:
+  platform::Canvas& c_;
+  double left_ = 0, top_ = 0;
+};
+
+// The place a text takes, from its top left corner, its font size and its characters: the box
+// the label places use for the number font, scaled by the size.
+struct TextBox {
+  double left, top, right, bottom;
+};
+TextBox textBox(double x, double y, const std::string& s, const platform::Font& font);
+
 // W, H: the size of the editor's surface in twips.
 View VIEWSCALE(const Window& w, int W, int H);
-// The bounding box of the live points and the ends of the live lines.
+// The bounding box of the live points and the ends of the live lines; a coordinate beyond what
+// the drawing holds (an old file's) is left out, so the rest of the drawing stays in sight.
 Window EXTENTS(const PointsTable& points, const LinesTable& lines);
 
 // The drag zoom and the pan, from the window in force and the press and release positions.
+// Neither takes the window beyond the coordinates the drawing holds.
 Window dragZoom(const Window& w, int W, int H, double xd, double yd, double xu, double yu);
 Window pan(const Window& w, int W, int H, double xd, double yd, double xu, double yu);
 

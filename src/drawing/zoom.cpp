@@ -1,10 +1,13 @@
 // Zoom and pan: the four commands of the tools frame that change the view window.
+#include "drawing/command_support.h"
 #include "drawing/commands.h"
 #include "drawing/sxediooyonhs.h"
 #include "text/number.h"
 
 namespace zenko::drawing {
 namespace {
+
+using platform::num;
 
 void widenRadius(SXEDIOOUONHS& s) {
   s.Text2.width = 800;
@@ -21,13 +24,21 @@ void zoomWindow(SXEDIOOUONHS& s) {
   }
   auto points = READPOINTS(s.job());
   int N = points ? points->N : 0;
+  bool far = false;
   if (P >= 1 && P <= N && D >= 0.5) {
-    s.REPAINT();
-    return;
+    const PointRecord& c = (*points)[static_cast<int>(text::roundHalfEven(num(e.PRVTO)))];
+    const double X = c.X.num(), Y = c.Y.num(), R = num(e.DEYTERO);
+    // A window beyond the coordinates the drawing holds has no sensible scale.
+    far = !inRange(X - R, Y - R) || !inRange(X + R, Y + R);
+    if (!far) {
+      s.REPAINT();
+      return;
+    }
   }
   s.Text1.text.clear();
   s.Text2.text.clear();
   s.desktop().setFocus(s.Text1);
+  if (far) s.Label8.caption = kMsgFarCoordinate;
 }
 
 void repaint(SXEDIOOUONHS& s) {

@@ -2,6 +2,7 @@
 // The drawing editor's records: they live while the program runs, beside the other global
 // state, so leaving the editor, its close box and another job keep them.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,10 +22,17 @@ struct EditorState {  // EISAGVGH
   Real EMBADO;
   std::string KYKLAKIA;
   Real XDOWN, YDOWN, XUP, YUP;
+  // The job the view window was set in: another job's window shows nothing of this one.
+  std::string windowJob;
 };
 
 struct UndoRecord {  // UNDO
   Real ARSPR, AREPR, ASHM, XASHM, YASHM, BSHM, XBSHM, YBSHM;
+  // The job the record was written in, and the drawing it may be applied to (its fingerprint,
+  // label places left out): a record never reaches another job, nor a drawing rewritten since,
+  // such as by a new solution.
+  std::string job;
+  std::optional<std::uint64_t> tables;
 };
 
 }  // namespace zenko::platform

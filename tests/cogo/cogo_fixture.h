@@ -75,6 +75,15 @@ class Cogo : public drawing::testing::Editor {
     }
   }
 
+  // A window of half-size `half` about point `p`: aids that reach far from the drawing are
+  // then drawn whole inside the drawing area rather than cut at its edges.
+  void zoomOut(int p, double half) {
+    click("ZOOM");
+    type("Text1", std::to_string(p));
+    type("Text2", std::to_string(half));
+    click("OKBUTTON");
+  }
+
   int yellowLines() {
     int n = 0;
     for (const auto& c : canvas().calls) n += c.what == "line" && c.colour == 65535;

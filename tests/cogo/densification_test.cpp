@@ -52,6 +52,7 @@ TEST_F(Cogo, ArcPoints) {
 
 TEST_F(Cogo, ArcPointsResetThePromptAfterARunAndKeepItAfterARefusal) {
   open({{0, 0}, {10, 0}, {0, 10}});
+  zoomOut(1, 20);
   click("TOJO");
   EXPECT_EQ(ed().Label2.left, 3500);
   EXPECT_EQ(ed().Label2.width, 2500);
@@ -81,6 +82,7 @@ TEST_F(Cogo, TemporaryCircleChordsAndNothingStored) {
     int chords;
   };
   open({{0, 0}, {10, 0}});
+  zoomOut(2, 150);
   const auto before = snapshot();
   for (C c : {C{"1", 25}, C{"4", 50}, C{"100", 250}, C{"0,0017", 1}, C{"0,0015", 0}, C{"0", 0},
               C{"-4", 0}}) {

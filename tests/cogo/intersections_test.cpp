@@ -186,6 +186,7 @@ TEST_F(Cogo, CircleCircleIntersection) {
 
 TEST_F(Cogo, CircleCircleThatDoNotMeetDrawBothAndKeepTheSecond) {
   open({{0, 0}, {10, 0}});
+  zoomOut(1, 20);
   runCommand("TOMHKK", {"1", "4", "2", "4"});
   EXPECT_EQ(yellowLines(), 50 + 50);  // Int(sqrt(4) * 25) each
   EXPECT_EQ(points().N, 2);

@@ -103,6 +103,7 @@ TEST_F(Cogo, Trilateration) {
 
 TEST_F(Cogo, TrilaterationDrawsBothCirclesAndKeepsTheSecond) {
   open({{0, 0}, {10, 0}});
+  zoomOut(1, 30);
   runCommand("TRIPLEYRISMOS", {"1", "2", "4", "9"});
   EXPECT_EQ(yellowLines(), 50 + 75);  // Int(sqrt(4) * 25), Int(sqrt(9) * 25)
   EXPECT_EQ(state().PRVTO, 2);

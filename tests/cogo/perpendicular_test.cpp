@@ -81,6 +81,7 @@ TEST_F(Cogo, TangentPoints) {
 
 TEST_F(Cogo, TangentPointsDrawTheCircleAndKeepItsCentreAndRadius) {
   open({{0, 0}, {10, 0}});
+  zoomOut(1, 20);
   runCommand("EFAPTOMENH", {"1", "4", "2"});
   EXPECT_EQ(yellowLines(), 50 + 4);  // the circle, then two aids a point
   EXPECT_EQ(state().PRVTO, 1);

@@ -66,7 +66,7 @@ class Editor : public zenko::testing::Workspace {
   }
   SXEDIOOUONHS& ed() { return d.screen<SXEDIOOUONHS>("SXEDIOOUONHS"); }
   platform::RecordingCanvas& canvas() {
-    return dynamic_cast<platform::RecordingCanvas&>(ed().surface());
+    return dynamic_cast<platform::RecordingCanvas&>(*ed().canvas());
   }
   platform::EditorState& state() { return d.state.EISAGVGH; }
   PointsTable points() { return *READPOINTS(job()); }

@@ -61,7 +61,8 @@ TEST_F(Commands, AngleBetweenTwoLinesClockwiseInGrads) {
 }
 
 TEST_F(Commands, IdentityShowsCoordinatesHeightStateAndMarksThePoint) {
-  open({{10.1234, -5.5}, {0.5, 2}, {3, 3, 0}});
+  // The deleted point lies inside the fit of the live ones, so its number is drawn.
+  open({{10.1234, -5.5}, {0.5, 2}, {3, 1, 0}});
   setHeights({"OXI", "98.4567", ""});
   struct Case {
     const char* p;
@@ -70,7 +71,7 @@ TEST_F(Commands, IdentityShowsCoordinatesHeightStateAndMarksThePoint) {
       {"1", "ΤΑΥΤΟΤΗΤΑ ΣΗΜΕΙΟΥ   1  :   X =  10.123    Y = -5.5    Z = OXI         ΕΝΕΡΓΟ ΣΗΜΕΙΟ"},
       {"2", "ΤΑΥΤΟΤΗΤΑ ΣΗΜΕΙΟΥ   2  :   X =  .5    Y =  2    Z =  98.457         ΕΝΕΡΓΟ ΣΗΜΕΙΟ"},
       {"3",
-       "ΤΑΥΤΟΤΗΤΑ ΣΗΜΕΙΟΥ   3  :   X =  3    Y =  3    Z =          ANEΝΕΡΓΟ (ΔΙΑΓΡΑΜΜΕΝΟ) "
+       "ΤΑΥΤΟΤΗΤΑ ΣΗΜΕΙΟΥ   3  :   X =  3    Y =  1    Z =          ANEΝΕΡΓΟ (ΔΙΑΓΡΑΜΜΕΝΟ) "
        "ΣΗΜΕΙΟ"},
   };
   for (const Case& c : cases) {

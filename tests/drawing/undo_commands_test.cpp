@@ -20,6 +20,8 @@ TEST_F(Commands, UndoCutsTheCountsBackAndKeepsTheView) {
   d.state.UNDO.ARSPR = 2;
   d.state.UNDO.AREPR = 1;
   d.state.UNDO.ASHM = 0;
+  d.state.UNDO.job = e.jobKey();
+  d.state.UNDO.tables = drawingFingerprint(points(), lines());
   e.control("UNDO")->enabled = true;
   click("UNDO");
   EXPECT_EQ(points().N, 2);
