@@ -10,7 +10,7 @@ QFont fontFor(const platform::Font& f) {
       {"Courier New", "Liberation Mono"},
       {"Times New Roman", "Liberation Serif"},
       {"Arial", "Liberation Sans"},
-      {"Tahoma", "DejaVu Sans"},
+      {"Tahoma", "Liberation Sans"},  // nearer Tahoma's widths, for which the screens were laid out
       {"MS Sans Serif", "Liberation Sans"},
   };
   QString face = "Liberation Sans";
