@@ -294,6 +294,14 @@ Status Desktop::mouse(const std::string& screen, MouseAction a, int x, int y) {
   return {};
 }
 
+Status Desktop::wheel(const std::string& screen, int delta, int x, int y) {
+  auto f = inputScreen(screen);
+  if (!f) return f.error();
+  (*f)->wheel(delta, x, y);
+  settle();
+  return {};
+}
+
 Status Desktop::hover(const std::string& screen, const std::string& control) {
   auto c = inputControl(screen, control);
   if (!c) return c.error();

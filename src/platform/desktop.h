@@ -95,6 +95,7 @@ class Desktop {
   // The user puts the focus into a control (a click or Tab in a window).
   Status focusControl(const std::string& screen, const std::string& control);
   Status mouse(const std::string& screen, MouseAction a, int x, int y);
+  Status wheel(const std::string& screen, int delta, int x, int y);
   Status hover(const std::string& screen, const std::string& control);
   // The window got a new size (twips); any shown screen, active or not.
   Status resize(const std::string& screen, int width, int height);

@@ -12,7 +12,8 @@ namespace zenko::platform {
 
 class Desktop;
 
-enum class Key { Esc, Enter };
+// Ctrl+Z and Ctrl+Y (Ctrl+Shift+Z too): the editor's history.
+enum class Key { Esc, Enter, CtrlZ, CtrlY };
 enum class MouseAction { Down, Move, Up };
 enum class Pointer { Default, Cross, Arrow, NoDrop, SizeAll };
 
@@ -52,6 +53,9 @@ class Form {
   // Returning false keeps the screen open (its work could not be saved).
   virtual bool closeBox() { return true; }
   virtual void mouse(MouseAction, int /*x*/, int /*y*/) {}
+  // The mouse wheel over the screen's surface: delta in eighths of a degree (120 a notch,
+  // forward positive), the pointer at x, y.
+  virtual void wheel(int /*delta*/, int /*x*/, int /*y*/) {}
   // The mouse pointer came over a control.
   virtual void hover(Control&) {}
   // The screen's own drawing surface, for the screens that draw on it.

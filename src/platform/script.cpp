@@ -107,6 +107,10 @@ int runScript(Desktop& d, std::istream& in, std::ostream& out, std::ostream& err
         st = ev.key(target, Key::Esc);
       } else if (k == "enter") {
         st = ev.key(target, Key::Enter);
+      } else if (k == "ctrl+z") {
+        st = ev.key(target, Key::CtrlZ);
+      } else if (k == "ctrl+y" || k == "ctrl+shift+z") {
+        st = ev.key(target, Key::CtrlY);
       } else {
         bad("unknown key " + k);
       }
@@ -131,6 +135,15 @@ int runScript(Desktop& d, std::istream& in, std::ostream& out, std::ostream& err
       else if (action != "down") bad("unknown mouse action " + action);
       if (st && (!readInt(xs, x) || !readInt(ys, y))) bad("mouse needs X and Y in twips");
       if (st) st = ev.mouse(target, a, x, y);
+    } else if (verb == "wheel" && !target.empty()) {
+      std::string ds, xs, ys;
+      words >> ds >> xs >> ys;
+      int delta = 0, x = 0, y = 0;
+      if (!readInt(ds, delta) || !readInt(xs, x) || !readInt(ys, y)) {
+        bad("wheel needs DELTA, X and Y in twips");
+      } else {
+        st = ev.wheel(target, delta, x, y);
+      }
     } else if (verb == "dump" && !target.empty()) {
       if (!d.hasScreen(target)) {
         bad("unknown screen " + target);

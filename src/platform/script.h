@@ -37,6 +37,9 @@ class ScriptEvents {
   virtual Status mouse(const std::string& screen, MouseAction a, int x, int y) {
     return d_->mouse(screen, a, x, y);
   }
+  virtual Status wheel(const std::string& screen, int delta, int x, int y) {
+    return d_->wheel(screen, delta, x, y);
+  }
 
  protected:
   Desktop* d_;

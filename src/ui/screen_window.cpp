@@ -16,6 +16,7 @@
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QValidator>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "platform/canvas.h"
@@ -401,6 +402,19 @@ void ScreenWindow::surfaceMouse(QMouseEvent* e, platform::MouseAction a) {
   adapter_->userEvent([&] { return d.mouse(screen, a, x, y); });
 }
 
+void ScreenWindow::wheelEvent(QWheelEvent* e) {
+  if (detached() || !form_->canvas()) return QWidget::wheelEvent(e);
+  QPoint at = e->position().toPoint();
+  if (childAt(at)) return QWidget::wheelEvent(e);  // over a control, not the surface
+  int delta = e->angleDelta().y();
+  if (delta == 0) return;
+  std::string screen = form_->name();
+  auto& d = adapter_->desktop();
+  int x = at.x() * kTwipsPerPixel, y = at.y() * kTwipsPerPixel;
+  adapter_->userEvent([&] { return d.wheel(screen, delta, x, y); });
+  e->accept();
+}
+
 void ScreenWindow::mousePressEvent(QMouseEvent* e) { surfaceMouse(e, platform::MouseAction::Down); }
 void ScreenWindow::mouseMoveEvent(QMouseEvent* e) { surfaceMouse(e, platform::MouseAction::Move); }
 void ScreenWindow::mouseReleaseEvent(QMouseEvent* e) { surfaceMouse(e, platform::MouseAction::Up); }
@@ -480,6 +494,14 @@ bool ScreenWindow::eventFilter(QObject* obj, QEvent* e) {
   auto* k = static_cast<QKeyEvent*>(e);
   auto& d = adapter_->desktop();
   std::string screen = form_->name();
+  // The editor's history keys, wherever the focus is on its screen (a field's own undo would
+  // only take back typing).
+  if (form_->canvas() && (k->modifiers() & Qt::ControlModifier) &&
+      (k->key() == Qt::Key_Z || k->key() == Qt::Key_Y)) {
+    bool redo = k->key() == Qt::Key_Y || (k->modifiers() & Qt::ShiftModifier);
+    adapter_->userEvent([&] { return d.key(screen, redo ? platform::Key::CtrlY : platform::Key::CtrlZ); });
+    return true;
+  }
   if (k->key() == Qt::Key_Escape) {
     adapter_->userEvent([&] { return d.key(screen, platform::Key::Esc); });
     return true;

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QWindow>
@@ -110,8 +111,20 @@ class WindowEvents : public platform::ScriptEvents {
     auto win = window(screen);
     if (!win) return win.error();
     QWidget* target = (*win)->focusWidget() ? (*win)->focusWidget() : *win;
-    if (k == Key::Esc) sendKey(target, Qt::Key_Escape, Qt::NoModifier, "\x1b");
-    else sendKey(target, Qt::Key_Return, Qt::NoModifier, "\r");
+    switch (k) {
+      case Key::Esc:
+        sendKey(target, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+        break;
+      case Key::Enter:
+        sendKey(target, Qt::Key_Return, Qt::NoModifier, "\r");
+        break;
+      case Key::CtrlZ:
+        sendKey(target, Qt::Key_Z, Qt::ControlModifier, "\x1a");
+        break;
+      case Key::CtrlY:
+        sendKey(target, Qt::Key_Y, Qt::ControlModifier, "\x19");
+        break;
+    }
     pump();
     return {};
   }
@@ -152,6 +165,17 @@ class WindowEvents : public platform::ScriptEvents {
       held_ = Qt::NoButton;
       sendMouse(*win, QEvent::MouseButtonRelease, at, held_);
     }
+    pump();
+    return {};
+  }
+
+  Status wheel(const std::string& screen, int delta, int x, int y) override {
+    auto win = window(screen);
+    if (!win) return win.error();
+    QPointF at(x / kTwipsPerPixel, y / kTwipsPerPixel);
+    QWheelEvent e(at, (*win)->mapToGlobal(at), QPoint(), QPoint(0, delta), held_, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(*win, &e);
     pump();
     return {};
   }
