@@ -321,8 +321,8 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
     if (s < 1 || s > V) continue;
     const auto& pts = block.points;
     if (pts.empty()) continue;
-    auto header = [&, station = s](size_t i, Use use, const char* caption) {
-      return check(block.header[i], use, [&] { return stationHeader(station, caption); });
+    auto header = [&, station = s, &head = block.header](size_t i, Use use, const char* caption) {
+      return check(head[i], use, [&] { return stationHeader(station, caption); });
     };
     double ox = 0, oy = 0, ao = 0;
     if (V == 1) {
