@@ -1,5 +1,11 @@
 #include "jobs/catalogue.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "jobs/folders.h"
 #include "jobs/sections.h"
 #include "text/codec.h"
@@ -85,6 +91,22 @@ std::string listRow(const std::string& name, const std::string& description,
     return s + std::string(n < width ? width - n : 0, ' ');
   };
   return pad(name, 25) + pad(description, 85) + owners;
+}
+
+CatalogueLock::CatalogueLock(const std::string& root) {
+  std::string path = cataloguePath(root) + ".LOCK";
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) return;
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    ::close(fd_);  // a folder whose files take no lock: go on as a single program would
+    fd_ = -1;
+    return;
+  }
+}
+
+CatalogueLock::~CatalogueLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
 }
 
 Result<std::vector<std::string>> listJobs(const std::string& root) {

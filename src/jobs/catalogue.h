@@ -16,6 +16,22 @@ inline constexpr int kMaxListed = 500;                   // names read by the li
 inline constexpr int kMaxCopyLines = kMaxListed + 1;     // lines read by copy and join
 inline constexpr int kMaxDeleteLines = kMaxListed + 1;   // lines read by delete
 
+// Held by every read-modify-write of the catalogue (create, copy, delete, join) for its whole
+// length: an OS lock on LISTFILES.LOCK beside it, so programs sharing a root take turns and none
+// overwrites the names another just added. It dies with its process, so a crash blocks nobody.
+// Where the lock file cannot be made (a read-only folder) the operation goes on and its own
+// write says what fails.
+class CatalogueLock {
+ public:
+  explicit CatalogueLock(const std::string& root);
+  ~CatalogueLock();
+  CatalogueLock(const CatalogueLock&) = delete;
+  CatalogueLock& operator=(const CatalogueLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 // Names up to "EOF" (at most 500). A catalogue holding more names is refused.
 Result<std::vector<std::string>> readCatalogueNames(const std::string& root);
 

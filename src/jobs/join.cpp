@@ -56,6 +56,7 @@ Result<JoinResult> joinJobs(const std::string& root, const std::string& first,
   for (const auto* name : {&first, &second, &target})
     if (auto st = checkJobName(*name); !st) return st.error();
   const JobRef C{root, target};
+  CatalogueLock lock(root);
   if (target == first || target == second || text::fileExists(C.path()))
     return Error{msgJoinExists(target)};
 

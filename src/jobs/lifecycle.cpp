@@ -17,6 +17,7 @@ std::string msgCopyExists(const std::string& target) {
 Result<OpenedJob> openOrCreateJob(const std::string& root, const std::string& name) {
   auto st = checkJobName(name);
   if (!st) return st.error();
+  CatalogueLock lock(root);
   auto names = readCatalogueNames(root);
   if (!names) return names.error();
   JobRef job{root, name};
@@ -57,6 +58,7 @@ Status copyJob(const std::string& root, const std::string& source, const std::st
   st = checkJobName(target);
   if (!st) return st;
   JobRef from{root, source}, to{root, target};
+  CatalogueLock lock(root);
   if (text::fileExists(to.path())) return Error{msgCopyExists(target)};
   if (!text::fileExists(from.path()))
     return Error{withLookAlike(
@@ -73,6 +75,7 @@ Status deleteJob(const std::string& root, const std::string& name) {
   auto st = checkJobName(name);
   if (!st) return st;
   JobRef job{root, name};
+  CatalogueLock lock(root);
   auto catalogued = isCatalogued(root, name);
   if (!catalogued) return catalogued.error();
   if (!text::fileExists(job.path())) {

@@ -86,6 +86,22 @@ Result<std::string> readFileBytes(const std::string& path, size_t maxBytes, bool
   return out;
 }
 
+namespace {
+
+// The rename itself is durable only once the folder is flushed: without it a power cut after
+// "stored" may bring the old file back, or lose a new job's file the catalogue already names.
+// The new file is in place whatever this says, so a failure here is not the write's failure.
+void syncFolderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path)), tmp_(path_ + ".zk-XXXXXX") {
   // mkstemp picks a name no other file has, so the temporary never clobbers a job.
   fd_ = ::mkstemp(tmp_.data());
@@ -126,6 +142,7 @@ Status AtomicFile::commit(bool flush) {
     ::unlink(tmp_.c_str());
     return writeError(path_);
   }
+  if (flush) syncFolderOf(path_);
   return {};
 }
 

@@ -44,8 +44,10 @@ class Script : public testing::CliRoot {
 
   std::vector<std::pair<std::string, std::string>> snapshot() const {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& e : fs::recursive_directory_iterator(base_))
+    for (const auto& e : fs::recursive_directory_iterator(base_)) {
+      if (testing::isLockFile(e.path())) continue;
       files.emplace_back(e.path().string(), e.is_regular_file() ? slurp(e.path()) : "<dir>");
+    }
     std::sort(files.begin(), files.end());
     return files;
   }

@@ -50,8 +50,10 @@ class CliJobs : public ::testing::Test {
   }
   std::vector<std::string> tree() {
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_))
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_)) {
+      if (testing::isLockFile(e.path())) continue;
       files.push_back(e.path().string() + (e.is_regular_file() ? ":" + slurp(e.path()) : "/"));
+    }
     std::sort(files.begin(), files.end());
     return files;
   }

@@ -36,6 +36,9 @@ inline std::string crlfFile(const std::vector<std::string>& lines) {
   return out;
 }
 
+// The catalogue's lock file holds no data: snapshots of a root leave it out.
+inline bool isLockFile(const fs::path& p) { return p.extension() == ".LOCK"; }
+
 inline std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -181,8 +184,10 @@ class Workspace : public ::testing::Test {
   // Every file below the root, with its bytes: to show that a refused operation changed nothing.
   std::vector<std::pair<std::string, std::string>> snapshot() const {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& e : fs::recursive_directory_iterator(base_))
+    for (const auto& e : fs::recursive_directory_iterator(base_)) {
+      if (isLockFile(e.path())) continue;
       files.emplace_back(e.path().string(), e.is_regular_file() ? slurp(e.path()) : "<dir>");
+    }
     std::sort(files.begin(), files.end());
     return files;
   }
