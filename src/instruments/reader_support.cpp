@@ -132,7 +132,8 @@ Status reduceRecord(Record& r) {
   if ((r.sd && *r.sd < 0) || (r.hd && *r.hd < 0)) return lineError(r.line, "ΑΡΝΗΤΙΚΗ ΑΠΟΣΤΑΣΗ");
   if (r.sd && r.zenith && !r.hd && !r.dh) {
     const double z = *r.zenith * M_PI / 200;
-    r.hd = *r.sd * std::sin(z);
+    // Face two reads past 200: the horizontal distance is the same as on face one.
+    r.hd = *r.sd * std::abs(std::sin(z));
     r.dh = *r.sd * std::cos(z);
   }
   return {};

@@ -152,7 +152,11 @@ class TopconReader {
         st = angle(line, at(f, 2), r.zenith);
         if (st && key == "SD") st = length(line, at(f, 3), r.sd);
       }
-      return st;
+      if (!st) return st;
+      // Impossible values are named on the observation's own line.
+      Record probe = r;
+      probe.line = line;
+      return reduceRecord(probe);
     }
     if (key == "XYZ" || key == "NEZ") {
       if (!pending_) return lineError(line, "ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΧΩΡΙΣ ΣΗΜΕΙΟ");
