@@ -231,10 +231,12 @@ Result<ReadResult> readDelimited(std::string_view bytes, const ReadOptions& opti
     if (C != std::string::npos && C < f.size()) r.code = f[C];
     auto coordinate = [&](size_t col, std::optional<double>& out, bool required) -> Status {
       if (col == std::string::npos || col >= f.size() || (!required && f[col].empty())) return {};
-      auto v = numberIn(f[col], shape.sep);
+      std::optional<double> v = lengthFromText(f[col], unit);
+      if (!v && shape.sep != ',' && f[col].find(',') != std::string_view::npos)
+        v = lengthFromText(text::decimalComma(f[col]), unit);
       if (!v)
         return lineError(l.number, std::string(kMsgBadNumber) + " \"" + std::string(f[col]) + "\"");
-      out = lengthToMetre(*v, unit);
+      out = *v;
       return {};
     };
     st = coordinate(E, r.x, true);

@@ -139,20 +139,16 @@ class GsiReader {
       return sign * *g;
     }
     units_.declareDistances(unit == '1' || unit == '7' ? DistanceUnit::Foot : DistanceUnit::Metre);
-    double v;
     if (point) {
-      auto n = strictNumber(d);
+      auto n = lengthFromText(d, units_.distances);
       if (!n) return lineError(line, std::string(kMsgBadNumber) + " \"" + std::string(d) + "\"");
-      v = *n;
-    } else {
-      if (d.size() > 18)
-        return lineError(line, std::string(kMsgBadNumber) + " \"" + std::string(d) + "\"");
-      long long k = 0;
-      for (char c : d) k = k * 10 + (c - '0');
-      static constexpr double kPow[] = {1, 10, 100, 1000, 10000, 100000};
-      v = static_cast<double>(k) / kPow[decimals];
+      return sign * *n;
     }
-    return sign * lengthToMetre(v, units_.distances);
+    if (d.size() > 18)
+      return lineError(line, std::string(kMsgBadNumber) + " \"" + std::string(d) + "\"");
+    long long k = 0;
+    for (char c : d) k = k * 10 + (c - '0');
+    return sign * scaledLength(k, decimals, units_.distances);
   }
 
   Status number(int wi, Kind kind, std::optional<double>& out) {

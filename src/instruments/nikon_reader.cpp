@@ -38,10 +38,10 @@ class NikonReader {
   Status length(int line, std::string_view s, std::optional<double>& out) {
     s = trimView(s);
     if (s.empty()) return {};
-    auto v = strictNumber(s);
+    auto v = lengthFromText(s, units_.distances);
     if (!v) return lineError(line, std::string(kMsgBadNumber) + " \"" + std::string(s) + "\"");
     units_.useDistance(line);
-    out = lengthToMetre(*v, units_.distances);
+    out = *v;
     return {};
   }
 

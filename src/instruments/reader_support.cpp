@@ -1,5 +1,6 @@
 #include "instruments/reader_support.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -114,10 +115,50 @@ std::optional<double> angleToGon(std::string_view text, AngleUnit unit) {
 double lengthToMetre(double v, DistanceUnit unit) {
   switch (unit) {
     case DistanceUnit::Metre: return v;
-    case DistanceUnit::Foot: return v * 0.3048;
+    // Multiplied first: 1.5 ft gives 0.4572, not the 0.45720000000000005 of v * 0.3048.
+    case DistanceUnit::Foot: return v * 3048 / 10000;
     case DistanceUnit::UsFoot: return v * 1200 / 3937;
   }
   return v;
+}
+
+double scaledLength(long long k, int decimals, DistanceUnit unit) {
+  static constexpr double kPow[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+                                    1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+  constexpr long long kExact = 1LL << 53;
+  const long long mag = k < 0 ? -k : k;
+  if (decimals < 0 || decimals > 15 || mag >= kExact / 3048)
+    return lengthToMetre(static_cast<double>(k) / kPow[std::clamp(decimals, 0, 20)], unit);
+  switch (unit) {
+    case DistanceUnit::Metre: return static_cast<double>(k) / kPow[decimals];
+    case DistanceUnit::Foot: return static_cast<double>(k * 3048) / kPow[decimals + 4];
+    case DistanceUnit::UsFoot: return static_cast<double>(k * 1200) / (3937 * kPow[decimals]);
+  }
+  return 0;
+}
+
+std::optional<double> lengthFromText(std::string_view s, DistanceUnit unit) {
+  auto v = strictNumber(s);
+  if (!v) return std::nullopt;
+  s = trimView(s);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  long long k = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (char c : s) {
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9' || ++digits > 15) return lengthToMetre(*v, unit);
+    k = k * 10 + (c - '0');
+    if (point) ++decimals;
+  }
+  return scaledLength(negative ? -k : k, decimals, unit);
 }
 
 Error lineError(int line, const std::string& what) {

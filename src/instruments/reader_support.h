@@ -35,6 +35,12 @@ std::optional<double> dmsToGon(std::string_view s);
 // A value written in `unit` to grads; DMS values go through dmsToGon from their text.
 std::optional<double> angleToGon(std::string_view text, AngleUnit unit);
 double lengthToMetre(double v, DistanceUnit unit);
+// k / 10^decimals in `unit`, to metres from whole numbers where they are exact, so that the
+// result is the double nearest the true value (1.3 ft gives 0.39624).
+double scaledLength(long long k, int decimals, DistanceUnit unit);
+// A length field as strictNumber reads it, to metres through scaledLength where the text is a
+// plain decimal of at most 15 digits.
+std::optional<double> lengthFromText(std::string_view s, DistanceUnit unit);
 
 // "ΓΡΑΜΜΗ n: what".
 Error lineError(int line, const std::string& what);

@@ -3,6 +3,9 @@
 #include <array>
 
 #include "instruments/reader_support.h"
+#include "jobs/folders.h"
+#include "text/codec.h"
+#include "text/files.h"
 #include "text/number.h"
 
 namespace zenko::instruments {
@@ -155,6 +158,38 @@ std::optional<DistanceUnit> distanceUnitFromName(std::string_view s) {
   if (s == "m") return DistanceUnit::Metre;
   if (s == "ft") return DistanceUnit::Foot;
   return std::nullopt;
+}
+
+Result<std::string> instrumentText(std::string bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+  bool utf8 = true;
+  for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    if (!text::nextCodePoint(bytes, i)) {
+      utf8 = false;
+      break;
+    }
+  }
+  if (utf8) return bytes;
+  auto decoded = text::decodeCp1253(bytes);
+  if (!decoded)
+    return Error{"ΤΟ ΑΡΧΕΙΟ ΠΕΡΙΕΧΕΙ ΧΑΡΑΚΤΗΡΕΣ ΠΟΥ ΔΕΝ ΔΙΑΒΑΖΟΝΤΑΙ (ΟΥΤΕ UTF-8 ΟΥΤΕ WINDOWS-1253)"};
+  return *decoded;
+}
+
+std::string findInstrumentFile(const std::string& root, const std::string& file) {
+  if (file.empty()) return {};
+  if (text::fileExists(file)) return file;
+  const bool bare = file.find_first_of("/\\") == std::string::npos && file != "." && file != "..";
+  if (bare && text::fileExists(jobs::txtFolder(root) + file)) return jobs::txtFolder(root) + file;
+  return {};
+}
+
+std::string warningText(const Warning& w) {
+  return w.line ? "ΓΡΑΜΜΗ " + std::to_string(w.line) + ": " + w.message : w.message;
 }
 
 std::string recordsCsv(const std::vector<Record>& records) {

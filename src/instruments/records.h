@@ -83,6 +83,16 @@ std::optional<Format> formatFromName(std::string_view s);
 std::optional<AngleUnit> angleUnitFromName(std::string_view s);
 std::optional<DistanceUnit> distanceUnitFromName(std::string_view s);
 
+// The file's text as UTF-8: kept when it is UTF-8 already, else read as Windows-1253.
+Result<std::string> instrumentText(std::string bytes);
+
+// Where the command line's FILE is: a path as given, else a bare name in the text folder.
+// Empty when neither exists.
+std::string findInstrumentFile(const std::string& root, const std::string& file);
+
+// Warnings as lines of text, "ΓΡΑΜΜΗ n: ..." where a line is known.
+std::string warningText(const Warning& w);
+
 // The records as CSV, header `line,kind,station,point,hz,zenith,sd,hd,dh,ih,th,x,y,z,code`,
 // numbers in the shortest form that reads back the same.
 std::string recordsCsv(const std::vector<Record>& records);

@@ -35,10 +35,10 @@ class TopconReader {
 
   Status length(int line, std::string_view s, std::optional<double>& out) {
     if (s.empty()) return {};
-    auto v = strictNumber(s);
+    auto v = lengthFromText(s, units_.distances);
     if (!v) return lineError(line, std::string(kMsgBadNumber) + " \"" + std::string(s) + "\"");
     units_.useDistance(line);
-    out = lengthToMetre(*v, units_.distances);
+    out = *v;
     return {};
   }
 

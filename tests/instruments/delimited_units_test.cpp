@@ -112,6 +112,12 @@ TEST(Units, HandWorkedConversions) {
   EXPECT_FALSE(angleToGon("12a", AngleUnit::Gon));
   EXPECT_EQ(lengthToMetre(1, DistanceUnit::Foot), 0.3048);
   EXPECT_EQ(lengthToMetre(3937, DistanceUnit::UsFoot), 1200.0);
+  // From the text, the double nearest the true length: 1.3 ft is 0.39624 m, 1.5 ft 0.4572 m.
+  EXPECT_EQ(lengthFromText("1.3", DistanceUnit::Foot), 0.39624);
+  EXPECT_EQ(lengthFromText("-1.5", DistanceUnit::Foot), -0.4572);
+  EXPECT_EQ(lengthFromText("0.1", DistanceUnit::Metre), 0.1);
+  EXPECT_EQ(lengthFromText("3937.0", DistanceUnit::UsFoot), 1200.0);
+  EXPECT_FALSE(lengthFromText("1,3", DistanceUnit::Metre));
 }
 
 TEST(Lines, EveryLineEndCountsOnce) {
