@@ -56,7 +56,10 @@ class GsiReader {
 
   Result<ReadResult> run(std::string_view bytes) {
     result_.format = Format::Gsi;
-    for (const auto& line : splitFileLines(bytes)) {
+    const auto lines = splitFileLines(bytes);
+    // Mostly a record a line: one allocation, no moves as the list grows.
+    result_.records.reserve(lines.size());
+    for (const auto& line : lines) {
       std::string_view t = line.text;
       size_t i = 0;
       while (i < t.size()) {
@@ -125,18 +128,27 @@ class GsiReader {
                     : unit == '4' ? AngleUnit::Dms
                                   : AngleUnit::Mil;
       units_.declareAngles(u);
-      std::string text;
       if (point) {
-        text = d;
-      } else {
-        std::string digits(d);
-        while (digits.size() <= static_cast<size_t>(decimals)) digits.insert(0, "0");
-        text = digits.substr(0, digits.size() - decimals) + "." +
-               digits.substr(digits.size() - decimals);
+        auto g = angleToGon(d, u);
+        if (!g) return lineError(line, std::string(kMsgBadAngle) + " \"" + std::string(d) + "\"");
+        return sign * *g;
       }
-      auto g = angleToGon(text, u);
-      if (!g) return lineError(line, std::string(kMsgBadAngle) + " \"" + std::string(d) + "\"");
-      return sign * *g;
+      if (d.size() > 18)
+        return lineError(line, std::string(kMsgBadNumber) + " \"" + std::string(d) + "\"");
+      long long k = 0;
+      for (char c : d) k = k * 10 + (c - '0');
+      static constexpr double kPow[] = {1, 10, 100, 1000, 10000, 100000};
+      switch (u) {
+        case AngleUnit::Gon: return sign * (static_cast<double>(k) / kPow[decimals]);
+        case AngleUnit::Degree: return sign * (static_cast<double>(k) * 10 / 9 / kPow[decimals]);
+        case AngleUnit::Mil: return sign * (static_cast<double>(k) / 16 / kPow[decimals]);
+        case AngleUnit::Dms: break;
+      }
+      // DDD MM SS s: in tenths of a second, 32400 to the grad, the numerator whole.
+      const long long tenths = k % 100000, mm = tenths / 1000, ss = tenths % 1000;
+      if (mm >= 60 || ss >= 600)
+        return lineError(line, std::string(kMsgBadAngle) + " \"" + std::string(d) + "\"");
+      return sign * (static_cast<double>((k / 100000) * 36000 + mm * 600 + ss) / 32400);
     }
     units_.declareDistances(unit == '1' || unit == '7' ? DistanceUnit::Foot : DistanceUnit::Metre);
     if (point) {

@@ -24,7 +24,10 @@ class NikonReader {
 
   Result<ReadResult> run(std::string_view bytes) {
     result_.format = Format::Nikon;
-    for (const auto& l : splitFileLines(bytes)) {
+    const auto lines = splitFileLines(bytes);
+    // Mostly a record a line: one allocation, no moves as the list grows.
+    result_.records.reserve(lines.size());
+    for (const auto& l : lines) {
       auto t = trimView(l.text);
       if (t.empty()) continue;
       auto st = record(l.number, t);

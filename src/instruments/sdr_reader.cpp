@@ -20,7 +20,10 @@ class SdrReader {
 
   Result<ReadResult> run(std::string_view bytes) {
     result_.format = Format::Sdr;
-    for (const auto& l : splitFileLines(bytes)) {
+    const auto lines = splitFileLines(bytes);
+    // Mostly a record a line: one allocation, no moves as the list grows.
+    result_.records.reserve(lines.size());
+    for (const auto& l : lines) {
       std::string_view t = l.text;
       while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
       if (t.empty()) continue;
