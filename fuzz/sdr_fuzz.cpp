@@ -1,0 +1,6 @@
+// The sdr reader (and the recognition of formats) over any bytes.
+#include "instruments_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return zenko::fuzz::readerFuzz(zenko::instruments::readSdr, data, size);
+}
