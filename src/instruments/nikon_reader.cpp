@@ -38,25 +38,7 @@ class NikonReader {
   }
 
  private:
-  Status length(int line, std::string_view s, std::optional<double>& out) {
-    s = trimView(s);
-    if (s.empty()) return {};
-    auto v = lengthFromText(s, units_.distances);
-    if (!v) return lineError(line, std::string(kMsgBadNumber) + " \"" + std::string(s) + "\"");
-    units_.useDistance(line);
-    out = *v;
-    return {};
-  }
 
-  Status angle(int line, std::string_view s, std::optional<double>& out) {
-    s = trimView(s);
-    if (s.empty()) return {};
-    units_.useAngle(line);
-    auto v = angleToGon(s, units_.angles);
-    if (!v) return lineError(line, std::string(kMsgBadAngle) + " \"" + std::string(s) + "\"");
-    out = *v;
-    return {};
-  }
 
   Status comment(int line, std::string_view c) {
     c = trimView(c);
@@ -107,10 +89,10 @@ class NikonReader {
 
   // ht, sd, ha, va from field `from` on.
   Status shot(int line, const std::vector<std::string_view>& f, size_t from, Record& r) {
-    auto st = length(line, at(f, from), r.th);
-    if (st) st = length(line, at(f, from + 1), r.sd);
-    if (st) st = angle(line, at(f, from + 2), r.hz);
-    if (st) st = angle(line, at(f, from + 3), r.zenith);
+    auto st = units_.length(line, at(f, from), r.th);
+    if (st) st = units_.length(line, at(f, from + 1), r.sd);
+    if (st) st = units_.angle(line, at(f, from + 2), r.hz);
+    if (st) st = units_.angle(line, at(f, from + 3), r.zenith);
     if (st && r.zenith && horizon_) r.zenith = 100 - *r.zenith;
     return st;
   }
@@ -132,7 +114,7 @@ class NikonReader {
     if (key == "ST") {  // stnpt, (stnid), bspt, (bsid), hi, bsazim, bsha
       r.kind = RecordKind::Station;
       r.point = at(f, 1);
-      auto st = length(line, at(f, 5), r.ih);
+      auto st = units_.length(line, at(f, 5), r.ih);
       if (!st) return st;
       station_ = r.point;
       backsight_ = at(f, 3);
@@ -142,8 +124,8 @@ class NikonReader {
       b.backsight = true;
       b.station = station_;
       b.point = backsight_;
-      st = angle(line, at(f, 6), b.azimuth);
-      if (st) st = angle(line, at(f, 7), b.hz);
+      st = units_.angle(line, at(f, 6), b.azimuth);
+      if (st) st = units_.angle(line, at(f, 7), b.hz);
       if (st) st = push(std::move(r));
       if (st && !b.point.empty()) st = push(std::move(b));
       return st;
@@ -153,8 +135,8 @@ class NikonReader {
       r.backsight = true;
       r.station = station_;
       r.point = at(f, 1);
-      auto st = angle(line, at(f, 2), r.azimuth);
-      if (st) st = angle(line, at(f, 3), r.hz);
+      auto st = units_.angle(line, at(f, 2), r.azimuth);
+      if (st) st = units_.angle(line, at(f, 3), r.hz);
       return st ? push(std::move(r)) : st;
     }
     if (key == "F1" || key == "F2" || key == "BS" || key == "SS") {  // pt, ht, sd, ha, va, time
@@ -183,9 +165,9 @@ class NikonReader {
       r.kind = RecordKind::Point;
       r.point = at(f, 1);
       std::optional<double> a, b;
-      auto st = length(line, at(f, 3), a);
-      if (st) st = length(line, at(f, 4), b);
-      if (st) st = length(line, at(f, 5), r.z);
+      auto st = units_.length(line, at(f, 3), a);
+      if (st) st = units_.length(line, at(f, 4), b);
+      if (st) st = units_.length(line, at(f, 5), r.z);
       if (!st) return st;
       r.x = eastFirst_ ? a : b;
       r.y = eastFirst_ ? b : a;

@@ -204,6 +204,26 @@ void UnitDefaults::useDistance(int line) {
   if (!distanceLine_) distanceLine_ = line;
 }
 
+Status UnitDefaults::length(int line, std::string_view s, std::optional<double>& out) {
+  s = trimView(s);
+  if (s.empty()) return {};
+  auto v = lengthFromText(s, distances);
+  if (!v) return lineError(line, std::string(kMsgBadNumber) + " \"" + std::string(s) + "\"");
+  useDistance(line);
+  out = *v;
+  return {};
+}
+
+Status UnitDefaults::angle(int line, std::string_view s, std::optional<double>& out) {
+  s = trimView(s);
+  if (s.empty()) return {};
+  useAngle(line);
+  auto v = angleToGon(s, angles);
+  if (!v) return lineError(line, std::string(kMsgBadAngle) + " \"" + std::string(s) + "\"");
+  out = *v;
+  return {};
+}
+
 void UnitDefaults::finish(std::vector<Warning>& out) const {
   if (angleLine_ && !anglesDeclared_ && !chosenAngles_)
     out.push_back({angleLine_,

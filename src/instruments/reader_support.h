@@ -65,6 +65,10 @@ struct UnitDefaults {
   // A value of that kind was read with the unit in force.
   void useAngle(int line);
   void useDistance(int line);
+  // A distance or an angle of the file's line in the units in force, into out (grads and
+  // metres); an empty text leaves out as it is, one that is not a value names the line.
+  Status length(int line, std::string_view s, std::optional<double>& out);
+  Status angle(int line, std::string_view s, std::optional<double>& out);
   // The warnings for units taken without the file saying so, and for the user's choice set
   // aside by the file's own declaration.
   void finish(std::vector<Warning>& out) const;

@@ -45,23 +45,7 @@ class SdrReader {
     return std::string(numericIds_ ? stripZeros(s) : trimView(s));
   }
 
-  Status length(int line, std::string_view s, std::optional<double>& out) {
-    if (s.empty()) return {};
-    auto v = lengthFromText(s, units_.distances);
-    if (!v) return lineError(line, std::string(kMsgBadNumber) + " \"" + std::string(s) + "\"");
-    units_.useDistance(line);
-    out = *v;
-    return {};
-  }
 
-  Status angle(int line, std::string_view s, std::optional<double>& out) {
-    if (s.empty()) return {};
-    units_.useAngle(line);
-    auto v = angleToGon(s, units_.angles);
-    if (!v) return lineError(line, std::string(kMsgBadAngle) + " \"" + std::string(s) + "\"");
-    out = *v;
-    return {};
-  }
 
   void chooseLayout(std::string_view t) {
     if (layoutKnown_) return;
@@ -101,9 +85,9 @@ class SdrReader {
   Status coordinates(int line, std::string_view a, std::string_view b, std::string_view h,
                      Record& r) {
     std::optional<double> first, second;
-    auto st = length(line, a, first);
-    if (st) st = length(line, b, second);
-    if (st) st = length(line, h, r.z);
+    auto st = units_.length(line, a, first);
+    if (st) st = units_.length(line, b, second);
+    if (st) st = units_.length(line, h, r.z);
     if (!st) return st;
     r.x = eastFirst_ ? first : second;
     r.y = eastFirst_ ? second : first;
@@ -136,7 +120,7 @@ class SdrReader {
         r.point = name(cut(t, 5, I));
         size_t p = 5 + I;
         st = coordinates(line, cut(t, p, V), cut(t, p + V, V), cut(t, p + 2 * V, V), r);
-        if (st) st = length(line, cut(t, p + 3 * V, V), r.ih);
+        if (st) st = units_.length(line, cut(t, p + 3 * V, V), r.ih);
         r.code = std::string(cut(t, p + 4 * V, 16));
         // Keyed-in stations without coordinates write zeros.
         if (r.x.value_or(0) == 0 && r.y.value_or(0) == 0 && r.z.value_or(0) == 0)
@@ -146,7 +130,7 @@ class SdrReader {
       }
       case 3: {  // target height for the observations that follow
         std::optional<double> th;
-        st = length(line, cut(t, 5, V), th);
+        st = units_.length(line, cut(t, 5, V), th);
         if (!st) return st;
         targetHeight_ = th;
         return {};
@@ -157,8 +141,8 @@ class SdrReader {
         r.station = name(cut(t, 5, I));
         r.point = name(cut(t, 5 + I, I));
         size_t p = 5 + 2 * I;
-        st = angle(line, cut(t, p, V), r.azimuth);
-        if (st) st = angle(line, cut(t, p + V, V), r.hz);
+        st = units_.angle(line, cut(t, p, V), r.azimuth);
+        if (st) st = units_.angle(line, cut(t, p + V, V), r.hz);
         break;
       }
       case 8: {  // coordinates: name, two coordinates, height, description
@@ -175,9 +159,9 @@ class SdrReader {
         r.station = name(cut(t, 5, I));
         r.point = name(cut(t, 5 + I, I));
         size_t p = 5 + 2 * I;
-        st = length(line, cut(t, p, V), r.sd);
-        if (st) st = angle(line, cut(t, p + V, V), r.zenith);
-        if (st) st = angle(line, cut(t, p + 2 * V, V), r.hz);
+        st = units_.length(line, cut(t, p, V), r.sd);
+        if (st) st = units_.angle(line, cut(t, p + V, V), r.zenith);
+        if (st) st = units_.angle(line, cut(t, p + 2 * V, V), r.hz);
         r.code = std::string(cut(t, p + 3 * V, 16));
         if (r.zenith && horizon_) r.zenith = 100 - *r.zenith;
         r.th = targetHeight_;

@@ -36,23 +36,7 @@ class TopconReader {
     return i < f.size() ? trimView(f[i]) : std::string_view{};
   }
 
-  Status length(int line, std::string_view s, std::optional<double>& out) {
-    if (s.empty()) return {};
-    auto v = lengthFromText(s, units_.distances);
-    if (!v) return lineError(line, std::string(kMsgBadNumber) + " \"" + std::string(s) + "\"");
-    units_.useDistance(line);
-    out = *v;
-    return {};
-  }
 
-  Status angle(int line, std::string_view s, std::optional<double>& out) {
-    if (s.empty()) return {};
-    units_.useAngle(line);
-    auto v = angleToGon(s, units_.angles);
-    if (!v) return lineError(line, std::string(kMsgBadAngle) + " \"" + std::string(s) + "\"");
-    out = *v;
-    return {};
-  }
 
   Status flush() {
     if (!pending_) return {};
@@ -114,13 +98,13 @@ class TopconReader {
       r.code = at(f, 3);
       if (key == "STN") {
         r.kind = RecordKind::Station;
-        st = length(line, at(f, 2), r.ih);
+        st = units_.length(line, at(f, 2), r.ih);
         station_ = r.point;
       } else {
         r.kind = RecordKind::Observation;
         r.station = station_;
         r.backsight = key == "BS";
-        st = length(line, at(f, 2), r.th);
+        st = units_.length(line, at(f, 2), r.th);
       }
       if (!st) return st;
       pending_ = std::move(r);
@@ -135,8 +119,8 @@ class TopconReader {
       r.backsight = true;
       r.station = station_;
       r.point = at(f, 1);
-      st = angle(line, at(f, 2), r.azimuth);
-      if (st) st = angle(line, at(f, 3), r.hz);
+      st = units_.angle(line, at(f, 2), r.azimuth);
+      if (st) st = units_.angle(line, at(f, 3), r.hz);
       if (st) st = reduceRecord(r);
       if (!st) return st;
       result_.records.push_back(std::move(r));
@@ -146,14 +130,14 @@ class TopconReader {
       if (!pending_ || pending_->kind == RecordKind::Station)
         return lineError(line, "ΜΕΤΡΗΣΗ ΧΩΡΙΣ ΣΗΜΕΙΟ ΣΤΟΧΕΥΣΗΣ");
       Record& r = *pending_;
-      auto st = angle(line, at(f, 1), r.hz);
+      auto st = units_.angle(line, at(f, 1), r.hz);
       if (!st) return st;
       if (key == "HD") {
-        st = length(line, at(f, 2), r.hd);
-        if (st) st = length(line, at(f, 3), r.dh);
+        st = units_.length(line, at(f, 2), r.hd);
+        if (st) st = units_.length(line, at(f, 3), r.dh);
       } else {
-        st = angle(line, at(f, 2), r.zenith);
-        if (st && key == "SD") st = length(line, at(f, 3), r.sd);
+        st = units_.angle(line, at(f, 2), r.zenith);
+        if (st && key == "SD") st = units_.length(line, at(f, 3), r.sd);
       }
       if (!st) return st;
       // Impossible values are named on the observation's own line.
@@ -165,9 +149,9 @@ class TopconReader {
       if (!pending_) return lineError(line, "ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΧΩΡΙΣ ΣΗΜΕΙΟ");
       Record& r = *pending_;
       std::optional<double> a, b;
-      auto st = length(line, at(f, 1), a);
-      if (st) st = length(line, at(f, 2), b);
-      if (st) st = length(line, at(f, 3), r.z);
+      auto st = units_.length(line, at(f, 1), a);
+      if (st) st = units_.length(line, at(f, 2), b);
+      if (st) st = units_.length(line, at(f, 3), r.z);
       if (!st) return st;
       r.x = key == "XYZ" ? a : b;
       r.y = key == "XYZ" ? b : a;
