@@ -67,6 +67,10 @@ std::optional<HistoryStep> diffDrawing(const PointsTable& p0, const LinesTable& 
   for (const PointChange& c : s.points)
     if (c.before && c.after && (!same(c.before->X, c.after->X) || !same(c.before->Y, c.after->Y)))
       s.moves = true;
+  for (const LineChange& c : s.lines)
+    if (c.before && c.after &&
+        (!same(c.before->START, c.after->START) || !same(c.before->END, c.after->END)))
+      s.rejoins = true;
   s.before = drawingFingerprint(p0, l0);
   s.after = drawingFingerprint(p1, l1);
   return s;

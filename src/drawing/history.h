@@ -31,6 +31,8 @@ struct HistoryStep {
   std::vector<LineChange> lines;
   // Points that both states hold moved on the ground: the step is shown on the whole drawing.
   bool moves = false;
+  // Lines that both states hold join other points: the drawing is drawn anew.
+  bool rejoins = false;
   std::uint64_t before = 0, after = 0;  // fingerprints of the two states
   std::size_t records() const { return points.size() + lines.size(); }
 };

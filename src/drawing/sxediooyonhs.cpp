@@ -479,13 +479,19 @@ void SXEDIOOUONHS::takeStep(bool back) {
   // gone with the step), the key stays.
   RESETPROMPT();
   auto& e = EISAGVGH();
-  // A step that moved the points shows the whole drawing, as its command did; others keep
-  // the window.
-  if (step->moves) storeWindow(e, EXTENTS(points, lines));
-  e.windowJob = jobKey();
-  canvas_->clear(background(*canvas_));
-  // The drawing and its label places in one store.
-  if (!drawTables(points, lines)) {
+  bool stored;
+  if (step->moves || step->rejoins || e.windowJob != jobKey()) {
+    // Points moved or renumbered: the whole drawing, as their command showed it.
+    storeWindow(e, EXTENTS(points, lines));
+    e.windowJob = jobKey();
+    canvas_->clear(background(*canvas_));
+    stored = drawTables(points, lines);  // the labels stored with the tables, once
+  } else {
+    // Only what changed, in the window in force; a step costs what its command cost.
+    drawStepChanges(*step, back, points, lines);
+    stored = storeDrawing(*this, points, lines);
+  }
+  if (!stored) {
     const std::string why = Label8.caption;
     redrawInPlace();
     Label8.caption = why;
@@ -499,6 +505,68 @@ void SXEDIOOUONHS::takeStep(bool back) {
   setUndoEnabled(*this, false);
   Label8.caption = (back ? kUndone : kRedone) + title;
   showHistory();
+}
+
+void SXEDIOOUONHS::drawStepChanges(const HistoryStep& step, bool back, PointsTable& points,
+                                   const LinesTable& lines) {
+  platform::Canvas& c = surface();
+  const int bg = background(c);
+  const View v = view();
+  // The records as they stand on the screen now: the step's other side where it changed them.
+  std::vector<const PointRecord*> was(static_cast<size_t>(std::max(step.N0, step.N1)) + 1);
+  for (int k = 1; k <= std::min(step.N0, step.N1); ++k) was[static_cast<size_t>(k)] = &points[k];
+  for (const PointChange& ch : step.points) {
+    const auto& from = back ? ch.after : ch.before;
+    was[static_cast<size_t>(ch.k)] = from ? &*from : nullptr;
+  }
+  auto liveWas = [&](double n) {
+    const auto k = static_cast<size_t>(std::lround(n));
+    return n >= 1 && k < was.size() && was[k] && was[k]->live();
+  };
+  auto liveNow = [&](double n) {
+    const int k = static_cast<int>(std::lround(n));
+    return n >= 1 && k <= points.N && points[k].live();
+  };
+  auto at = [&](const PointRecord& p) { return screenOf(v, p); };
+  auto ends = [](const LineRecord& l, int n) {
+    const int a = static_cast<int>(std::lround(l.START.num()));
+    const int b = static_cast<int>(std::lround(l.END.num()));
+    return a >= 1 && b >= 1 && a <= n && b <= n;
+  };
+  const int nWas = static_cast<int>(was.size()) - 1;
+  // First what went, lines before points, each at the place it was drawn.
+  for (const LineChange& ch : step.lines) {
+    const auto& from = back ? ch.after : ch.before;
+    if (!from || !from->live() || !ends(*from, nWas)) continue;
+    const PointRecord* a = was[static_cast<size_t>(std::lround(from->START.num()))];
+    const PointRecord* b = was[static_cast<size_t>(std::lround(from->END.num()))];
+    if (!a || !b) continue;
+    const ScreenPos pa = at(*a), pb = at(*b);
+    TRIMLINE(c, pa.x, pa.y, pb.x, pb.y, bg, liveWas(from->START.num()) ? kMarkRadius : 0,
+             liveWas(from->END.num()) ? kMarkRadius : 0);
+  }
+  for (const PointChange& ch : step.points) {
+    const auto& from = back ? ch.after : ch.before;
+    if (!from || !from->live()) continue;
+    const ScreenPos p = at(*from);
+    DRAWPOINT(c, EISAGVGH(), ch.k, p.x, p.y, static_cast<int>(from->LABELPOS.num()), bg, 1, 0);
+  }
+  // Then what came: lines, then points with their numbers where the drawing leaves room.
+  for (const LineChange& ch : step.lines) {
+    if (ch.k > lines.M || !lines[ch.k].live() || !ends(lines[ch.k], points.N)) continue;
+    const LineRecord& l = lines[ch.k];
+    const ScreenPos pa = at(points[static_cast<int>(std::lround(l.START.num()))]);
+    const ScreenPos pb = at(points[static_cast<int>(std::lround(l.END.num()))]);
+    TRIMLINE(c, pa.x, pa.y, pb.x, pb.y, static_cast<int>(l.COLOUR.num()),
+             liveNow(l.START.num()) ? kMarkRadius : 0, liveNow(l.END.num()) ? kMarkRadius : 0);
+  }
+  for (const PointChange& ch : step.points) {
+    if (ch.k > points.N || !points[ch.k].live()) continue;
+    const ScreenPos p = at(points[ch.k]);
+    const int code = LABELPOS(c, ch.k, p.x, p.y);
+    points[ch.k].LABELPOS = jobs::Field::number(code);
+    DRAWPOINT(c, EISAGVGH(), ch.k, p.x, p.y, code, kCommandColour, kCommandColour, 0);
+  }
 }
 
 void SXEDIOOUONHS::showHistory() {

@@ -82,6 +82,11 @@ class SXEDIOOUONHS : public platform::Form {
   void recorded(const std::string& title, const std::function<void()>& command);
   // Ctrl+Z (back) and Ctrl+Y.
   void takeStep(bool back);
+  // A step that neither moved points nor rejoined lines, drawn as the commands draw their
+  // changes: what went is erased, what came is drawn in the command colour with its label
+  // placed now. `points` and `lines` are the tables after the step.
+  void drawStepChanges(const HistoryStep& step, bool back, PointsTable& points,
+                       const LinesTable& lines);
   // LabelCtrlZ after the history changed.
   void showHistory();
   void pickPoint(int x, int y);

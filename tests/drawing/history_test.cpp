@@ -152,8 +152,11 @@ TEST_F(HistoryEditor, TheWindowStaysUnlessTheStepMovedThePoints) {
   EXPECT_EQ(windowOf(state()).XMIN, zoomed.XMIN);
   EXPECT_EQ(windowOf(state()).YMAX, zoomed.YMAX);
   PointsTable p = points();
-  for (int k = 1; k <= p.N; ++k)
-    if (p[k].live()) EXPECT_GE(p[k].LABELPOS.num(), 1) << k;
+  for (int k = 1; k <= p.N; ++k) {
+    if (p[k].live()) {
+      EXPECT_GE(p[k].LABELPOS.num(), 1) << k;
+    }
+  }
   // A move of the axes taken back shows the whole drawing again, as the move itself did.
   run("KINHSHAJONVN", {"1000", "", "0"});
   run("ZOOM", {"1", "10"});
@@ -161,6 +164,39 @@ TEST_F(HistoryEditor, TheWindowStaysUnlessTheStepMovedThePoints) {
   EXPECT_EQ(points()[1].X.num(), 0);
   EXPECT_EQ(windowOf(state()).XMIN, 0);
   EXPECT_EQ(windowOf(state()).XMAX, 100);
+}
+
+TEST_F(HistoryEditor, AStepDrawsOnlyWhatChanged) {
+  openSquare();
+  run("EYUEIANAI", {"1", "3"});
+  run("EJOUEN", {"31", "61"});
+  const View v = ed().view();
+  const double sx = v.sx(31), sy = v.sy(61);
+  const double mx = v.sx(50), my = v.sy(50);  // the middle of the diagonal 1-3
+  ASSERT_EQ(canvas().point(sx, sy), kCommandColour);
+  ASSERT_NE(canvas().point(mx, my), 0xFFFFFF);
+  canvas().calls.clear();
+  // Back: the point and its number are erased, nothing else is drawn again.
+  ctrlZ();
+  int cleared = 0, numbers = 0;
+  for (const auto& c : canvas().calls) {
+    cleared += c.what == "clear";
+    numbers += c.what == "text";
+  }
+  EXPECT_EQ(cleared, 0);
+  EXPECT_EQ(numbers, 1);
+  EXPECT_EQ(canvas().point(sx, sy), 0xFFFFFF);
+  // Back once more: the diagonal goes too.
+  ctrlZ();
+  EXPECT_EQ(canvas().point(mx, my), 0xFFFFFF);
+  // Forth: the line, then the point in the command colour with a label place stored.
+  ctrlY();
+  EXPECT_NE(canvas().point(mx, my), 0xFFFFFF);
+  ctrlY();
+  EXPECT_EQ(canvas().point(sx, sy), kCommandColour);
+  const int code = static_cast<int>(points()[7].LABELPOS.num());
+  EXPECT_GE(code, 1);
+  EXPECT_LE(code, 8);
 }
 
 TEST_F(HistoryEditor, TheOneStepUndoIsOffAfterCtrlZAndCtrlY) {
