@@ -62,7 +62,7 @@ void SXEDIOOUONHS::REDRAW() {
   drawTables(points, lines);
 }
 
-void SXEDIOOUONHS::drawTables(PointsTable& points, LinesTable& lines) {
+bool SXEDIOOUONHS::drawTables(PointsTable& points, LinesTable& lines) {
   auto& e = EISAGVGH();
   platform::Canvas& c = surface();
   const View v = view();
@@ -96,6 +96,7 @@ void SXEDIOOUONHS::drawTables(PointsTable& points, LinesTable& lines) {
   auto st = WRITEDRAWING(job(), points, lines);
   if (!st) Label8.caption = st.message();
   e.KYKLAKIA.clear();
+  return st.ok();
 }
 
 void SXEDIOOUONHS::REPAINT() {

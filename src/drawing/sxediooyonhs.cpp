@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <variant>
 
+#include "drawing/command_support.h"
 #include "drawing/undo.h"
 #include "jobs/epiloges.h"
 #include "text/number.h"
@@ -106,6 +107,19 @@ struct Place {
 constexpr Place kLabelPlaces[7] = {{150, 3250},  {3500, 2000},  {5600, 1300}, {7600, 1300},
                                    {9800, 2000}, {11750, 1300}, {13700, 1300}};
 constexpr int kFieldLefts[4] = {7000, 9000, 13100, 15100};
+// LabelCtrlZ runs from here to the right edge of the drawing area, right of LabelXY.
+constexpr int kCtrlZLeft = 9700;
+
+constexpr char kMsgNothingToUndo[] = "ΔΕΝ ΥΠΑΡΧΕΙ ΕΝΤΟΛΗ ΓΙΑ ΑΝΑΙΡΕΣΗ";
+constexpr char kMsgNothingToRedo[] = "ΔΕΝ ΥΠΑΡΧΕΙ ΕΝΤΟΛΗ ΓΙΑ ΕΠΑΝΑΛΗΨΗ";
+constexpr char kUndone[] = "ΑΝΑΙΡΕΘΗΚΕ: ";
+constexpr char kRedone[] = "ΕΠΑΝΑΛΗΦΘΗΚΕ: ";
+
+std::string trimmed(const std::string& t) {
+  const size_t a = t.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
 
 std::string shortest(const platform::Real& r) {
   return r ? text::formatShortest(*r) : "";
@@ -137,7 +151,8 @@ SXEDIOOUONHS::SXEDIOOUONHS(platform::Desktop& d)
       MARGENTA(*this, "MARGENTA", ControlKind::OptionButton),
       GKRI(*this, "GKRI", ControlKind::OptionButton),
       ESC(*this, "ESC", ControlKind::Button),
-      LabelXY(*this, "LabelXY", ControlKind::Label) {
+      LabelXY(*this, "LabelXY", ControlKind::Label),
+      LabelCtrlZ(*this, "LabelCtrlZ", ControlKind::Label) {
   caption = "ΕΠΕΞΕΡΓΑΣΙΑ ΣΧΕΔΙΟΥ";
   maximised = true;
   width = kDesignWidth;
@@ -253,6 +268,11 @@ SXEDIOOUONHS::SXEDIOOUONHS(platform::Desktop& d)
   LabelXY.setGeometry(3500, 1200, 6000, 300);
   LabelXY.font = tahoma;
   LabelXY.foreColour = 128 * 65536;
+  LabelCtrlZ.setGeometry(kCtrlZLeft, 1200, width - 500 - kCtrlZLeft, 300);
+  LabelCtrlZ.font = tahoma;
+  LabelCtrlZ.foreColour = 128 * 65536;
+  LabelCtrlZ.alignment = 1;
+  LabelCtrlZ.wrap = false;
 
   canvas_ = d.makeCanvas(width, height);
   area_ = std::make_unique<AreaCanvas>(*canvas_);
@@ -263,7 +283,7 @@ SXEDIOOUONHS::SXEDIOOUONHS(platform::Desktop& d)
     if (c->container) continue;
     if (c == &EPIKOINVNIA || c == &PLHROFORIES)
       barsBottom = std::max(barsBottom, c->top + c->height);
-    else if (c != &LabelXY)
+    else if (c != &LabelXY && c != &LabelCtrlZ)
       panelRight = std::max(panelRight, c->left + c->width);
   }
   area_->setFree(panelRight, barsBottom);
@@ -287,6 +307,23 @@ Control* SXEDIOOUONHS::field(int i) {
 Control* SXEDIOOUONHS::promptLabel(int i) {
   Control* l[7] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7};
   return i >= 1 && i <= 7 ? l[i - 1] : nullptr;
+}
+
+History& SXEDIOOUONHS::history() {
+  auto& h = EISAGVGH().history;
+  if (!h) h = std::make_shared<History>();
+  return static_cast<History&>(*h);
+}
+
+std::string stepTitle(const std::string& caption, const std::vector<std::string>& typed) {
+  std::string values;
+  for (const std::string& t : typed) {
+    const std::string v = trimmed(t);
+    if (v.empty()) continue;
+    values += (values.empty() ? "" : "-") + v;
+  }
+  const std::string c = trimmed(caption);
+  return values.empty() ? c : c + " " + values;
 }
 
 View SXEDIOOUONHS::view() const {
@@ -352,9 +389,17 @@ void SXEDIOOUONHS::ok() {
   for (int i = 0; i < 4; ++i)
     if (read[i]) *values[i] = read[i];
   if (EISAGVGH().BUTTONCLICK.empty()) RESETPROMPT();
-  for (const std::string& key : dispatchOrder())
-    if (EISAGVGH().BUTTONCLICK == key)
-      if (const Command* c = commandForKey(key)) c->operation(*this);
+  const Command* cmd = commandForKey(EISAGVGH().BUTTONCLICK);
+  if (!cmd) return;  // nothing would run
+  std::vector<std::string> typed;
+  for (int i = 1; i <= 4; ++i)
+    if (field(i)->visible) typed.push_back(field(i)->text);
+  const Control* button = control(cmd->button);
+  recorded(stepTitle(button ? button->caption : cmd->key, typed), [this] {
+    for (const std::string& key : dispatchOrder())
+      if (EISAGVGH().BUTTONCLICK == key)
+        if (const Command* c = commandForKey(key)) c->operation(*this);
+  });
 }
 
 void SXEDIOOUONHS::click(Control& c) {
@@ -367,7 +412,7 @@ void SXEDIOOUONHS::click(Control& c) {
     const Command* cmd = commandForButton(c.name());
     if (!cmd) return;
     if (cmd->arming) arm(*cmd);
-    if (cmd->atOnce) cmd->atOnce(*this);
+    if (cmd->atOnce) recorded(stepTitle(c.caption, {}), [&] { cmd->atOnce(*this); });
   } else if (c.kind() == ControlKind::OptionButton) {
     colourChosen(*this);
   }
@@ -392,6 +437,154 @@ void SXEDIOOUONHS::lostFocus(Control& c) {
 
 void SXEDIOOUONHS::keyPress(platform::Key k) {
   if (k == platform::Key::Esc) RESETPROMPT();
+  if (k == platform::Key::CtrlZ) takeStep(true);
+  if (k == platform::Key::CtrlY) takeStep(false);
+}
+
+void SXEDIOOUONHS::recorded(const std::string& title, const std::function<void()>& command) {
+  PointsTable p0, p1;
+  LinesTable l0, l1;
+  const bool known = readDrawing(job(), p0, l0).ok();
+  command();
+  // A drawing that cannot be read was not changed by the command either.
+  if (!known || !readDrawing(job(), p1, l1)) return;
+  History& h = history();
+  h.follow(jobKey(), drawingFingerprint(p0, l0));
+  if (auto step = diffDrawing(p0, l0, p1, l1)) {
+    step->title = title;
+    h.record(std::move(*step));
+  }
+  showHistory();
+}
+
+void SXEDIOOUONHS::takeStep(bool back) {
+  PointsTable points;
+  LinesTable lines;
+  if (!loadTables(points, lines)) return;
+  History& h = history();
+  // Another job, or a drawing solved anew since: nothing of the history applies.
+  h.follow(jobKey(), drawingFingerprint(points, lines));
+  const HistoryStep* step = back ? h.toUndo() : h.toRedo();
+  if (!step) {
+    Label8.caption = back ? kMsgNothingToUndo : kMsgNothingToRedo;
+    showHistory();
+    return;
+  }
+  const std::string title = step->title;
+  if (back)
+    stepBack(*step, points, lines);
+  else
+    stepForward(*step, points, lines);
+  // Like a command that ends with a redraw: the prompt closes (what it was gathering may be
+  // gone with the step), the key stays.
+  RESETPROMPT();
+  auto& e = EISAGVGH();
+  bool stored;
+  if (step->moves || step->rejoins || e.windowJob != jobKey()) {
+    // Points moved or renumbered: the whole drawing, as their command showed it.
+    storeWindow(e, EXTENTS(points, lines));
+    e.windowJob = jobKey();
+    canvas_->clear(background(*canvas_));
+    stored = drawTables(points, lines);  // the labels stored with the tables, once
+  } else {
+    // Only what changed, in the window in force; a step costs what its command cost.
+    drawStepChanges(*step, back, points, lines);
+    stored = storeDrawing(*this, points, lines);
+  }
+  if (!stored) {
+    const std::string why = Label8.caption;
+    redrawInPlace();
+    Label8.caption = why;
+    return;
+  }
+  if (back)
+    h.undone();
+  else
+    h.redone();
+  // The one-step undo record belongs to the drawing before the step: it is not offered now.
+  setUndoEnabled(*this, false);
+  Label8.caption = (back ? kUndone : kRedone) + title;
+  showHistory();
+}
+
+void SXEDIOOUONHS::drawStepChanges(const HistoryStep& step, bool back, PointsTable& points,
+                                   const LinesTable& lines) {
+  platform::Canvas& c = surface();
+  const int bg = background(c);
+  const View v = view();
+  // The records as they stand on the screen now: the step's other side where it changed them.
+  std::vector<const PointRecord*> was(static_cast<size_t>(std::max(step.N0, step.N1)) + 1);
+  for (int k = 1; k <= std::min(step.N0, step.N1); ++k) was[static_cast<size_t>(k)] = &points[k];
+  for (const PointChange& ch : step.points) {
+    const auto& from = back ? ch.after : ch.before;
+    was[static_cast<size_t>(ch.k)] = from ? &*from : nullptr;
+  }
+  auto liveWas = [&](double n) {
+    const auto k = static_cast<size_t>(std::lround(n));
+    return n >= 1 && k < was.size() && was[k] && was[k]->live();
+  };
+  auto liveNow = [&](double n) {
+    const int k = static_cast<int>(std::lround(n));
+    return n >= 1 && k <= points.N && points[k].live();
+  };
+  auto at = [&](const PointRecord& p) { return screenOf(v, p); };
+  auto ends = [](const LineRecord& l, int n) {
+    const int a = static_cast<int>(std::lround(l.START.num()));
+    const int b = static_cast<int>(std::lround(l.END.num()));
+    return a >= 1 && b >= 1 && a <= n && b <= n;
+  };
+  const int nWas = static_cast<int>(was.size()) - 1;
+  // First what went, lines before points, each at the place it was drawn.
+  for (const LineChange& ch : step.lines) {
+    const auto& from = back ? ch.after : ch.before;
+    if (!from || !from->live() || !ends(*from, nWas)) continue;
+    const PointRecord* a = was[static_cast<size_t>(std::lround(from->START.num()))];
+    const PointRecord* b = was[static_cast<size_t>(std::lround(from->END.num()))];
+    if (!a || !b) continue;
+    const ScreenPos pa = at(*a), pb = at(*b);
+    TRIMLINE(c, pa.x, pa.y, pb.x, pb.y, bg, liveWas(from->START.num()) ? kMarkRadius : 0,
+             liveWas(from->END.num()) ? kMarkRadius : 0);
+  }
+  for (const PointChange& ch : step.points) {
+    const auto& from = back ? ch.after : ch.before;
+    if (!from || !from->live()) continue;
+    const ScreenPos p = at(*from);
+    DRAWPOINT(c, EISAGVGH(), ch.k, p.x, p.y, static_cast<int>(from->LABELPOS.num()), bg, 1, 0);
+  }
+  // Then what came: lines, then points with their numbers where the drawing leaves room.
+  for (const LineChange& ch : step.lines) {
+    if (ch.k > lines.M || !lines[ch.k].live() || !ends(lines[ch.k], points.N)) continue;
+    const LineRecord& l = lines[ch.k];
+    const ScreenPos pa = at(points[static_cast<int>(std::lround(l.START.num()))]);
+    const ScreenPos pb = at(points[static_cast<int>(std::lround(l.END.num()))]);
+    TRIMLINE(c, pa.x, pa.y, pb.x, pb.y, static_cast<int>(l.COLOUR.num()),
+             liveNow(l.START.num()) ? kMarkRadius : 0, liveNow(l.END.num()) ? kMarkRadius : 0);
+  }
+  for (const PointChange& ch : step.points) {
+    if (ch.k > points.N || !points[ch.k].live()) continue;
+    const ScreenPos p = at(points[ch.k]);
+    const int code = LABELPOS(c, ch.k, p.x, p.y);
+    points[ch.k].LABELPOS = jobs::Field::number(code);
+    DRAWPOINT(c, EISAGVGH(), ch.k, p.x, p.y, code, kCommandColour, kCommandColour, 0);
+  }
+}
+
+void SXEDIOOUONHS::showHistory() {
+  const History& h = history();
+  const HistoryStep* step = h.job() == jobKey() ? h.toUndo() : nullptr;
+  LabelCtrlZ.caption = step ? "Ctrl+Z: " + step->title : "";
+}
+
+void SXEDIOOUONHS::wheel(int delta, int x, int y) {
+  // Over the bars and the tool panel the wheel is not the drawing's.
+  if (!area_->area().holds(x, y)) return;
+  auto& e = EISAGVGH();
+  const auto w = wheelZoom(windowOf(e), canvas_->width(), canvas_->height(), delta, x, y);
+  if (!w) return;
+  storeWindow(e, *w);
+  e.windowJob = jobKey();
+  // The ordinary redraw in the new window; the armed command and its prompt stay as they are.
+  redrawInPlace();
 }
 
 void SXEDIOOUONHS::exitToOptions() {
@@ -411,6 +604,12 @@ void SXEDIOOUONHS::activate() {
   REDRAW();
   // An undo offered in another job, or before the drawing was rewritten, is not offered here.
   if (Control* u = control("UNDO")) u->enabled = undoOffered && undoFits(*this);
+  // Nor is the history of another job or of a drawing solved anew.
+  PointsTable points;
+  LinesTable lines;
+  if (readDrawing(job(), points, lines))
+    history().follow(jobKey(), drawingFingerprint(points, lines));
+  showHistory();
 }
 
 void SXEDIOOUONHS::resized(int w, int h) {
@@ -422,6 +621,7 @@ void SXEDIOOUONHS::resized(int w, int h) {
   EPIKOINVNIA.width = std::max(16930, w);
   PLHROFORIES.width = std::max(16930, w);
   Label8.width = PLHROFORIES.width - 230;
+  LabelCtrlZ.width = std::max(0, w - 500 - kCtrlZLeft);
   // A new size shows the same window again; the prompt stays as it is.
   redrawInPlace();
 }

@@ -2,10 +2,13 @@
 // The drawing editor screen: prompt bar, information bar, tool panel, colour options and the
 // drawing surface.
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "drawing/commands.h"
+#include "drawing/history.h"
 #include "drawing/view.h"
 #include "jobs/folders.h"
 #include "platform/desktop.h"
@@ -19,6 +22,9 @@ class SXEDIOOUONHS : public platform::Form {
   platform::Control EPIKOINVNIA, Label1, Label2, Label3, Label4, Label5, Label6, Label7, Text1,
       Text2, Text3, Text4, OKBUTTON, PLHROFORIES, Label8, MAYRO, KOKINO, PRASINO, MPLE, MARGENTA,
       GKRI, ESC, LabelXY;
+  // What Ctrl+Z would take back, on a line of its own under the information bar, so that it
+  // never covers a command's message in Label8.
+  platform::Control LabelCtrlZ;
 
   void activate() override;
   void click(platform::Control& c) override;
@@ -27,6 +33,8 @@ class SXEDIOOUONHS : public platform::Form {
   void keyPress(platform::Key k) override;
   bool closeBox() override;
   void mouse(platform::MouseAction a, int x, int y) override;
+  // The wheel over the drawing zooms about the ground point under the pointer.
+  void wheel(int delta, int x, int y) override;
   void hover(platform::Control& c) override;
   platform::Canvas* canvas() override { return canvas_.get(); }
   void resized(int width, int height) override;
@@ -42,6 +50,8 @@ class SXEDIOOUONHS : public platform::Form {
   platform::Control* field(int i);        // Text1 ... Text4
   platform::Control* promptLabel(int i);  // Label1 ... Label7
   View view() const;
+  // The history of this program's editor commands (made on first use).
+  History& history();
 
   void RESETPROMPT();
   void arm(const Command& c);
@@ -64,8 +74,21 @@ class SXEDIOOUONHS : public platform::Form {
   void exitToOptions();
   // Both tables, or the reason in Label8 and false.
   bool loadTables(PointsTable& points, LinesTable& lines);
-  // Steps 5 to 9 of the redraw, in the window of the editor state.
-  void drawTables(PointsTable& points, LinesTable& lines);
+  // Steps 5 to 9 of the redraw, in the window of the editor state; false when the store failed
+  // (the reason in Label8).
+  bool drawTables(PointsTable& points, LinesTable& lines);
+  // Runs a command; when it changed the drawing's points or lines, that is one history step
+  // named `title`.
+  void recorded(const std::string& title, const std::function<void()>& command);
+  // Ctrl+Z (back) and Ctrl+Y.
+  void takeStep(bool back);
+  // A step that neither moved points nor rejoined lines, drawn as the commands draw their
+  // changes: what went is erased, what came is drawn in the command colour with its label
+  // placed now. `points` and `lines` are the tables after the step.
+  void drawStepChanges(const HistoryStep& step, bool back, PointsTable& points,
+                       const LinesTable& lines);
+  // LabelCtrlZ after the history changed.
+  void showHistory();
   void pickPoint(int x, int y);
   void showGround(int x, int y);
 
@@ -73,5 +96,9 @@ class SXEDIOOUONHS : public platform::Form {
   std::unique_ptr<platform::Canvas> canvas_;
   std::unique_ptr<AreaCanvas> area_;
 };
+
+// The history's name of a command: its button's caption, then the values typed for it joined
+// by "-" ("ΕΥΘΕΙΑ (+) 3-8").
+std::string stepTitle(const std::string& caption, const std::vector<std::string>& typed);
 
 }  // namespace zenko::drawing

@@ -153,20 +153,25 @@ void storeWindow(platform::EditorState& e, const Window& w) {
   e.YMAX = w.YMAX;
 }
 
-View VIEWSCALE(const Window& win, int W, int H) {
-  View v;
-  v.AW = static_cast<float>(W - 3500 - 500);
-  v.AH = static_cast<float>(H - 1600 - 500);
+Window viewedWindow(const Window& win) {
   Window w = win;
-  double dx = w.XMAX - w.XMIN, dy = w.YMAX - w.YMIN;
+  const double dx = w.XMAX - w.XMIN, dy = w.YMAX - w.YMIN;
   if (!(dx > 0) && !(dy > 0)) {
     // No size on either axis (one point, or nothing at all): a small window around its middle.
     double cx = std::isfinite(w.XMIN + w.XMAX) && dx == 0 ? w.XMIN : 0;
     double cy = std::isfinite(w.YMIN + w.YMAX) && dy == 0 ? w.YMIN : 0;
     if (dx < 0 || dy < 0) cx = cy = 0;  // the empty drawing
     w = {cx - kMinWindow / 2, cx + kMinWindow / 2, cy - kMinWindow / 2, cy + kMinWindow / 2};
-    dx = dy = kMinWindow;
   }
+  return w;
+}
+
+View VIEWSCALE(const Window& win, int W, int H) {
+  View v;
+  v.AW = static_cast<float>(W - 3500 - 500);
+  v.AH = static_cast<float>(H - 1600 - 500);
+  const Window w = viewedWindow(win);
+  const double dx = w.XMAX - w.XMIN, dy = w.YMAX - w.YMIN;
   // A window of no width (points on one vertical line) takes its scale from its height alone.
   const double inf = std::numeric_limits<double>::infinity();
   double SX = dx > 0 ? v.AW / dx : inf;
@@ -255,6 +260,26 @@ Window pan(const Window& w, int W, int H, double xd, double yd, double xu, doubl
     return moved;
   return keepInRange((moved.XMIN + moved.XMAX) / 2, (moved.YMIN + moved.YMAX) / 2,
                      (moved.XMAX - moved.XMIN) / 2, (moved.YMAX - moved.YMIN) / 2);
+}
+
+std::optional<Window> wheelZoom(const Window& win, int W, int H, int delta, double x, double y) {
+  const Window w = viewedWindow(win);
+  const double size = std::max(w.XMAX - w.XMIN, w.YMAX - w.YMIN);
+  if (delta == 0 || !std::isfinite(size) || !(size > 0)) return std::nullopt;
+  const View v = VIEWSCALE(w, W, H);
+  const double X = v.groundX(x), Y = v.groundY(y);
+  double f = std::pow(kWheelFactor, delta / kWheelNotch);
+  if (f > 1)
+    f = std::min(f, std::max(1.0, size / kWheelMinWindow));
+  else
+    f = std::max(f, std::min(1.0, size / kWheelMaxWindow));
+  if (f == 1 || !std::isfinite(f)) return std::nullopt;
+  // Every edge's distance from (X, Y) is divided by f; VIEWSCALE centres the window and scales
+  // it as a whole, so (X, Y) stays at (x, y).
+  const Window r{X - (X - w.XMIN) / f, X + (w.XMAX - X) / f, Y - (Y - w.YMIN) / f,
+                 Y + (w.YMAX - Y) / f};
+  if (!finite({r.XMIN, r.XMAX, r.YMIN, r.YMAX})) return std::nullopt;
+  return r;
 }
 
 void TRIMLINE(platform::Canvas& c, double x1, double y1, double x2, double y2, int colour,

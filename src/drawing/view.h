@@ -2,6 +2,7 @@
 // How ground coordinates become positions on the editor's surface, and the drawing routines
 // every command uses.
 
+#include <optional>
 #include <string>
 
 #include "drawing/drawing_tables.h"
@@ -90,6 +91,9 @@ TextBox textBox(double x, double y, const std::string& s, const platform::Font& 
 
 // W, H: the size of the editor's surface in twips.
 View VIEWSCALE(const Window& w, int W, int H);
+// The window VIEWSCALE fits: one of no size on either axis (a single point, an empty drawing)
+// stands for the smallest window about its middle.
+Window viewedWindow(const Window& w);
 // The bounding box of the live points and the ends of the live lines; a coordinate beyond what
 // the drawing holds (an old file's) is left out, so the rest of the drawing stays in sight.
 Window EXTENTS(const PointsTable& points, const LinesTable& lines);
@@ -98,6 +102,16 @@ Window EXTENTS(const PointsTable& points, const LinesTable& lines);
 // Neither takes the window beyond the coordinates the drawing holds.
 Window dragZoom(const Window& w, int W, int H, double xd, double yd, double xu, double yu);
 Window pan(const Window& w, int W, int H, double xd, double yd, double xu, double yu);
+
+// The wheel, 120 a notch: forward shows a window 1.25 times smaller a notch (1.25^(delta/120))
+// about the ground point under (x, y), which stays under it; backward a larger one. The larger
+// side of the window stays between kWheelMinWindow and kWheelMaxWindow: a step that would pass a
+// limit stops on it, and at the limit the wheel that way changes nothing (none).
+inline constexpr double kWheelNotch = 120;
+inline constexpr double kWheelFactor = 1.25;
+inline constexpr double kWheelMinWindow = 0.001;   // 1 mm
+inline constexpr double kWheelMaxWindow = 100000;  // 100 km
+std::optional<Window> wheelZoom(const Window& w, int W, int H, int delta, double x, double y);
 
 void TRIMLINE(platform::Canvas& c, double x1, double y1, double x2, double y2, int colour,
               double t1, double t2);

@@ -3,6 +3,7 @@
 // state, so leaving the editor, its close box and another job keep them.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,12 @@ inline double num(const Real& r) {
   return r.value_or(0.0);
 }
 
+// The editor's history of commands. The editor keeps its steps; here is only the holder, so the
+// history lives as long as the other editor records.
+struct EditorHistory {
+  virtual ~EditorHistory() = default;
+};
+
 struct EditorState {  // EISAGVGH
   std::string BUTTONCLICK;
   Real PRVTO, DEYTERO, TRITO, TETARTO;
@@ -24,6 +31,7 @@ struct EditorState {  // EISAGVGH
   Real XDOWN, YDOWN, XUP, YUP;
   // The job the view window was set in: another job's window shows nothing of this one.
   std::string windowJob;
+  std::shared_ptr<EditorHistory> history;
 };
 
 struct UndoRecord {  // UNDO

@@ -1,0 +1,355 @@
+// The editor's history: Ctrl+Z takes the drawing back one command at a time and Ctrl+Y does it
+// again; a step keeps only the records the command changed; the history belongs to one job and
+// one drawing.
+#include "drawing/history.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_fixture.h"
+#include "drawing/undo.h"
+
+namespace zenko::drawing {
+namespace {
+
+using testing::Commands;
+using testing::Ln;
+using testing::Pt;
+
+// Every field of both tables but the label places, which each redraw chooses afresh (the
+// history does not count them as a change, so they are not compared).
+std::string stateOf(const PointsTable& p, const LinesTable& l) {
+  std::string s = "N=" + std::to_string(p.N) + "\n";
+  auto put = [&](const jobs::Field& f) {
+    s += std::to_string(static_cast<int>(f.kind())) + ":" + f.raw() + "|";
+  };
+  for (int k = 1; k <= p.N; ++k) {
+    for (const jobs::Field* f : {&p[k].X, &p[k].Y, &p[k].Z, &p[k].reserved4, &p[k].STATUS,
+                                 &p[k].reserved7, &p[k].reserved8})
+      put(*f);
+    s += "\n";
+  }
+  s += "M=" + std::to_string(l.M) + "\n";
+  for (int k = 1; k <= l.M; ++k) {
+    for (const jobs::Field* f :
+         {&l[k].START, &l[k].END, &l[k].COLOUR, &l[k].STATUS, &l[k].reserved5, &l[k].reserved6})
+      put(*f);
+    s += "\n";
+  }
+  return s;
+}
+
+class HistoryEditor : public Commands {
+ protected:
+  void key(platform::Key k) { ASSERT_TRUE(d.key("SXEDIOOUONHS", k).ok()); }
+  void ctrlZ() { key(platform::Key::CtrlZ); }
+  void ctrlY() { key(platform::Key::CtrlY); }
+  std::string drawing() { return stateOf(points(), lines()); }
+  std::string ctrlZLine() { return ed().LabelCtrlZ.caption; }
+  // A square with its diagonal free, a point inside, and point 6 deleted.
+  SXEDIOOUONHS& openSquare() {
+    return open({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {30, 60}, {70, 20, 0}},
+                {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
+  }
+};
+
+struct Step {
+  const char* button;
+  std::vector<std::string> fields;
+  const char* title;  // what LabelCtrlZ then names
+};
+
+// Ten commands of different kinds: lines on and off, points off and on, two constructions, the
+// one-step undo, a height, a move of the axes and the renumbering.
+const std::vector<Step> kTenCommands = {
+    {"EYUEIANAI", {"1", "3"}, "ΕΥΘΕΙΑ (+) 1-3"},
+    {"EYUEIAOXI", {"1", "2"}, "ΕΥΘΕΙΑ (-) 1-2"},
+    {"SHMEIOOXI", {"4"}, "ΣΗΜΕΙΟ (-) 4"},
+    {"SHMEIONAI", {"6"}, "ΣΗΜΕΙΟ (+) 6"},
+    {"EJOUEN", {"25", "75,5"}, "ΕΞΩΘΕΝ Χ,Y 25-75.5"},
+    {"TOMH", {"1", "3", "2", "4"}, "ΤΟΜΗ  Ε-Ε 1-3-2-4"},
+    {"UNDO", {}, "< UNDO"},
+    {"KAUORISMOSZ", {"2", "3,75"}, "ΕΞΩΘΕΝ Ζ 2-3.75"},
+    {"KINHSHAJONVN", {"100", "", "50"}, "ΚΙΝΗΣΗ ΑΞ 100-50"},
+    {"RENUMPER", {}, "Ν.ΑΡΙΘΜΙΣΗ"},
+};
+
+TEST_F(HistoryEditor, TenCommandsBackAndForth) {
+  auto& e = openSquare();
+  EXPECT_EQ(ctrlZLine(), "");
+  std::vector<std::string> states = {drawing()};
+  for (const Step& s : kTenCommands) {
+    if (s.fields.empty() && std::string(s.button) != "RENUMPER") {
+      click(s.button);
+    } else {
+      run(s.button, s.fields);
+    }
+    states.push_back(drawing());
+    ASSERT_NE(states.back(), states[states.size() - 2]) << s.button << " changed nothing";
+    EXPECT_EQ(ctrlZLine(), std::string("Ctrl+Z: ") + s.title);
+    // A command that only looks is no step.
+    run("MHKOS", {"1", "3"});
+    EXPECT_EQ(ctrlZLine(), std::string("Ctrl+Z: ") + s.title);
+  }
+  for (int i = 10; i >= 1; --i) {
+    ctrlZ();
+    EXPECT_EQ(drawing(), states[static_cast<size_t>(i) - 1]) << "after Ctrl+Z back from " << i;
+    EXPECT_EQ(e.Label8.caption, std::string("ΑΝΑΙΡΕΘΗΚΕ: ") + kTenCommands[i - 1].title);
+    EXPECT_FALSE(undoEnabled());
+  }
+  EXPECT_EQ(ctrlZLine(), "");
+  // Nothing left: a message, nothing written.
+  const std::string before = file();
+  ctrlZ();
+  EXPECT_EQ(e.Label8.caption, "ΔΕΝ ΥΠΑΡΧΕΙ ΕΝΤΟΛΗ ΓΙΑ ΑΝΑΙΡΕΣΗ");
+  EXPECT_EQ(file(), before);
+  for (int i = 1; i <= 10; ++i) {
+    ctrlY();
+    EXPECT_EQ(drawing(), states[static_cast<size_t>(i)]) << "after Ctrl+Y to " << i;
+    EXPECT_EQ(ctrlZLine(), std::string("Ctrl+Z: ") + kTenCommands[i - 1].title);
+  }
+  ctrlY();
+  EXPECT_EQ(e.Label8.caption, "ΔΕΝ ΥΠΑΡΧΕΙ ΕΝΤΟΛΗ ΓΙΑ ΕΠΑΝΑΛΗΨΗ");
+  EXPECT_EQ(drawing(), states[10]);
+}
+
+TEST_F(HistoryEditor, ANewCommandDropsTheRedo) {
+  openSquare();
+  run("EYUEIANAI", {"1", "3"});
+  const std::string one = drawing();
+  run("EYUEIANAI", {"2", "4"});
+  ctrlZ();
+  ASSERT_EQ(drawing(), one);
+  // A command that changes nothing keeps what can be redone.
+  run("MHKOS", {"1", "2"});
+  ctrlY();
+  EXPECT_EQ(lines().M, 6);
+  ctrlZ();
+  run("EJOUEN", {"5", "5"});
+  const std::string now = drawing();
+  ctrlY();
+  EXPECT_EQ(ed().Label8.caption, "ΔΕΝ ΥΠΑΡΧΕΙ ΕΝΤΟΛΗ ΓΙΑ ΕΠΑΝΑΛΗΨΗ");
+  EXPECT_EQ(drawing(), now);
+  EXPECT_EQ(lines().M, 5);
+  ctrlZ();
+  ctrlZ();
+  EXPECT_EQ(lines().M, 4);
+  EXPECT_EQ(points().N, 6);
+}
+
+TEST_F(HistoryEditor, TheWindowStaysUnlessTheStepMovedThePoints) {
+  auto& e = openSquare();
+  run("ZOOM", {"5", "10"});
+  const Window zoomed = windowOf(state());
+  run("EJOUEN", {"31", "61"});
+  // Ctrl+Z: the prompt closes, the key stays, the window stays, the labels are stored.
+  ctrlZ();
+  EXPECT_EQ(points().N, 6);
+  EXPECT_FALSE(e.Text1.visible);
+  EXPECT_EQ(state().BUTTONCLICK, "EJOUEN");
+  EXPECT_EQ(windowOf(state()).XMIN, zoomed.XMIN);
+  EXPECT_EQ(windowOf(state()).YMAX, zoomed.YMAX);
+  PointsTable p = points();
+  for (int k = 1; k <= p.N; ++k) {
+    if (p[k].live()) {
+      EXPECT_GE(p[k].LABELPOS.num(), 1) << k;
+    }
+  }
+  // A move of the axes taken back shows the whole drawing again, as the move itself did.
+  run("KINHSHAJONVN", {"1000", "", "0"});
+  run("ZOOM", {"1", "10"});
+  ctrlZ();
+  EXPECT_EQ(points()[1].X.num(), 0);
+  EXPECT_EQ(windowOf(state()).XMIN, 0);
+  EXPECT_EQ(windowOf(state()).XMAX, 100);
+}
+
+TEST_F(HistoryEditor, AStepDrawsOnlyWhatChanged) {
+  openSquare();
+  run("EYUEIANAI", {"1", "3"});
+  run("EJOUEN", {"31", "61"});
+  const View v = ed().view();
+  const double sx = v.sx(31), sy = v.sy(61);
+  const double mx = v.sx(50), my = v.sy(50);  // the middle of the diagonal 1-3
+  ASSERT_EQ(canvas().point(sx, sy), kCommandColour);
+  ASSERT_NE(canvas().point(mx, my), 0xFFFFFF);
+  canvas().calls.clear();
+  // Back: the point and its number are erased, nothing else is drawn again.
+  ctrlZ();
+  int cleared = 0, numbers = 0;
+  for (const auto& c : canvas().calls) {
+    cleared += c.what == "clear";
+    numbers += c.what == "text";
+  }
+  EXPECT_EQ(cleared, 0);
+  EXPECT_EQ(numbers, 1);
+  EXPECT_EQ(canvas().point(sx, sy), 0xFFFFFF);
+  // Back once more: the diagonal goes too.
+  ctrlZ();
+  EXPECT_EQ(canvas().point(mx, my), 0xFFFFFF);
+  // Forth: the line, then the point in the command colour with a label place stored.
+  ctrlY();
+  EXPECT_NE(canvas().point(mx, my), 0xFFFFFF);
+  ctrlY();
+  EXPECT_EQ(canvas().point(sx, sy), kCommandColour);
+  const int code = static_cast<int>(points()[7].LABELPOS.num());
+  EXPECT_GE(code, 1);
+  EXPECT_LE(code, 8);
+}
+
+TEST_F(HistoryEditor, TheOneStepUndoIsOffAfterCtrlZAndCtrlY) {
+  openSquare();
+  run("EJOUEN", {"5", "5"});
+  ASSERT_TRUE(undoEnabled());
+  ctrlZ();
+  EXPECT_FALSE(undoEnabled());
+  EXPECT_FALSE(d.click("SXEDIOOUONHS", "UNDO").ok());
+  ctrlY();
+  EXPECT_EQ(points().N, 7);
+  EXPECT_FALSE(undoEnabled());
+  // Its next command offers it again, and it still takes back that command alone.
+  run("EJOUEN", {"6", "6"});
+  EXPECT_TRUE(undoEnabled());
+  click("UNDO");
+  EXPECT_EQ(points().N, 7);
+  EXPECT_EQ(ctrlZLine(), "Ctrl+Z: < UNDO");
+  ctrlZ();
+  EXPECT_EQ(points().N, 8);
+}
+
+TEST_F(HistoryEditor, KeptAcrossLeavingTheEditorClearedByAnotherJobOrANewDrawing) {
+  openSquare();
+  run("EJOUEN", {"5", "5"});
+  run("EJOUEN", {"6", "6"});
+  // Leaving and opening the editor again, even through its close box, keeps it.
+  ASSERT_TRUE(d.close("SXEDIOOUONHS").ok());
+  ASSERT_TRUE(d.click("EPILOGES", "Command2").ok());
+  EXPECT_EQ(ctrlZLine(), "Ctrl+Z: ΕΞΩΘΕΝ Χ,Y 6-6");
+  ctrlZ();
+  EXPECT_EQ(points().N, 7);
+
+  // Another job: Ctrl+Z does nothing to it, and the first job's history is gone.
+  const std::string other = "ΑΛΛΟ";
+  ASSERT_TRUE(jobs::NEWJOBFILE(job(other)).ok());
+  testing::writeDrawing(job(other), {{0, 0}, {1, 1}, {2, 2}}, {{1, 2}});
+  click("ESC");
+  d.state.jobName = other;
+  ASSERT_TRUE(d.click("EPILOGES", "Command2").ok());
+  EXPECT_EQ(ctrlZLine(), "");
+  const std::string otherFile = zenko::testing::slurp(jobPath(other));
+  ctrlZ();
+  EXPECT_EQ(ed().Label8.caption, "ΔΕΝ ΥΠΑΡΧΕΙ ΕΝΤΟΛΗ ΓΙΑ ΑΝΑΙΡΕΣΗ");
+  EXPECT_EQ(zenko::testing::slurp(jobPath(other)), otherFile);
+  click("ESC");
+  d.state.jobName = "ΕΡΓΟ";
+  ASSERT_TRUE(d.click("EPILOGES", "Command2").ok());
+  ctrlZ();
+  EXPECT_EQ(ed().Label8.caption, "ΔΕΝ ΥΠΑΡΧΕΙ ΕΝΤΟΛΗ ΓΙΑ ΑΝΑΙΡΕΣΗ");
+  EXPECT_EQ(points().N, 7);
+
+  // A drawing rewritten behind the editor (a new solution): the history no longer applies.
+  run("EJOUEN", {"8", "8"});
+  PointsTable p = points();
+  LinesTable l = lines();
+  p[1].X = jobs::Field::number(-1);
+  ASSERT_TRUE(WRITEDRAWING(job(), p, l).ok());
+  const std::string rewritten = file();
+  ctrlZ();
+  EXPECT_EQ(ed().Label8.caption, "ΔΕΝ ΥΠΑΡΧΕΙ ΕΝΤΟΛΗ ΓΙΑ ΑΝΑΙΡΕΣΗ");
+  EXPECT_EQ(file(), rewritten);
+  EXPECT_EQ(ctrlZLine(), "");
+}
+
+// The step itself: what it keeps and how it turns one state into the other.
+TEST(HistoryStep, KeepsOnlyTheChangedRecordsAndTurnsBothWays) {
+  auto pt = [](double x, double y, int status, int label) {
+    PointRecord r;
+    r.X = jobs::Field::number(x);
+    r.Y = jobs::Field::number(y);
+    r.Z = jobs::Field::text("OXI");
+    r.STATUS = jobs::Field::number(status);
+    r.LABELPOS = jobs::Field::number(label);
+    return r;
+  };
+  PointsTable p0;
+  for (int k = 0; k < 50; ++k) p0.append() = pt(k, 2 * k, 1, 1);
+  LinesTable l0;
+  for (int k = 0; k < 10; ++k) {
+    LineRecord& l = l0.append();
+    l.START = jobs::Field::number(k + 1);
+    l.END = jobs::Field::number(k + 2);
+    l.STATUS = jobs::Field::number(1);
+  }
+  // Label places alone are no change.
+  PointsTable p1 = p0;
+  for (int k = 1; k <= p1.N; ++k) p1[k].LABELPOS = jobs::Field::number(5);
+  EXPECT_FALSE(diffDrawing(p0, l0, p1, l0));
+  // Point 7 deleted, two points appended, line 3 cut off with the lines after it.
+  p1[7].STATUS = jobs::Field::number(0);
+  p1.append() = pt(100, 100, 1, 2);
+  p1.append() = pt(101, 100, 1, 2);
+  LinesTable l1 = l0;
+  l1.M = 2;
+  l1.rec.resize(3);
+  auto step = diffDrawing(p0, l0, p1, l1);
+  ASSERT_TRUE(step);
+  EXPECT_EQ(step->points.size(), 3u);
+  EXPECT_EQ(step->lines.size(), 8u);
+  EXPECT_EQ(step->N0, 50);
+  EXPECT_EQ(step->N1, 52);
+  EXPECT_EQ(step->M1, 2);
+  EXPECT_FALSE(step->moves);
+  EXPECT_EQ(step->before, drawingFingerprint(p0, l0));
+  EXPECT_EQ(step->after, drawingFingerprint(p1, l1));
+
+  PointsTable p = p1;
+  LinesTable l = l1;
+  stepBack(*step, p, l);
+  EXPECT_EQ(stateOf(p, l), stateOf(p0, l0));
+  stepForward(*step, p, l);
+  EXPECT_EQ(stateOf(p, l), stateOf(p1, l1));
+
+  // A point kept by both states that moves makes the step a move.
+  PointsTable p2 = p0;
+  p2[3].Y = jobs::Field::number(-1);
+  EXPECT_TRUE(diffDrawing(p0, l0, p2, l0)->moves);
+}
+
+TEST(HistoryRecord, TwoHundredStepsAtMostAndTheOldestGoFirst) {
+  History h;
+  h.follow("A", 0);
+  for (int i = 1; i <= 205; ++i) {
+    HistoryStep s;
+    s.title = std::to_string(i);
+    s.before = static_cast<std::uint64_t>(i - 1);
+    s.after = static_cast<std::uint64_t>(i);
+    h.record(s);
+  }
+  EXPECT_EQ(h.steps(), 200u);
+  EXPECT_EQ(h.toUndo()->title, "205");
+  for (int i = 205; i > 5; --i) {
+    ASSERT_NE(h.toUndo(), nullptr) << i;
+    EXPECT_EQ(h.toUndo()->title, std::to_string(i));
+    h.undone();
+  }
+  EXPECT_EQ(h.toUndo(), nullptr);
+  EXPECT_EQ(h.toRedo()->title, "6");
+  // The state it is at is the one before step 6: the same job and drawing keep it.
+  h.follow("A", 5);
+  EXPECT_EQ(h.steps(), 200u);
+  h.follow("A", 6);
+  EXPECT_EQ(h.steps(), 0u);
+
+  // Records beyond the budget drop the oldest steps, never the newest.
+  HistoryStep big;
+  big.points.resize(History::kMaxRecords / 2 + 1);
+  h.record(big);
+  h.record(big);
+  EXPECT_EQ(h.steps(), 1u);
+  EXPECT_EQ(h.done(), 1u);
+}
+
+}  // namespace
+}  // namespace zenko::drawing
