@@ -90,7 +90,9 @@ std::string ptsBytes(const JobMapping& m) {
   return s;
 }
 
-std::string ptsPath(const jobs::JobRef& job) { return job.path() + ".PTS"; }
+std::string ptsPath(const jobs::JobRef& job) {
+  return job.path() + ".PTS";
+}
 
 Result<bool> jobHasData(const jobs::JobRef& job) {
   auto work = jobs::READPOINTCOORDS(job);
@@ -107,14 +109,18 @@ Result<bool> jobHasData(const jobs::JobRef& job) {
          !stations->empty();
 }
 
-Status storeMapping(const jobs::JobRef& job, const JobMapping& m, bool replace) {
-  if (auto st = jobs::checkJobName(job.name); !st) return st.error();
-  // NAME.PTS could itself be a job of the catalogue: never write over a job.
+Status pointListFree(const jobs::JobRef& job) {
   auto pointListIsJob = jobs::isCatalogued(job.root, job.name + ".PTS");
   if (!pointListIsJob) return pointListIsJob.error();
   if (*pointListIsJob)
     return Error{"ΥΠΑΡΧΕΙ ΕΡΓΑΣΙΑ ΜΕ ΤΟ ΟΝΟΜΑ " + job.name +
                  ".PTS, ΟΠΟΥ ΘΑ ΓΡΑΦΟΤΑΝ Ο ΚΑΤΑΛΟΓΟΣ ΣΗΜΕΙΩΝ" + kNothingChanged};
+  return {};
+}
+
+Status storeMapping(const jobs::JobRef& job, const JobMapping& m, bool replace) {
+  if (auto st = jobs::checkJobName(job.name); !st) return st.error();
+  if (auto st = pointListFree(job); !st) return st.error();
   if (!replace) {
     auto has = jobHasData(job);
     if (!has) return has.error();

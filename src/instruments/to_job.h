@@ -46,6 +46,9 @@ std::string ptsBytes(const JobMapping& m);
 // Where the point list of a job is kept: NAME.PTS in the job folder.
 std::string ptsPath(const jobs::JobRef& job);
 
+// Refused when NAME.PTS is itself a catalogued job, which the point list must never overwrite.
+Status pointListFree(const jobs::JobRef& job);
+
 // Whether the job holds data an import would replace: work points, traverse or station data.
 Result<bool> jobHasData(const jobs::JobRef& job);
 
