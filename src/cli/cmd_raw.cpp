@@ -1,9 +1,11 @@
-// raw: an instrument file's records as CSV, in grads and metres.
+// raw: an instrument file's records as CSV, in grads and metres; import-raw: its points as a job.
 #include <ostream>
 
 #include "cli/command.h"
 #include "instruments/records.h"
+#include "instruments/to_job.h"
 #include "jobs/import_txt.h"
+#include "jobs/lifecycle.h"
 #include "text/files.h"
 
 namespace zenko::cli {
@@ -34,22 +36,72 @@ bool parseRawOptions(const std::vector<std::string>& args, size_t from,
   return true;
 }
 
+// The file's records; warnings go to stderr. False when it failed (the message printed).
+bool readRecords(Context& ctx, const std::string& file, const instruments::ReadOptions& options,
+                 instruments::ReadResult& out) {
+  const std::string path = instruments::findInstrumentFile(ctx.root, file);
+  if (path.empty()) return fail(ctx, jobs::kMsgTxtNotFound), false;
+  bool tooLarge = false;
+  auto bytes = text::readFileBytes(path, instruments::kMaxFileBytes, tooLarge);
+  if (tooLarge) return fail(ctx, "ΤΟ ΑΡΧΕΙΟ ΕΙΝΑΙ ΠΟΛΥ ΜΕΓΑΛΟ (ΠΑΝΩ ΑΠΟ 50 MB)"), false;
+  if (!bytes) return fail(ctx, jobs::kMsgTxtNotFound), false;
+  auto content = instruments::instrumentText(std::move(*bytes));
+  if (!content) return fail(ctx, content.message()), false;
+  auto r = instruments::readInstrumentFile(*content, options);
+  if (!r) return fail(ctx, r.message()), false;
+  for (const auto& w : r->warnings) ctx.err << instruments::warningText(w) << "\n";
+  out = std::move(*r);
+  return true;
+}
+
 int runRaw(Context& ctx, const std::vector<std::string>& args) {
   instruments::ReadOptions options;
   if (args.empty() || args[0].empty() || !parseRawOptions(args, 1, options))
     return usageError(ctx, "raw");
-  const std::string path = instruments::findInstrumentFile(ctx.root, args[0]);
-  if (path.empty()) return fail(ctx, jobs::kMsgTxtNotFound);
-  bool tooLarge = false;
-  auto bytes = text::readFileBytes(path, instruments::kMaxFileBytes, tooLarge);
-  if (tooLarge) return fail(ctx, "ΤΟ ΑΡΧΕΙΟ ΕΙΝΑΙ ΠΟΛΥ ΜΕΓΑΛΟ (ΠΑΝΩ ΑΠΟ 50 MB)");
-  if (!bytes) return fail(ctx, jobs::kMsgTxtNotFound);
-  auto content = instruments::instrumentText(std::move(*bytes));
-  if (!content) return fail(ctx, content.message());
-  auto r = instruments::readInstrumentFile(*content, options);
-  if (!r) return fail(ctx, r.message());
-  for (const auto& w : r->warnings) ctx.err << instruments::warningText(w) << "\n";
-  ctx.out << instruments::recordsCsv(r->records);
+  instruments::ReadResult r;
+  if (!readRecords(ctx, args[0], options, r)) return 1;
+  ctx.out << instruments::recordsCsv(r.records);
+  return 0;
+}
+
+int runImportRaw(Context& ctx, const std::vector<std::string>& args) {
+  if (args.size() < 2 || args[0].empty() || args[1].empty()) return usageError(ctx, "import-raw");
+  instruments::MapChoices choices;
+  bool replace = false;
+  std::vector<std::string> readArgs;
+  for (size_t i = 2; i < args.size(); ++i) {
+    if (args[i] == "--replace") {
+      replace = true;
+    } else if (args[i] == "--use") {
+      if (i + 1 >= args.size()) return usageError(ctx, "import-raw");
+      const std::string& v = args[++i];
+      if (v == "coords")
+        choices.use = instruments::UseData::Coords;
+      else if (v == "obs")
+        choices.use = instruments::UseData::Obs;
+      else
+        return usageError(ctx, "import-raw");
+    } else {
+      readArgs.push_back(args[i]);
+    }
+  }
+  instruments::ReadOptions options;
+  if (!parseRawOptions(readArgs, 0, options)) return usageError(ctx, "import-raw");
+  const jobs::JobRef job{ctx.root, args[0]};
+  if (auto st = jobs::checkJobName(job.name); !st) return fail(ctx, st.message());
+  instruments::ReadResult r;
+  if (!readRecords(ctx, args[1], options, r)) return 1;
+  // The mapping is refused or accepted before the job is made, so a bad file leaves no job.
+  auto m = instruments::mapToJob(r.records, choices);
+  if (!m) return fail(ctx, m.message());
+  if (auto st = instruments::pointListFree(job); !st) return fail(ctx, st.message());
+  auto opened = jobs::openOrCreateJob(ctx.root, job.name);
+  if (!opened) return fail(ctx, opened.message());
+  if (auto st = instruments::storeMapping(job, *m, replace); !st) return fail(ctx, st.message());
+  ctx.out << "JOB " << job.name << "\nKIND coords\nPOINTS " << m->points.size() << "\nHEIGHTS "
+          << (m->heights ? "yes" : "no") << "\n";
+  for (const auto& p : m->names)
+    ctx.out << "PT " << p.number << " " << p.name << (p.code.empty() ? "" : " " + p.code) << "\n";
   return 0;
 }
 
@@ -57,6 +109,11 @@ const Registrar kRaw({"raw",
                       "FILE [--format gsi|sdr|nikon|topcon|csv] [--angles gon|deg|dms|mil] "
                       "[--distances m|ft] [--columns PENZ]",
                       runRaw});
+const Registrar kImportRaw({"import-raw",
+                            "NAME FILE [--format gsi|sdr|nikon|topcon|csv] [--angles "
+                            "gon|deg|dms|mil] [--distances m|ft] [--columns PENZ] [--use "
+                            "coords|obs] [--replace]",
+                            runImportRaw});
 
 }  // namespace
 }  // namespace zenko::cli

@@ -1,0 +1,280 @@
+// Records onto a job: the mapping of small files to the job's sections and its point list, the
+// refusals that leave every file as it was, and import-raw through the built program.
+#include "instruments/to_job.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "instruments/records.h"
+#include "jobs/catalogue.h"
+#include "jobs/lifecycle.h"
+#include "jobs/sections.h"
+#include "jobs/test_workspace.h"
+
+namespace zenko::instruments {
+namespace {
+
+using zenko::testing::slurp;
+using zenko::testing::spit;
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct CliRun {
+  int rc = -1;
+  std::string out, err;
+};
+
+class ToJob : public zenko::testing::Workspace {
+ protected:
+  void SetUp() override {
+    Workspace::SetUp();
+    ASSERT_OK(jobs::initWorkspace(root_));
+  }
+  std::string txt(const std::string& name) const { return root_ + "ZENKO/QKTXT/" + name; }
+  CliRun cli(const std::vector<std::string>& args) {
+    std::string cmd = quote(ZENKO_CLI) + " --root " + quote(root_);
+    for (const auto& a : args) cmd += " " + quote(a);
+    std::string out = base_ + ".out", err = base_ + ".err";
+    cmd += " >" + quote(out) + " 2>" + quote(err);
+    int st = std::system(cmd.c_str());
+    CliRun r{WIFEXITED(st) ? WEXITSTATUS(st) : -1, slurp(out), slurp(err)};
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return r;
+  }
+};
+
+Result<JobMapping> mapText(const std::string& text, const ReadOptions& options = {},
+                           const MapChoices& choices = {}) {
+  auto r = readInstrumentFile(text, options);
+  if (!r) return r.error();
+  return mapToJob(r->records, choices);
+}
+
+// A GSI-16 file: a set-up on point 1, an observation without coordinates, point 1 again as the
+// set-up gave it, then a point with a negative northing and a code.
+const char* kGsi =
+    "*110001+0000000000000001 84..10+0000000001000000 85..10+0000000002000000 "
+    "86..10+0000000000100000 88..10+0000000000001500 \r\n"
+    "*110002+0000000000000002 21.324+0000000009000000 22.324+0000000010000000 "
+    "31..00+0000000000010000 \r\n"
+    "*110003+0000000000000001 81..10+0000000001000000 82..10+0000000002000000 "
+    "83..10+0000000000100000 \r\n"
+    "*110004+00000000000000A2 81..10+0000000001010500 82..10-0000000000002500 "
+    "83..10+0000000000099500 71....+000000000000FENCE \r\n";
+
+struct MapCase {
+  const char* name;
+  std::string file;
+  ReadOptions options;
+  bool heights;
+  std::vector<std::array<std::string, 3>> section4;  // X, Y, Z as stored
+  std::string pts;                                   // the point list's bytes
+};
+
+TEST_F(ToJob, FilesBecomeKeyboardJobsWithTheirPointList) {
+  ReadOptions penzc;
+  penzc.columns = "PENZC";
+  const std::vector<MapCase> cases = {
+      {"GSI-16 coordinates; the set-up repeats point 1",
+       kGsi,
+       {},
+       true,
+       {{" 1000", " 2000", " 100"}, {" 1010.5", "-2.5", " 99.5"}},
+       "1,1,\r\n2,A2,FENCE\r\n"},
+      {"a delimited list with codes, no heights",
+       "Point,East,North,Code\n10,100.5,200.25,ΔΕΝΤΡΟ\n11,-5,7,WALL\n",
+       {},
+       false,
+       {{" 100.5", " 200.25", "OXI"}, {"-5", " 7", "OXI"}},
+       "1,10,\xC4\xC5\xCD\xD4\xD1\xCF\r\n2,11,WALL\r\n"},
+      {"heights missing on some points",
+       "P1,1000,2000,10,PEG\nP2,1001,2001,,\nP3,1002,2002,-12.5,\n",
+       penzc,
+       true,
+       {{" 1000", " 2000", " 10"}, {" 1001", " 2001", "OXI"}, {" 1002", " 2002", "-12.5"}},
+       "1,P1,PEG\r\n2,P2,\r\n3,P3,\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = mapText(c.file, c.options);
+    ASSERT_TRUE(m) << m.message();
+    EXPECT_EQ(m->heights, c.heights);
+    const jobs::JobRef j = job(std::string("J") + std::to_string(&c - cases.data()));
+    ASSERT_OK(jobs::openOrCreateJob(root_, j.name));
+    ASSERT_OK(storeMapping(j, *m, false));
+
+    auto g = jobs::READGENERAL(j);
+    ASSERT_TRUE(g);
+    for (int i = 0; i < jobs::kOptionCount; ++i)
+      EXPECT_EQ(g->options[i], i == 1 || i == (c.heights ? 5 : 4)) << "option " << i;
+    EXPECT_EQ(g->texts[0], std::to_string(c.section4.size()));
+    for (int i = 1; i < jobs::kGeneralTextCount; ++i) EXPECT_EQ(g->texts[i], "") << i;
+    auto v = jobs::READVISIBLE(j);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->options[5] && v->texts[0] && !v->options[6] && !v->texts[1]);
+
+    auto pts = jobs::READPOINTCOORDS(j);
+    ASSERT_TRUE(pts);
+    ASSERT_EQ(pts->size(), c.section4.size());
+    for (size_t k = 0; k < pts->size(); ++k)
+      for (int f = 0; f < 3; ++f) EXPECT_EQ((*pts)[k][f].raw(), c.section4[k][f]) << k << "," << f;
+    EXPECT_EQ(slurp(ptsPath(j)), c.pts);
+    EXPECT_EQ(ptsBytes(*m), c.pts);
+  }
+}
+
+TEST_F(ToJob, BadFilesAreRefusedBeforeAnythingIsWritten) {
+  std::string big;
+  for (int i = 1; i <= jobs::kMaxCoordRecords + 1; ++i)
+    big += std::to_string(i) + "," + std::to_string(i) + ",5\n";
+  std::string fits =
+      big.substr(0, big.find("\n" + std::to_string(jobs::kMaxCoordRecords + 1) + ",") + 1);
+  ASSERT_TRUE(mapText(fits)) << mapText(fits).message();
+  EXPECT_EQ(mapText(fits)->points.size(), static_cast<size_t>(jobs::kMaxCoordRecords));
+
+  MapChoices obs;
+  obs.use = UseData::Obs;
+  const struct {
+    const char* name;
+    std::string file;
+    MapChoices choices;
+    std::string message;
+  } cases[] = {
+      {"one point more than a job holds",
+       big,
+       {},
+       "ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ 1000 ΣΗΜΕΙΑ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ ΕΩΣ 999. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"},
+      {"a coordinate beyond the limit",
+       "1,1,1\n2,5,-1000000000.5\n",
+       {},
+       "Η ΓΡΑΜΜΗ 2 ΤΟΥ ΑΡΧΕΙΟΥ ΕΧΕΙ ΣΥΝΤΕΤΑΓΜΕΝΗ ΜΕΓΑΛΥΤΕΡΗ ΑΠΟ 1000000000 Μ ΚΑΤΑ ΑΠΟΛΥΤΗ "
+       "ΤΙΜΗ, ΠΟΥ ΤΟ ΣΧΕΔΙΟ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΚΡΑΤΗΣΕΙ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"},
+      {"a height beyond the limit",
+       "1,1,1,2e9\n",
+       {},
+       "Η ΓΡΑΜΜΗ 1 ΤΟΥ ΑΡΧΕΙΟΥ ΕΧΕΙ ΣΥΝΤΕΤΑΓΜΕΝΗ ΜΕΓΑΛΥΤΕΡΗ ΑΠΟ 1000000000 Μ ΚΑΤΑ ΑΠΟΛΥΤΗ "
+       "ΤΙΜΗ, ΠΟΥ ΤΟ ΣΧΕΔΙΟ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΚΡΑΤΗΣΕΙ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"},
+      {"a code the point list cannot hold",
+       "Point,East,North,Code\n1,1,1,OK\n2,2,2,æ¥\n",
+       {},
+       "Η ΓΡΑΜΜΗ 3 ΤΟΥ ΑΡΧΕΙΟΥ ΕΧΕΙ ΟΝΟΜΑ Η ΚΩΔΙΚΟ \"æ¥\" ΠΟΥ ΔΕΝ ΓΡΑΦΕΤΑΙ ΣΤΟΝ "
+       "ΚΑΤΑΛΟΓΟ "
+       "ΣΗΜΕΙΩΝ (ΚΟΜΜΑ Η ΧΑΡΑΚΤΗΡΑΣ ΕΚΤΟΣ WINDOWS-1253). ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"},
+      {"observations only",
+       "*110002+0000000000000002 21.324+0000000009000000 31..00+0000000000010000 \r\n",
+       {},
+       "ΤΟ ΑΡΧΕΙΟ ΔΕΝ ΕΧΕΙ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"},
+      {"observations as a station", kGsi, obs,
+       "Η ΕΙΣΑΓΩΓΗ ΤΩΝ ΜΕΤΡΗΣΕΩΝ ΩΣ ΣΤΑΣΗ ΟΡΓΑΝΟΥ (--use obs) ΔΕΝ ΥΠΟΣΤΗΡΙΖΕΤΑΙ ΑΚΟΜΗ: "
+       "ΧΡΗΣΙΜΟΠΟΙΗΣΤΕ --use coords. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = mapText(c.file, {}, c.choices);
+    ASSERT_FALSE(m);
+    EXPECT_EQ(m.message(), c.message);
+  }
+
+  // Through the program: the message, exit 1, and no job made.
+  spit(txt("BIG.TXT"), big);
+  spit(txt("FAR.TXT"), "1,1,1\n2,5,-1000000000.5\n");
+  auto before = snapshot();
+  for (const char* file : {"BIG.TXT", "FAR.TXT"}) {
+    auto r = cli({"import-raw", "NEW", file});
+    EXPECT_EQ(r.rc, 1) << file;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"), std::string::npos) << r.err;
+    EXPECT_EQ(snapshot(), before) << file;
+  }
+}
+
+TEST_F(ToJob, AJobWithDataIsReplacedOnlyWhenAsked) {
+  spit(txt("A.TXT"), "Point,East,North,Height\n1,100,200,5\n2,110,210,6\n");
+  spit(txt("B.TXT"), "Point,East,North\nX,300,400\n");
+  auto r = cli({"import-raw", "ΕΡΓΟ", "A.TXT"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  auto before = snapshot();
+  r = cli({"import-raw", "ΕΡΓΟ", "B.TXT"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.err,
+            "Η ΕΡΓΑΣΙΑ ΕΡΓΟ ΕΧΕΙ ΗΔΗ ΔΕΔΟΜΕΝΑ: ΓΙΑ ΝΑ ΑΝΤΙΚΑΤΑΣΤΑΘΟΥΝ ΔΩΣΤΕ --replace. ΔΕΝ ΕΓΙΝΕ "
+            "ΚΑΜΙΑ ΑΛΛΑΓΗ\n");
+  EXPECT_EQ(snapshot(), before);
+
+  // Station data alone is data too.
+  ASSERT_OK(jobs::openOrCreateJob(root_, "ΣΤΑΣΗ"));
+  jobs::StationBlock block;
+  block.header = {jobs::Field::text("1"), jobs::Field::text("0"), jobs::Field::text("1.5"),
+                  jobs::Field::text("0")};
+  ASSERT_OK(jobs::WRITESTATIONPOINTS(job("ΣΤΑΣΗ"), 1, 1, block));
+  EXPECT_EQ(jobHasData(job("ΣΤΑΣΗ")).value(), true);
+  before = snapshot();
+  EXPECT_EQ(cli({"import-raw", "ΣΤΑΣΗ", "B.TXT"}).rc, 1);
+  EXPECT_EQ(snapshot(), before);
+
+  r = cli({"import-raw", "ΕΡΓΟ", "B.TXT", "--replace"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out, "JOB ΕΡΓΟ\nKIND coords\nPOINTS 1\nHEIGHTS no\nPT 1 X\n");
+  auto pts = jobs::READPOINTCOORDS(job());
+  ASSERT_TRUE(pts);
+  ASSERT_EQ(pts->size(), 1u);
+  EXPECT_EQ((*pts)[0][0].raw(), " 300");
+  EXPECT_EQ((*pts)[0][2].raw(), "OXI");
+  EXPECT_EQ(slurp(ptsPath(job())), "1,X,\r\n");
+}
+
+TEST_F(ToJob, APointListNeverWritesOverAJob) {
+  ASSERT_OK(jobs::openOrCreateJob(root_, "A.PTS"));
+  spit(txt("B.TXT"), "Point,East,North\nX,300,400\n");
+  auto before = snapshot();
+  auto r = cli({"import-raw", "A", "B.TXT"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.err,
+            "ΥΠΑΡΧΕΙ ΕΡΓΑΣΙΑ ΜΕ ΤΟ ΟΝΟΜΑ A.PTS, ΟΠΟΥ ΘΑ ΓΡΑΦΟΤΑΝ Ο ΚΑΤΑΛΟΓΟΣ ΣΗΜΕΙΩΝ. ΔΕΝ "
+            "ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ\n");
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ToJob, AnImportedGsiFileSolvesToItsCoordinates) {
+  spit(txt("FIELD.GSI"), kGsi);
+  auto r = cli({"import-raw", "ΟΙΚΟΠΕΔΟ", "FIELD.GSI"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out, "JOB ΟΙΚΟΠΕΔΟ\nKIND coords\nPOINTS 2\nHEIGHTS yes\nPT 1 1\nPT 2 A2 FENCE\n");
+  auto names = jobs::readCatalogueNames(root_);
+  ASSERT_TRUE(names);
+  EXPECT_EQ(names->front(), "ΟΙΚΟΠΕΔΟ");
+  r = cli({"solve", "ΟΙΚΟΠΕΔΟ"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  r = cli({"points", "ΟΙΚΟΠΕΔΟ"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "n,X,Y,Z,reserved4,STATUS,LABELPOS,reserved7,reserved8\n"
+            "1,1000,2000,100,,1,1,,\n"
+            "2,1010.5,-2.5,99.5,,1,1,,\n");
+}
+
+TEST_F(ToJob, Usage) {
+  spit(txt("B.TXT"), "Point,East,North\nX,300,400\n");
+  auto before = snapshot();
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"import-raw", "J"},
+                                             {"import-raw", "J", "B.TXT", "--use"},
+                                             {"import-raw", "J", "B.TXT", "--use", "both"},
+                                             {"import-raw", "J", "B.TXT", "--angles", "rad"}}) {
+    auto r = cli(args);
+    EXPECT_EQ(r.rc, 2) << args.back();
+    EXPECT_EQ(snapshot(), before);
+  }
+}
+
+}  // namespace
+}  // namespace zenko::instruments
