@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "solution/traverse.h"
 
@@ -21,10 +22,11 @@ bool Sigmas::valid() const {
 }
 
 double wrapAngle(double a) {
-  const double twoPi = 2 * solution::kPi;
+  // Computed directions come from atan2, whose turn is the true 2 pi.
+  constexpr double pi = std::numbers::pi, twoPi = 2 * std::numbers::pi;
   a = std::fmod(a, twoPi);
-  if (a > solution::kPi) a -= twoPi;
-  if (a <= -solution::kPi) a += twoPi;
+  if (a > pi) a -= twoPi;
+  if (a <= -pi) a += twoPi;
   return a;
 }
 
@@ -57,10 +59,23 @@ LsOutcome gaussNewton(const ModelFn& model, const Observations& obs, VectorXd x,
                       double minCondition) {
   LsOutcome out;
   const Eigen::Index m = obs.value.size(), u = x.size();
-  if (m < u || u == 0) return out;
+  if (m < u) return out;
   const VectorXd w = obs.sigma.cwiseInverse();
   VectorXd f(m);
   MatrixXd J(m, u);
+  if (u == 0) {
+    // Everything held: the observations are only checked against the known data.
+    model(x, f, J);
+    Adjusted a;
+    a.x = x;
+    a.v = -misclosure(obs, f);
+    a.qvv = obs.sigma.cwiseAbs2();
+    a.vtpv = (w.asDiagonal() * a.v).squaredNorm();
+    a.dof = static_cast<int>(m);
+    if (!a.v.allFinite()) return out;
+    out.adjusted = std::move(a);
+    return out;
+  }
   bool settled = false;
   for (int it = 0; it < 50 && !settled; ++it) {
     model(x, f, J);
