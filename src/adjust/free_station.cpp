@@ -13,7 +13,9 @@ using Eigen::VectorXd;
 using C = std::complex<double>;
 
 // Points as complex numbers Y + iX: a direction of azimuth T is then exp(iT).
-C cpx(double X, double Y) { return {Y, X}; }
+C cpx(double X, double Y) {
+  return {Y, X};
+}
 
 // Below this the readings fix the station too weakly for an answer worth giving (with the
 // columns of the design matrix scaled alike, a station this close to the danger circle is

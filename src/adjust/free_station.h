@@ -31,9 +31,9 @@ struct FreeStationObs {
 
 struct FreeStationResidual {
   int point = 0;
-  double hzCc = 0;             // adjusted minus observed reading
-  std::optional<double> dMm;   // adjusted minus observed distance
-  double qMm = 0;              // the reading's residual as a transverse offset at the point
+  double hzCc = 0;            // adjusted minus observed reading
+  std::optional<double> dMm;  // adjusted minus observed distance
+  double qMm = 0;             // the reading's residual as a transverse offset at the point
 };
 
 struct FreeStation {
@@ -41,8 +41,8 @@ struct FreeStation {
   double orientation = 0;  // azimuth of reading zero, grads [0, 400)
   std::optional<double> Z;
   int dof = 0;
-  std::optional<double> sigma0;  // a posteriori, only with redundancy
-  std::optional<double> SX, SY;  // a posteriori, only with redundancy
+  std::optional<double> sigma0;                // a posteriori, only with redundancy
+  std::optional<double> SX, SY;                // a posteriori, only with redundancy
   std::vector<FreeStationResidual> residuals;  // in the order given
 };
 

@@ -11,11 +11,19 @@ namespace zenko::adjust {
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
 
-double toGrads(double rad) { return rad * 200 / solution::kPi; }
-double toRad(double grads) { return solution::toRadians(grads); }
+double toGrads(double rad) {
+  return rad * 200 / solution::kPi;
+}
+double toRad(double grads) {
+  return solution::toRadians(grads);
+}
 
-double Sigmas::angle() const { return toRad(angleCc * 1e-4); }
-double Sigmas::distance(double d) const { return (distMm + ppm * std::fabs(d) / 1000) / 1000; }
+double Sigmas::angle() const {
+  return toRad(angleCc * 1e-4);
+}
+double Sigmas::distance(double d) const {
+  return (distMm + ppm * std::fabs(d) / 1000) / 1000;
+}
 bool Sigmas::valid() const {
   return std::isfinite(angleCc) && std::isfinite(distMm) && std::isfinite(ppm) && angleCc > 0 &&
          distMm >= 0 && ppm >= 0 && distMm + ppm > 0;

@@ -31,7 +31,8 @@ struct Observations {
 };
 
 // Computed observations f(x) and their Jacobian at x.
-using ModelFn = std::function<void(const Eigen::VectorXd& x, Eigen::VectorXd& f, Eigen::MatrixXd& J)>;
+using ModelFn =
+    std::function<void(const Eigen::VectorXd& x, Eigen::VectorXd& f, Eigen::MatrixXd& J)>;
 
 struct Adjusted {
   Eigen::VectorXd x;

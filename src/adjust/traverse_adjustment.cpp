@@ -31,7 +31,7 @@ struct AngleObs {
 
 struct Net {
   int S = 0;
-  std::vector<double> X, Y;  // approximate, by station 1..S
+  std::vector<double> X, Y;          // approximate, by station 1..S
   std::vector<Eigen::Index> ix, iy;  // unknown index, -1 held fixed
   std::vector<AngleObs> angles;
   std::vector<int> legs;  // leg k runs from station k to the next
@@ -40,7 +40,9 @@ struct Net {
   int next(int k) const { return k == S ? 1 : k + 1; }
 };
 
-bool closedKind(TraverseKind k) { return k == TraverseKind::ClosedFree || k == TraverseKind::ClosedTied; }
+bool closedKind(TraverseKind k) {
+  return k == TraverseKind::ClosedFree || k == TraverseKind::ClosedTied;
+}
 
 // The general data fields each kind reads: known coordinates and the angles at the ends.
 std::vector<int> kindFields(TraverseKind k) {
@@ -152,8 +154,7 @@ Result<TraverseAdjustment> adjustTraverse(const jobs::GeneralData& g,
   // Angles: the start angle on the known orientation, the readings, the closing angle.
   const double back = toRad(in->TA + 200);  // from station 1 towards the start orientation
   const bool oriented = *kind == TraverseKind::OpenTiedWithOrientation ||
-                        *kind == TraverseKind::OpenTiedAtStart ||
-                        *kind == TraverseKind::ClosedTied;
+                        *kind == TraverseKind::OpenTiedAtStart || *kind == TraverseKind::ClosedTied;
   if (oriented) net.angles.push_back({1, 1, {0, back}, {2, 0}, in->BA});
   const int last = closed ? S : S - 1;
   for (int k = 2; k <= last; ++k)
@@ -195,8 +196,10 @@ Result<TraverseAdjustment> adjustTraverse(const jobs::GeneralData& g,
 
   VectorXd x0(u);
   for (int k = 1; k <= S; ++k) {
-    if (net.ix[static_cast<size_t>(k)] >= 0) x0(net.ix[static_cast<size_t>(k)]) = net.X[static_cast<size_t>(k)];
-    if (net.iy[static_cast<size_t>(k)] >= 0) x0(net.iy[static_cast<size_t>(k)]) = net.Y[static_cast<size_t>(k)];
+    if (net.ix[static_cast<size_t>(k)] >= 0)
+      x0(net.ix[static_cast<size_t>(k)]) = net.X[static_cast<size_t>(k)];
+    if (net.iy[static_cast<size_t>(k)] >= 0)
+      x0(net.iy[static_cast<size_t>(k)]) = net.Y[static_cast<size_t>(k)];
   }
   auto coord = [&](const VectorXd& x, int k, double& X, double& Y) {
     const auto ks = static_cast<size_t>(k);
@@ -221,7 +224,8 @@ Result<TraverseAdjustment> adjustTraverse(const jobs::GeneralData& g,
     for (Eigen::Index i = 0; i < nA; ++i) {
       const AngleObs& a = net.angles[static_cast<size_t>(i)];
       const double to = a.to.station ? azRow(x, J, i, a.at, a.to.station, 1) : a.to.azimuth;
-      const double from = a.from.station ? azRow(x, J, i, a.at, a.from.station, -1) : a.from.azimuth;
+      const double from =
+          a.from.station ? azRow(x, J, i, a.at, a.from.station, -1) : a.from.azimuth;
       f(i) = to - from;
     }
     for (size_t k = 0; k < net.legs.size(); ++k) {

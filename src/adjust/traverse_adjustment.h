@@ -24,9 +24,9 @@ struct TraverseObservation {
   // Angle: the station it is measured at, in the traverse routine's numbering (the closing
   // angle of a closed traverse at S + 1). Distance: the station the leg starts from.
   int station = 0;
-  double observed = 0;  // grads or metres
-  double sigma = 0;     // a priori, cc or mm
-  double residual = 0;  // adjusted minus observed, cc or mm
+  double observed = 0;      // grads or metres
+  double sigma = 0;         // a priori, cc or mm
+  double residual = 0;      // adjusted minus observed, cc or mm
   std::optional<double> w;  // standardized; none for an observation nothing else controls
   bool flagged = false;
 };
@@ -45,9 +45,9 @@ struct TraverseAdjustment {
   // DOF s0^2 against the two-sided 95 % interval of chi-square(DOF), a priori sigma0 = 1.
   double chi2 = 0, chi2Low = 0, chi2High = 0;
   std::optional<bool> chi2Pass;
-  std::vector<AdjustedStation> stations;  // the stations the adjustment moves, in order
+  std::vector<AdjustedStation> stations;          // the stations the adjustment moves, in order
   std::vector<TraverseObservation> observations;  // angles in station order, then distances
-  int flagged = -1;  // index into observations when the test fails
+  int flagged = -1;                               // index into observations when the test fails
 };
 
 // From the general data and the traverse observations as the solve procedure reads them.

@@ -16,8 +16,12 @@ namespace zenko::cli {
 namespace {
 
 // Full precision, the shortest text that reads back to the same double.
-std::string num(double v) { return text::formatShortest(v); }
-std::string num(const std::optional<double>& v) { return v ? num(*v) : "-"; }
+std::string num(double v) {
+  return text::formatShortest(v);
+}
+std::string num(const std::optional<double>& v) {
+  return v ? num(*v) : "-";
+}
 
 std::optional<double> number(const std::string& s) {
   auto v = text::readWholeNumber(s);
@@ -28,14 +32,16 @@ std::optional<double> number(const std::string& s) {
 // --sigma-angle, --sigma-dist, --ppm at args[i]; false when args[i] is none of them or its
 // value is not a number.
 bool sigmaOption(const std::vector<std::string>& args, size_t& i, adjust::Sigmas& s, bool& bad) {
-  double* target = args[i] == "--sigma-angle" ? &s.angleCc
+  double* target = args[i] == "--sigma-angle"  ? &s.angleCc
                    : args[i] == "--sigma-dist" ? &s.distMm
                    : args[i] == "--ppm"        ? &s.ppm
                                                : nullptr;
   if (!target) return false;
   auto v = i + 1 < args.size() ? number(args[i + 1]) : std::nullopt;
-  if (!v) bad = true;
-  else *target = *v;
+  if (!v)
+    bad = true;
+  else
+    *target = *v;
   i += 1;
   return true;
 }
@@ -84,8 +90,10 @@ int runFreeStation(Context& ctx, const std::vector<std::string>& args) {
       store = true;
     } else if (args[i] == "--obs" && i + 1 < args.size()) {
       auto o = parseObs(args[++i]);
-      if (!o) bad = true;
-      else typed.push_back(*o);
+      if (!o)
+        bad = true;
+      else
+        typed.push_back(*o);
     } else {
       bad = true;
     }
@@ -134,9 +142,11 @@ int runFreeStation(Context& ctx, const std::vector<std::string>& args) {
     stored = points.N;
   }
 
-  ctx.out << "X " << num(r->X) << "\n" << "Y " << num(r->Y) << "\n";
+  ctx.out << "X " << num(r->X) << "\n"
+          << "Y " << num(r->Y) << "\n";
   if (r->Z) ctx.out << "Z " << num(*r->Z) << "\n";
-  ctx.out << "ORIENT " << num(r->orientation) << "\n" << "SIGMA0 " << num(r->sigma0) << "\n";
+  ctx.out << "ORIENT " << num(r->orientation) << "\n"
+          << "SIGMA0 " << num(r->sigma0) << "\n";
   for (const auto& res : r->residuals)
     ctx.out << "RES " << res.point << " " << num(res.hzCc) << " " << num(res.dMm) << " "
             << num(res.qMm) << "\n";

@@ -1,11 +1,12 @@
 // Free station in the editor: the known points with their readings (and distances), one OK
 // each, gathered like the corners of the area command; an OK without a point computes the
 // station and adds it as a new point.
+#include "adjust/free_station.h"
+
 #include <cmath>
 #include <optional>
 #include <sstream>
 
-#include "adjust/free_station.h"
 #include "cogo/commands.h"
 #include "cogo/construction.h"
 #include "drawing/command_support.h"
@@ -52,9 +53,13 @@ std::string format(const std::vector<Entry>& list) {
   return s;
 }
 
-bool blank(const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; }
+bool blank(const std::string& t) {
+  return t.find_first_not_of(' ') == std::string::npos;
+}
 
-void showCount(SXEDIOOUONHS& s, size_t n) { s.Label2.caption = "ΓΝΩΣΤΑ : " + std::to_string(n); }
+void showCount(SXEDIOOUONHS& s, size_t n) {
+  s.Label2.caption = "ΓΝΩΣΤΑ : " + std::to_string(n);
+}
 
 void compute(Construction& c, const std::vector<Entry>& list) {
   SXEDIOOUONHS& s = c.screen();

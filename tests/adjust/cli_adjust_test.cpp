@@ -1,11 +1,11 @@
 // zenko-cli free-station and adjust on jobs written by the test.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "adjust/free_station.h"
 #include "solution/solution_fixture.h"
@@ -22,8 +22,8 @@ struct Run {
 
 Run cli(const std::string& root, const std::string& args) {
   const std::string errPath = root + "stderr.txt";
-  std::string cmd = std::string("'") + ZENKO_CLI + "' --root '" + root + "' " + args + " 2>'" +
-                    errPath + "'";
+  std::string cmd =
+      std::string("'") + ZENKO_CLI + "' --root '" + root + "' " + args + " 2>'" + errPath + "'";
   Run r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -51,7 +51,9 @@ std::vector<std::vector<std::string>> records(const std::string& out) {
   }
   return r;
 }
-double val(const std::string& s) { return std::stod(s); }
+double val(const std::string& s) {
+  return std::stod(s);
+}
 
 // Points 1 (100, 300, 50), 2 (200, 200, OXI), 3 (100, 100, 52), 4 deleted at (0, 200); one line.
 void writeDrawing(const jobs::JobRef& job) {

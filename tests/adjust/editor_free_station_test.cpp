@@ -2,8 +2,8 @@
 // time, the new point with its undo, and the refusals in the information line.
 #include <cmath>
 
-#include "cogo/cogo_fixture.h"
 #include "adjust/free_station.h"
+#include "cogo/cogo_fixture.h"
 #include "drawing/commands.h"
 
 namespace zenko::cogo {
@@ -72,9 +72,9 @@ TEST_F(FreeStationEditor, Refusals) {
   open({{100, 300}, {200, 200}, {100, 100}, {50, 50, 0}});
   const auto before = snapshot();
   arm();
-  ok("9", "10");   // no such point: ignored
-  ok("4", "10");   // deleted: ignored
-  ok("1", "");     // no reading: ignored
+  ok("9", "10");        // no such point: ignored
+  ok("4", "10");        // deleted: ignored
+  ok("1", "");          // no reading: ignored
   ok("1", "10", "-5");  // no such distance: ignored
   EXPECT_EQ(state().KORYFES, "");
   ok("1", "40");

@@ -1,12 +1,13 @@
 // Free station: a resection worked by hand, random stations against an independent solution,
 // and the refusals.
+#include "adjust/free_station.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <random>
 
-#include "adjust/free_station.h"
 #include "independent.h"
 
 namespace zenko::adjust {
@@ -47,8 +48,9 @@ std::vector<FreeStationObs> observe(XY st, double orient, const std::vector<XY>&
 TEST(FreeStation, ThreePointResectionByHand) {
   // The station at the centre of A (100, 300), B (200, 200), C (100, 100), reading zero on
   // azimuth 30: A is read 370, B 70, C 170.
-  std::vector<FreeStationObs> obs = {
-      {1, 100, 300, {}, 370, {}, {}}, {2, 200, 200, {}, 70, {}, {}}, {3, 100, 100, {}, 170, {}, {}}};
+  std::vector<FreeStationObs> obs = {{1, 100, 300, {}, 370, {}, {}},
+                                     {2, 200, 200, {}, 70, {}, {}},
+                                     {3, 100, 100, {}, 170, {}, {}}};
   auto r = freeStation(obs, Sigmas{});
   ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_NEAR(r->X, 100, 1e-7);
@@ -126,9 +128,8 @@ TEST(FreeStation, RandomStationsAgreeWithAnIndependentSolution) {
         for (size_t k = 0; k < rows.size(); ++k) {
           const auto& o = obs[rows[k].first];
           XY s{x(0), x(1)}, p{o.X, o.Y};
-          f(static_cast<Eigen::Index>(k)) = rows[k].second
-                                                ? std::hypot(p.x - s.x, p.y - s.y) - *o.d
-                                                : wrap200(az(s, p) - x(2) - o.hz);
+          f(static_cast<Eigen::Index>(k)) = rows[k].second ? std::hypot(p.x - s.x, p.y - s.y) - *o.d
+                                                           : wrap200(az(s, p) - x(2) - o.hz);
         }
         return f;
       };
@@ -153,7 +154,9 @@ TEST(FreeStation, RandomStationsAgreeWithAnIndependentSolution) {
         } else {
           EXPECT_NEAR(res.hzCc, v * 1e4, 0.1);
           const auto& o = obs[rows[k].first];
-          EXPECT_NEAR(res.qMm, v * std::numbers::pi / 200 * std::hypot(o.X - ind.x(0), o.Y - ind.x(1)) * 1000, 0.1);
+          EXPECT_NEAR(
+              res.qMm,
+              v * std::numbers::pi / 200 * std::hypot(o.X - ind.x(0), o.Y - ind.x(1)) * 1000, 0.1);
         }
         EXPECT_EQ(res.dMm.has_value(), obs[rows[k].first].d.has_value());
       }
@@ -167,7 +170,7 @@ TEST(FreeStation, HeightIsTheMeanOverPointsWithHeights) {
   obs[0].dh = 1.5;  // station 48.5
   obs[1].Z = 52;
   obs[1].dh = 3.7;  // station 48.3
-  obs[2].Z = 60;  // no height difference read: not used
+  obs[2].Z = 60;    // no height difference read: not used
   auto r = freeStation(obs, Sigmas{});
   ASSERT_TRUE(r.ok()) << r.message();
   ASSERT_TRUE(r->Z.has_value());

@@ -14,6 +14,11 @@ struct Independent {
   double s0 = 0;
   int dof = 0;
   Eigen::MatrixXd Qxx;
+  // Correlation of the residuals i and j: near 1 the two cannot be told apart.
+  Eigen::MatrixXd Qvv;  // weighted, a priori sigma0 = 1
+  double correlation(Eigen::Index i, Eigen::Index j) const {
+    return Qvv(i, j) / std::sqrt(Qvv(i, i) * Qvv(j, j));
+  }
 };
 
 // `misfit(x)` gives computed minus observed for every observation (angles already brought
@@ -44,6 +49,7 @@ inline Independent solveIndependent(
   Independent r;
   r.x = x;
   r.Qxx = (J.transpose() * J).inverse();
+  r.Qvv = Eigen::MatrixXd::Identity(m, m) - J * r.Qxx * J.transpose();
   const Eigen::VectorXd rw = weighted(x);
   r.v = rw.cwiseProduct(sigma);
   r.dof = static_cast<int>(m - u);

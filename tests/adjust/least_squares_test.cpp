@@ -1,9 +1,9 @@
 // Chi-square quantiles and error ellipses against values worked out by hand or from tables.
+#include "adjust/least_squares.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "adjust/least_squares.h"
 
 namespace zenko::adjust {
 namespace {
@@ -22,13 +22,18 @@ TEST(ChiSquare, QuantilesAgreeWithTheTables) {
   // Two degrees of freedom have the closed form -2 ln(1 - p); the others are table values
   // to the digits given.
   const Case cases[] = {
-      {2, 0.025, -2 * std::log(0.975), 1e-12}, {2, 0.975, -2 * std::log(0.025), 1e-12},
-      {1, 0.025, 0.000982069, 1e-9},           {1, 0.975, 5.023886, 1e-6},
-      {3, 0.025, 0.2157953, 1e-7},             {3, 0.975, 9.348404, 1e-6},
-      {10, 0.025, 3.246973, 1e-6},             {10, 0.975, 20.483177, 1e-6},
+      {2, 0.025, -2 * std::log(0.975), 1e-12},
+      {2, 0.975, -2 * std::log(0.025), 1e-12},
+      {1, 0.025, 0.000982069, 1e-9},
+      {1, 0.975, 5.023886, 1e-6},
+      {3, 0.025, 0.2157953, 1e-7},
+      {3, 0.975, 9.348404, 1e-6},
+      {10, 0.025, 3.246973, 1e-6},
+      {10, 0.975, 20.483177, 1e-6},
       {50, 0.975, 71.420195, 1e-5},
   };
-  for (const auto& c : cases) EXPECT_NEAR(chiSquareQuantile(c.p, c.k), c.q, c.tol) << c.k << " " << c.p;
+  for (const auto& c : cases)
+    EXPECT_NEAR(chiSquareQuantile(c.p, c.k), c.q, c.tol) << c.k << " " << c.p;
   EXPECT_TRUE(std::isnan(chiSquareQuantile(0.5, 0)));
 }
 

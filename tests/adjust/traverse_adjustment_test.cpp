@@ -1,11 +1,12 @@
 // The adjustment of a traverse: small cases worked by hand, random traverses of every kind
 // with noise and one blunder against an independent solution, and the refusals.
+#include "adjust/traverse_adjustment.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
-#include "adjust/traverse_adjustment.h"
 #include "independent.h"
 #include "solution/synthetic.h"
 
@@ -14,7 +15,9 @@ namespace {
 
 using namespace zenko::solution::testing;
 
-double f(const JobData& d, int k) { return text::numberOr0(d.general.texts[static_cast<size_t>(k)]); }
+double f(const JobData& d, int k) {
+  return text::numberOr0(d.general.texts[static_cast<size_t>(k)]);
+}
 
 JobData twoStationsKind10(double measured) {
   JobData d;
@@ -93,7 +96,7 @@ TEST(TraverseAdjustment, OpenFreeTraverseHasNoRedundancy) {
 struct Model {
   int S = 0;
   bool closed = false;
-  std::vector<P3> fixedAt;           // by station; used where held
+  std::vector<P3> fixedAt;  // by station; used where held
   std::vector<bool> holdX, holdY;
   struct Angle {
     int at, named;
@@ -116,7 +119,9 @@ Model modelOf(const JobData& d, int kind, int S) {
     m.fixedAt[static_cast<size_t>(k)] = {x, y, 0};
     m.holdX[static_cast<size_t>(k)] = m.holdY[static_cast<size_t>(k)] = true;
   };
-  auto rec = [&](int k, int c) { return d.traverse[static_cast<size_t>(k - 1)][static_cast<size_t>(c)].num(); };
+  auto rec = [&](int k, int c) {
+    return d.traverse[static_cast<size_t>(k - 1)][static_cast<size_t>(c)].num();
+  };
   const P3 ka{f(d, 3), f(d, 4), 0}, kt{f(d, 11), f(d, 12), 0};
   if (kind == 9 || kind == 13) {
     hold(1, 0, 0);
@@ -155,10 +160,12 @@ Solved solveModel(const Model& m, const std::vector<P3>& start, const Sigmas& si
     std::vector<P3> p = m.fixedAt;
     for (int k = 1; k <= m.S; ++k)
       if (!m.holdX[static_cast<size_t>(k)] || !m.holdY[static_cast<size_t>(k)]) {
-        p[static_cast<size_t>(k)] = m.holdX[static_cast<size_t>(k)] && !m.holdY[static_cast<size_t>(k)]
-                                        ? P3{m.fixedAt[static_cast<size_t>(k)].x, 0, 0}
-                                        : P3{};
-        if (m.holdY[static_cast<size_t>(k)]) p[static_cast<size_t>(k)].y = m.fixedAt[static_cast<size_t>(k)].y;
+        p[static_cast<size_t>(k)] =
+            m.holdX[static_cast<size_t>(k)] && !m.holdY[static_cast<size_t>(k)]
+                ? P3{m.fixedAt[static_cast<size_t>(k)].x, 0, 0}
+                : P3{};
+        if (m.holdY[static_cast<size_t>(k)])
+          p[static_cast<size_t>(k)].y = m.fixedAt[static_cast<size_t>(k)].y;
       }
     for (size_t i = 0; i < unknown.size(); ++i) {
       auto& q = p[static_cast<size_t>(unknown[i].first)];
@@ -184,7 +191,8 @@ Solved solveModel(const Model& m, const std::vector<P3>& start, const Sigmas& si
     }
     for (size_t k = 0; k < m.legs.size(); ++k) {
       const int a = static_cast<int>(k) + 1, b = a == m.S ? 1 : a + 1;
-      r(static_cast<Eigen::Index>(nA + k)) = dist(p[static_cast<size_t>(a)], p[static_cast<size_t>(b)]) - m.legs[k];
+      r(static_cast<Eigen::Index>(nA + k)) =
+          dist(p[static_cast<size_t>(a)], p[static_cast<size_t>(b)]) - m.legs[k];
     }
     return r;
   };
@@ -216,7 +224,7 @@ TEST(TraverseAdjustment, RandomTraversesOfEveryKindAgreeWithAnIndependentSolutio
   };
   const Sigmas sig{10, 3, 2};
   for (const auto& kd : kinds) {
-    for (unsigned seed = 1; seed <= 6; ++seed) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
       Scenario sc = kd.sc;
       sc.seed = seed;
       SCOPED_TRACE(std::string(sc.name) + " seed " + std::to_string(seed));
@@ -234,7 +242,8 @@ TEST(TraverseAdjustment, RandomTraversesOfEveryKindAgreeWithAnIndependentSolutio
         r[3] = num(r[3].num() + N01(rng) * sig.distance(r[3].num()));
       }
       for (int fld : {13, 14})
-        if (!d.general.texts[fld].empty() && (sc.kind == 11 || sc.kind == 13 || sc.kind == 14 || sc.kind == 17))
+        if (!d.general.texts[fld].empty() &&
+            (sc.kind == 11 || sc.kind == 13 || sc.kind == 14 || sc.kind == 17))
           d.field(fld, f(d, fld) + N01(rng) * 10e-4);
       // One blunder: an angle in the middle for odd seeds, a leg for even ones.
       const int mid = S / 2 + 1;
@@ -244,7 +253,7 @@ TEST(TraverseAdjustment, RandomTraversesOfEveryKindAgreeWithAnIndependentSolutio
         r[2] = num(r[2].num() + 0.03);  // 300 cc
       } else {
         auto& r = d.traverse[static_cast<size_t>(mid - 1)];
-        r[3] = num(r[3].num() + 0.06);  // 60 mm
+        r[3] = num(r[3].num() + 0.3);  // 300 mm: legs are far less controlled than angles
       }
       TempJob tj;
       writeJob(tj.job(), d);
@@ -253,7 +262,9 @@ TEST(TraverseAdjustment, RandomTraversesOfEveryKindAgreeWithAnIndependentSolutio
 
       const Model m = modelOf(d, sc.kind, S);
       std::vector<P3> start(static_cast<size_t>(S + 1));
-      for (int k = 1; k <= S; ++k) start[static_cast<size_t>(k)] = {syn.expected.points[static_cast<size_t>(k - 1)].x, syn.expected.points[static_cast<size_t>(k - 1)].y, 0};
+      for (int k = 1; k <= S; ++k)
+        start[static_cast<size_t>(k)] = {syn.expected.points[static_cast<size_t>(k - 1)].x,
+                                         syn.expected.points[static_cast<size_t>(k - 1)].y, 0};
       const Solved ind = solveModel(m, start, sig);
 
       EXPECT_EQ(r->dof, ind.ind.dof);
@@ -290,13 +301,20 @@ TEST(TraverseAdjustment, RandomTraversesOfEveryKindAgreeWithAnIndependentSolutio
         for (size_t i = 0; i < m.angles.size(); ++i)
           if (m.angles[i].named == mid) blunder = i;
       double most = 0;
-      for (Eigen::Index i = 0; i < ind.ind.w.size(); ++i) most = std::max(most, std::fabs(ind.ind.w(i)));
+      for (Eigen::Index i = 0; i < ind.ind.w.size(); ++i)
+        most = std::max(most, std::fabs(ind.ind.w(i)));
       if (kd.localizable) {
         // Three redundancies: the blunder is far beyond the test's bounds.
         EXPECT_EQ(r->chi2Pass, false);
-        // A blundered angle stands out; a blundered leg may look like a turned angle or a
-        // nearly parallel leg, and then the largest standardized residual is all there is.
-        if (angleBlunder) EXPECT_EQ(r->flagged, static_cast<int>(blunder));
+        // The blunder is flagged, unless the geometry cannot tell it from the flagged one: a
+        // leg nearly parallel to another has nearly the same standardized residual,
+        // (1 - |rho|) |w| apart, and then the errors of the other observations decide.
+        ASSERT_GE(r->flagged, 0);
+        if (r->flagged != static_cast<int>(blunder)) {
+          const double rho = ind.ind.correlation(r->flagged, static_cast<Eigen::Index>(blunder));
+          EXPECT_LT((1 - std::fabs(rho)) * std::fabs(*r->observations[blunder].w), 3)
+              << "flagged " << r->flagged << " blunder " << blunder << " rho " << rho;
+        }
       }
       // One redundancy cannot tell which either: every controlled observation has the same
       // |w| there (and a turned angle hardly changes the known chord of kind 10 at all).
@@ -315,14 +333,20 @@ TEST(TraverseAdjustment, Refusals) {
     std::string message;
   };
   const Case cases[] = {
-      {"coordinates, not a traverse", [](JobData& d) { d.set({1, 4}); }, kMsgNotTraverse},
-      {"stations by coordinates", [](JobData& d) { d.set({0, 4, 8, 15}); }, kMsgNotTraverse},
-      {"empty distance",
-       [](JobData& d) { d.traverse[0][3] = Field::text(""); },
+      {"coordinates, not a traverse",
+       [](JobData& d) {
+         d.set({1, 4});
+       },
+       kMsgNotTraverse},
+      {"stations by coordinates",
+       [](JobData& d) {
+         d.set({0, 4, 8, 15});
+       },
+       kMsgNotTraverse},
+      {"empty distance", [](JobData& d) { d.traverse[0][3] = Field::text(""); },
        "ΚΕΝΗ Ή ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΙΣ ΜΕΤΡΗΣΕΙΣ ΤΗΣ ΣΤΑΣΗΣ 1: ΔΕΝ ΓΙΝΕΤΑΙ ΣΥΝΟΡΘΩΣΗ"},
       {"zero distance", [](JobData& d) { d.traverse[0][3] = num(0); }, "ΛΑΘΟΣ ΔΕΔΟΜΕΝΑ ΟΔΕΥΣΗΣ"},
-      {"known end missing",
-       [](JobData& d) { d.general.texts[8] = ""; },
+      {"known end missing", [](JobData& d) { d.general.texts[8] = ""; },
        "ΚΕΝΗ Ή ΜΗ ΑΡΙΘΜΗΤΙΚΗ ΤΙΜΗ ΣΤΟ ΠΕΔΙΟ 8 ΤΩΝ ΓΕΝΙΚΩΝ ΔΕΔΟΜΕΝΩΝ: ΔΕΝ ΓΙΝΕΤΑΙ ΣΥΝΟΡΘΩΣΗ"},
   };
   for (const auto& c : cases) {
