@@ -85,6 +85,7 @@ LsOutcome gaussNewton(const ModelFn& model, const Observations& obs, VectorXd x,
     return out;
   }
   bool settled = false;
+  double lastStep = std::numeric_limits<double>::infinity();
   for (int it = 0; it < 50 && !settled; ++it) {
     model(x, f, J);
     const MatrixXd Jw = w.asDiagonal() * J;
@@ -96,9 +97,12 @@ LsOutcome gaussNewton(const ModelFn& model, const Observations& obs, VectorXd x,
     const VectorXd dx = ldlt.solve(Jw.transpose() * lw);
     if (!dx.allFinite()) return out;
     x += dx;
-    // Metres and radians: a tenth of a micrometre, or its angle at a kilometre.
-    settled = dx.cwiseAbs().maxCoeff() < 1e-10 * std::max(1.0, x.cwiseAbs().maxCoeff()) ||
-              dx.cwiseAbs().maxCoeff() < 1e-10;
+    // Metres and radians: a nanometre, or what the size of the coordinates leaves of one; a
+    // step that stops shrinking below a micrometre is the rounding of the coordinates.
+    const double step = dx.cwiseAbs().maxCoeff();
+    settled = step < std::max(1e-9, 1e-14 * x.cwiseAbs().maxCoeff()) ||
+              (step < 1e-6 && step >= 0.5 * lastStep);
+    lastStep = step;
   }
   if (!settled) {
     out.failure = LsFailure::NoConvergence;

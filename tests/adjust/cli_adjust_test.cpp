@@ -107,8 +107,7 @@ TEST(CliFreeStation, ResectionPrintsOneRecordALine) {
 TEST(CliFreeStation, StoreAddsThePointWithItsHeight) {
   TempJob tj;
   writeDrawing(tj.job());
-  // Distances to 1 and 3 with heights: station 50 - 1.2 and 52 - 3.4, mean 48.7. A decimal
-  // comma does not count as the separator here: the fields are split on commas.
+  // Distances to 1 and 3 with heights: station 50 - 1.2 and 52 - 3.4, mean 48.7.
   auto r = cli(tj.root(),
                "free-station JOB --sigma-angle 5 --sigma-dist 2 --ppm 1 --obs 1,370,100,1.2 "
                "--obs 2,70 --obs 3,170,100.002,3.4 --store");

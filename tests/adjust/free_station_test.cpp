@@ -98,7 +98,9 @@ TEST(FreeStation, RandomStationsAgreeWithAnIndependentSolution) {
       if (n == 2 && mode != 0) continue;
       if (n == 3 && mode == 1) continue;  // exact resection: tested by hand
       SCOPED_TRACE("n=" + std::to_string(n) + " mode=" + std::to_string(mode));
-      const XY st{U(-500, 500) + 30000, U(-500, 500) + 40000};
+      // Local coordinates, and the size of a national grid's.
+      const XY base = mode == 2 ? XY{470000, 4200000} : XY{30000, 40000};
+      const XY st{U(-500, 500) + base.x, U(-500, 500) + base.y};
       const double orient = U(0, 400);
       std::vector<XY> known;
       for (int i = 0; i < n; ++i) {
