@@ -86,7 +86,7 @@ void compute(Construction& c, const std::vector<Entry>& list) {
                      " :   X = " + Str(text::roundTo(r->X, 3)) +
                      "    Y = " + Str(text::roundTo(r->Y, 3)) +
                      "    ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΣ = " + Str(text::roundTo(r->orientation, 4));
-  if (r->sigma0) text += "    σ0 = " + Str(text::roundTo(*r->sigma0, 2));
+  if (r->sigma0) text += "    Σ0 = " + Str(text::roundTo(*r->sigma0, 2));
   s.Label8.caption = text;
 }
 

@@ -64,7 +64,7 @@ TEST_F(FreeStationEditor, DistancesAndRedundancy) {
   EXPECT_NEAR(p[4].X.num(), 0, 1e-6);  // the ten-digit pi of the grads
   EXPECT_NEAR(p[4].Y.num(), 0, 1e-6);
   EXPECT_EQ(ed().Label8.caption,
-            "ΕΛΕΥΘΕΡΗ ΣΤΑΣΗ 4 :   X =  0    Y =  0    ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΣ =  50    σ0 =  0");
+            "ΕΛΕΥΘΕΡΗ ΣΤΑΣΗ 4 :   X =  0    Y =  0    ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΣ =  50    Σ0 =  0");
 }
 
 TEST_F(FreeStationEditor, Refusals) {
