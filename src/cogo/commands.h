@@ -14,5 +14,6 @@ std::vector<drawing::Command> densificationCommands();  // point on a line, arc 
 std::vector<drawing::Command> parallelCommands();       // parallel line, parallel polyline
 std::vector<drawing::Command> partitionCommands();      // partitions of a parcel
 std::vector<drawing::Command> circleCommands();         // the temporary circle (construction.cpp)
+std::vector<drawing::Command> freeStationCommands();    // free station from known points
 
 }  // namespace zenko::cogo

@@ -27,6 +27,8 @@ class Construction {
   // Fields i and j name points (valid) that differ as typed.
   bool twoPoints(int i, int j) const { return pointIn(i) && pointIn(j) && typed(i) != typed(j); }
   XY at(int k) const;
+  // Point k is live (not deleted); k a valid number.
+  bool live(int k) const { return points_[k].live(); }
   int N() const { return points_.N; }
 
   // Room for count new points, then the undo record. False: refused, the reason in Label8.

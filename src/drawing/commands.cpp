@@ -11,7 +11,7 @@ const std::vector<Command>& commandTable() {
          {zoomCommands, linePointCommands, measureCommands, undoCommands, axisCommands,
           lengthCommands, cogo::intersectionCommands, cogo::perpendicularCommands,
           cogo::observationCommands, cogo::densificationCommands, cogo::parallelCommands, cogo::partitionCommands,
-          cogo::circleCommands})
+          cogo::circleCommands, cogo::freeStationCommands})
       for (auto& c : family()) all.push_back(std::move(c));
     return all;
   }();
@@ -37,7 +37,7 @@ const std::vector<std::string>& dispatchOrder() {
       "EMPROSUOTOMIA", "EJOUEN",      "MHKOS",      "TAYTOTHTA", "EMBADO",      "GVNIA",
       "KATATMDIERX",   "KATATMPARAL", "POLYGVNIKH", "AFETHRIA",  "KAUORISMOSZ", "KINHSHAJONVN",
       "STROFHAJONVN",  "PROSARMOGH",  "AJONASX",    "KYKLOS",    "TOJO",        "TOMHKE",
-      "TOMHKK",        "RENUMPER",    "EFAPTOMENH", "SYMMETRIKO"};
+      "TOMHKK",        "RENUMPER",    "EFAPTOMENH", "SYMMETRIKO", "ELEYUERHSTASH"};
   return order;
 }
 
