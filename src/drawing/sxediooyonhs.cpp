@@ -67,6 +67,7 @@ const std::vector<PanelFrame>& panelLayout() {
            {"EJOUEN", "ΕΞΩΘΕΝ Χ,Y"},
            {"EFAPTOMENH", "ΕΦΑΠΤΟΜΝΗ"},
            {"SYMMETRIKO", "ΣΥΜΜΤΡΙΚΟ"},
+           {"ELEYUERHSTASH", "ΕΛΕΥΘΕΡΗ ΣΤΑΣΗ", true},
        }},
       {"METRIKA",
        "ΜΕΤΡΙΚΑ ΣΤΟΙΧΕΙΑ",
@@ -198,8 +199,9 @@ SXEDIOOUONHS::SXEDIOOUONHS(platform::Desktop& d)
   Label8.wrap = false;  // the bar holds one line of help
   Label8.foreColour = 0;
 
-  // The tool panel: two buttons a row, full-width ones alone.
-  constexpr int kRow = 375, kHead = 240, kGap = 60;
+  // The tool panel: two buttons a row, full-width ones alone; rows a little lower than they
+  // were, so the free station's row fits above the colours.
+  constexpr int kRow = 360, kHead = 240, kGap = 60;
   int y = 1160, frameNo = 0;
   for (const PanelFrame& pf : panelLayout()) {
     int rows = 0, col = 0;

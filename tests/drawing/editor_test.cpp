@@ -254,7 +254,20 @@ TEST_F(Editor, ThePanelReadsAsDesignedAndEveryButtonArmsItsCommand) {
     if (c->kind() == platform::ControlKind::Button && c->container &&
         c->container != &e.EPIKOINVNIA)
       ++buttons;
-  EXPECT_EQ(buttons, 7 + 6 + 14 + 4 + 6 + 2);
+  // The construction families and the free station below them.
+  EXPECT_EQ(buttons, 7 + 6 + 14 + 1 + 4 + 6 + 2);
+  EXPECT_EQ(e.control("ELEYUERHSTASH")->caption, "ΕΛΕΥΘΕΡΗ ΣΤΑΣΗ");
+  // The panel ends above the colours and the exit button.
+  int compared = 0;
+  for (auto* c : e.controls())
+    if (c->kind() == platform::ControlKind::Frame && c->container == nullptr && c->left < 2885 &&
+        c->top > 1083)
+      for (auto* below : e.controls())
+        if (below->kind() == platform::ControlKind::OptionButton || below == &e.ESC) {
+          EXPECT_LT(c->top + c->height, below->top) << c->name() << " over " << below->name();
+          ++compared;
+        }
+  EXPECT_GE(compared, 6 * 7);  // six frames, six colours and the exit button
   // With the partitions every tool button has its command; none is left to arm nothing.
   for (auto* c : e.controls()) {
     if (c->kind() == platform::ControlKind::Button && c->container &&
