@@ -98,7 +98,9 @@ int runImportRaw(Context& ctx, const std::vector<std::string>& args) {
   auto opened = jobs::openOrCreateJob(ctx.root, job.name);
   if (!opened) return fail(ctx, opened.message());
   if (auto st = instruments::storeMapping(job, *m, replace); !st) return fail(ctx, st.message());
-  ctx.out << "JOB " << job.name << "\nKIND coords\nPOINTS " << m->points.size() << "\nHEIGHTS "
+  const bool obs = m->use == instruments::UseData::Obs;
+  ctx.out << "JOB " << job.name << "\nKIND " << (obs ? "obs" : "coords") << "\nPOINTS "
+          << (obs ? m->names.size() : m->points.size()) << "\nHEIGHTS "
           << (m->heights ? "yes" : "no") << "\n";
   for (const auto& p : m->names)
     ctx.out << "PT " << p.number << " " << p.name << (p.code.empty() ? "" : " " + p.code) << "\n";

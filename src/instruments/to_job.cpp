@@ -2,6 +2,7 @@
 
 #include "jobs/catalogue.h"
 #include "jobs/coordinate_limit.h"
+#include "jobs/job_file.h"
 #include "jobs/keyboard_job.h"
 #include "text/codec.h"
 #include "text/files.h"
@@ -31,13 +32,102 @@ Status listable(const Record& r) {
   return {};
 }
 
+bool sameSetup(const Record& a, const Record& b) { return samePoint(a, b) && a.ih == b.ih; }
+
+// What the general data screen stores for a single-station job of a new job: options 0 and 6
+// with the other groups as a new job leaves them (9 and 15), plan or plan and heights; field 1
+// "1"; shown are options 0 to 8 and no field.
+jobs::GeneralData singleStationGeneral(bool heights) {
+  jobs::GeneralData g;
+  for (int i : {0, 6, 9, 15}) g.options[i] = true;
+  g.options[heights ? 5 : 4] = true;
+  g.texts[1] = "1";
+  return g;
+}
+
+jobs::VisibleData singleStationVisibility() {
+  jobs::VisibleData v;
+  for (int i = 0; i <= 8; ++i) v.options[i] = true;
+  return v;
+}
+
+Result<JobMapping> mapStation(const std::vector<Record>& records) {
+  const Record* setup = nullptr;
+  int setups = 0;
+  std::vector<const Record*> shots;
+  for (const Record& r : records) {
+    if (r.kind == RecordKind::Station) {
+      // The same set-up written twice is still one station.
+      if (!setup || !sameSetup(*setup, r)) ++setups;
+      if (!setup) setup = &r;
+    } else if (r.kind == RecordKind::Observation && !r.backsight) {
+      shots.push_back(&r);
+    }
+  }
+  if (setups > 1)
+    return Error{"ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ " + std::to_string(setups) +
+                 " ΣΤΑΣΕΙΣ ΟΡΓΑΝΟΥ: ΟΙ ΜΕΤΡΗΣΕΙΣ (--use obs) ΕΙΣΑΓΟΝΤΑΙ ΜΟΝΟ ΑΠΟ ΜΙΑ ΣΤΑΣΗ. "
+                 "ΧΡΗΣΙΜΟΠΟΙΗΣΤΕ --use coords" +
+                 kNothingChanged};
+  if (shots.empty())
+    return Error{std::string("ΤΟ ΑΡΧΕΙΟ ΔΕΝ ΕΧΕΙ ΜΕΤΡΗΣΕΙΣ ΣΗΜΕΙΩΝ ΑΠΟ ΣΤΑΣΗ ΟΡΓΑΝΟΥ") +
+                 kNothingChanged};
+  if (shots.size() > static_cast<size_t>(jobs::kMaxStationPoints))
+    return Error{"ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ " + std::to_string(shots.size()) +
+                 " ΜΕΤΡΗΣΕΙΣ, ΕΝΩ ΜΙΑ ΣΤΑΣΗ ΧΩΡΑΕΙ ΕΩΣ " +
+                 std::to_string(jobs::kMaxStationPoints) + " ΣΗΜΕΙΑ" + kNothingChanged};
+  for (const Record* r : shots) {
+    if (!r->hz || !r->hd)
+      return Error{atLine(r->line) + " ΕΧΕΙ ΜΕΤΡΗΣΗ ΧΩΡΙΣ ΟΡΙΖΟΝΤΙΑ ΓΩΝΙΑ Η ΑΠΟΣΤΑΣΗ" +
+                   kNothingChanged};
+    if (auto st = listable(*r); !st) return st.error();
+  }
+  if (setup) {
+    if (auto st = listable(*setup); !st) return st.error();
+  }
+
+  JobMapping m;
+  m.use = UseData::Obs;
+  m.heights = true;
+  for (const Record* r : shots) m.heights = m.heights && r->dh.has_value();
+  m.general = singleStationGeneral(m.heights);
+  // A single station has no orientation station: the solve turns the system onto its first
+  // shot, so the header's first two fields stay empty as the entry screen leaves them.
+  m.station.header = {jobs::Field::empty(), jobs::Field::empty(),
+                      m.heights ? jobs::Field::number(setup ? setup->ih.value_or(0) : 0)
+                                : jobs::Field::empty(),
+                      jobs::Field::number(static_cast<double>(shots.size()))};
+  for (const Record* r : shots) {
+    jobs::StationPoint p{jobs::Field::number(*r->hz), jobs::Field::number(*r->hd),
+                         jobs::Field::empty(), jobs::Field::empty()};
+    if (m.heights) {
+      p[2] = jobs::Field::number(*r->dh);
+      p[3] = jobs::Field::number(r->th.value_or(0));
+    }
+    m.station.points.push_back(p);
+  }
+  // The station is job point 1, its shots follow in the order of the block.
+  m.names.push_back({1, setup ? setup->point : std::string(), setup ? setup->code : std::string()});
+  for (const Record* r : shots)
+    m.names.push_back({static_cast<int>(m.names.size()) + 1, r->point, r->code});
+  return m;
+}
+
+Status storeStation(const jobs::JobRef& job, const JobMapping& m) {
+  std::vector<jobs::Field> block{jobs::Field::text("ΣΤΑΣΗΣ"), jobs::Field::number(1)};
+  block.insert(block.end(), m.station.header.begin(), m.station.header.end());
+  for (const auto& p : m.station.points) block.insert(block.end(), p.begin(), p.end());
+  // Sections 2 to 8 in one rewrite: whatever the job held before is replaced whole.
+  return jobs::rewriteSections(job, jobs::Section::General,
+                               {jobs::generalFields(m.general),
+                                jobs::visibleFields(singleStationVisibility()),
+                                {}, {}, {}, {}, block});
+}
+
 }  // namespace
 
 Result<JobMapping> mapToJob(const std::vector<Record>& records, const MapChoices& choices) {
-  if (choices.use == UseData::Obs)
-    return Error{std::string("Η ΕΙΣΑΓΩΓΗ ΤΩΝ ΜΕΤΡΗΣΕΩΝ ΩΣ ΣΤΑΣΗ ΟΡΓΑΝΟΥ (--use obs) ΔΕΝ "
-                             "ΥΠΟΣΤΗΡΙΖΕΤΑΙ ΑΚΟΜΗ: ΧΡΗΣΙΜΟΠΟΙΗΣΤΕ --use coords") +
-                 kNothingChanged};
+  if (choices.use == UseData::Obs) return mapStation(records);
   std::vector<const Record*> taken;
   for (const Record& r : records) {
     if (!r.x || !r.y) continue;
@@ -128,7 +218,10 @@ Status storeMapping(const jobs::JobRef& job, const JobMapping& m, bool replace) 
       return Error{"Η ΕΡΓΑΣΙΑ " + job.name +
                    " ΕΧΕΙ ΗΔΗ ΔΕΔΟΜΕΝΑ: ΓΙΑ ΝΑ ΑΝΤΙΚΑΤΑΣΤΑΘΟΥΝ ΔΩΣΤΕ --replace" + kNothingChanged};
   }
-  if (auto st = jobs::storeKeyboardJob(job, jobs::generalFields(m.general), m.points); !st)
+  if (auto st = m.use == UseData::Obs
+                    ? storeStation(job, m)
+                    : jobs::storeKeyboardJob(job, jobs::generalFields(m.general), m.points);
+      !st)
     return st.error();
   if (auto st = text::writeFileAtomic(ptsPath(job), ptsBytes(m)); !st)
     return Error{"ΤΑ ΣΗΜΕΙΑ ΑΠΟΘΗΚΕΥΤΗΚΑΝ ΣΤΗΝ ΕΡΓΑΣΙΑ, ΑΛΛΑ Ο ΚΑΤΑΛΟΓΟΣ ΣΗΜΕΙΩΝ " + ptsPath(job) +

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -173,9 +175,22 @@ TEST_F(ToJob, BadFilesAreRefusedBeforeAnythingIsWritten) {
        "*110002+0000000000000002 21.324+0000000009000000 31..00+0000000000010000 \r\n",
        {},
        "ΤΟ ΑΡΧΕΙΟ ΔΕΝ ΕΧΕΙ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"},
-      {"observations as a station", kGsi, obs,
-       "Η ΕΙΣΑΓΩΓΗ ΤΩΝ ΜΕΤΡΗΣΕΩΝ ΩΣ ΣΤΑΣΗ ΟΡΓΑΝΟΥ (--use obs) ΔΕΝ ΥΠΟΣΤΗΡΙΖΕΤΑΙ ΑΚΟΜΗ: "
-       "ΧΡΗΣΙΜΟΠΟΙΗΣΤΕ --use coords. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"},
+      {"observations from two set-ups",
+       std::string(kGsi) +
+           "*110005+0000000000000005 88..10+0000000000001400 \r\n"
+           "*110006+0000000000000006 21.322+0000000001000000 32..00+0000000000005000 \r\n",
+       obs,
+       "ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ 2 ΣΤΑΣΕΙΣ ΟΡΓΑΝΟΥ: ΟΙ ΜΕΤΡΗΣΕΙΣ (--use obs) ΕΙΣΑΓΟΝΤΑΙ ΜΟΝΟ ΑΠΟ ΜΙΑ "
+       "ΣΤΑΣΗ. ΧΡΗΣΙΜΟΠΟΙΗΣΤΕ --use coords. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"},
+      {"a set-up without shots",
+       "*110001+0000000000000001 88..10+0000000000001500 \r\n", obs,
+       "ΤΟ ΑΡΧΕΙΟ ΔΕΝ ΕΧΕΙ ΜΕΤΡΗΣΕΙΣ ΣΗΜΕΙΩΝ ΑΠΟ ΣΤΑΣΗ ΟΡΓΑΝΟΥ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"},
+      {"a shot with an angle and no distance",
+       "*110001+0000000000000001 88..10+0000000000001500 \r\n"
+       "*110002+0000000000000002 21.322+0000000005000000 \r\n",
+       obs,
+       "Η ΓΡΑΜΜΗ 2 ΤΟΥ ΑΡΧΕΙΟΥ ΕΧΕΙ ΜΕΤΡΗΣΗ ΧΩΡΙΣ ΟΡΙΖΟΝΤΙΑ ΓΩΝΙΑ Η ΑΠΟΣΤΑΣΗ. ΔΕΝ ΕΓΙΝΕ "
+       "ΚΑΜΙΑ ΑΛΛΑΓΗ"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -260,6 +275,134 @@ TEST_F(ToJob, AnImportedGsiFileSolvesToItsCoordinates) {
             "n,X,Y,Z,reserved4,STATUS,LABELPOS,reserved7,reserved8\n"
             "1,1000,2000,100,,1,1,,\n"
             "2,1010.5,-2.5,99.5,,1,1,,\n");
+}
+
+// One set-up on ST1 (instrument height 1.5) and three shots by slope distance and zenith angle.
+const char* kStationGsi =
+    "*110001+0000000000000ST1 88..10+0000000000001500 \r\n"
+    "*110002+00000000000000A1 21.322+0000000005000000 22.322+0000000010000000 "
+    "31..00+0000000000010000 87..10+0000000000001500 \r\n"
+    "*110003+00000000000000A2 21.322+0000000015000000 22.322+0000000009000000 "
+    "31..00+0000000000020000 87..10+0000000000002000 71....+000000000000WALL \r\n"
+    "*110004+00000000000000A3 21.322+0000000010000000 22.322+0000000010500000 "
+    "31..00+0000000000030000 87..10+0000000000001300 \r\n";
+
+std::vector<double> csvNumbers(const std::string& line) {
+  std::vector<double> v;
+  std::stringstream ss(line);
+  for (std::string f; std::getline(ss, f, ',');) v.push_back(f.empty() ? 0 : std::stod(f));
+  return v;
+}
+
+TEST_F(ToJob, OneSetUpBecomesASingleStationJobThatSolvesAroundIt) {
+  spit(txt("ST.GSI"), kStationGsi);
+  auto r = cli({"import-raw", "ΣΤΑΣΗ", "ST.GSI", "--use", "obs"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "JOB ΣΤΑΣΗ\nKIND obs\nPOINTS 4\nHEIGHTS yes\nPT 1 ST1\nPT 2 A1\nPT 3 A2 WALL\n"
+            "PT 4 A3\n");
+  EXPECT_EQ(slurp(ptsPath(job("ΣΤΑΣΗ"))), "1,ST1,\r\n2,A1,\r\n3,A2,WALL\r\n4,A3,\r\n");
+
+  // Stored as the general data screen stores a single station: options 0, 6 and heights,
+  // the other groups as a new job has them, field 1 "1"; no field shown.
+  auto g = jobs::READGENERAL(job("ΣΤΑΣΗ"));
+  ASSERT_TRUE(g);
+  for (int i = 0; i < jobs::kOptionCount; ++i)
+    EXPECT_EQ(g->options[i], i == 0 || i == 5 || i == 6 || i == 9 || i == 15) << "option " << i;
+  for (int i = 0; i < jobs::kGeneralTextCount; ++i)
+    EXPECT_EQ(g->texts[i], i == 1 ? "1" : "") << "text " << i;
+  auto vis = jobs::READVISIBLE(job("ΣΤΑΣΗ"));
+  ASSERT_TRUE(vis);
+  for (int i = 0; i < jobs::kOptionCount; ++i) EXPECT_EQ(vis->options[i], i <= 8) << i;
+  for (int i = 0; i < jobs::kGeneralTextCount; ++i) EXPECT_FALSE(vis->labels[i] || vis->texts[i]);
+  auto block = jobs::READSTATIONPOINTS(job("ΣΤΑΣΗ"), 1);
+  ASSERT_TRUE(block && *block);
+  const auto& b = **block;
+  EXPECT_TRUE(b.header[0].isEmpty() && b.header[1].isEmpty());
+  EXPECT_EQ(b.header[2].num(), 1.5);
+  EXPECT_EQ(b.header[3].num(), 3);
+  ASSERT_EQ(b.points.size(), 3u);
+  EXPECT_EQ(b.points[1][0].num(), 150);
+  EXPECT_EQ(b.points[1][3].num(), 2);
+
+  r = cli({"solve", "ΣΤΑΣΗ"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  r = cli({"points", "ΣΤΑΣΗ"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  std::stringstream out(r.out);
+  std::string line;
+  std::getline(out, line);
+  EXPECT_EQ(line, "n,X,Y,Z,reserved4,STATUS,LABELPOS,reserved7,reserved8");
+
+  // Worked apart from the solve: the station at the origin, the first shot on +X, the others
+  // turned clockwise by their reading less the first one's.
+  struct Shot {
+    double hz, zenith, sd, th;
+  };
+  const Shot shots[] = {{50, 100, 10, 1.5}, {150, 90, 20, 2.0}, {100, 105, 30, 1.3}};
+  const double gon = M_PI / 200, ih = 1.5;
+  std::vector<std::array<double, 3>> expected{{0, 0, 0}};
+  for (const Shot& s : shots) {
+    double hd = s.sd * std::sin(s.zenith * gon), dh = s.sd * std::cos(s.zenith * gon);
+    double turn = (s.hz - shots[0].hz) * gon;
+    expected.push_back({hd * std::cos(turn), -hd * std::sin(turn), dh + ih - s.th});
+  }
+  // By hand for the second shot: due south of the station, 20 sin 90 gon away.
+  EXPECT_NEAR(expected[2][0], 0, 1e-12);
+  EXPECT_NEAR(expected[2][1], -19.75376681, 1e-8);
+  for (size_t k = 0; k < expected.size(); ++k) {
+    SCOPED_TRACE(k + 1);
+    ASSERT_TRUE(std::getline(out, line));
+    auto v = csvNumbers(line);
+    ASSERT_GE(v.size(), 4u);
+    EXPECT_EQ(v[0], static_cast<double>(k + 1));
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(v[c + 1], expected[k][c], 1e-6) << "column " << c;
+  }
+  EXPECT_FALSE(std::getline(out, line)) << line;
+}
+
+TEST_F(ToJob, AStationJobLeavesOutTheBacksightAndHeightsItCannotHave) {
+  MapChoices obs;
+  obs.use = UseData::Obs;
+  auto shot = [](int line, const char* point, double hz, double hd, std::optional<double> dh) {
+    Record r;
+    r.kind = RecordKind::Observation;
+    r.line = line;
+    r.station = "S";
+    r.point = point;
+    r.hz = hz;
+    r.hd = hd;
+    r.dh = dh;
+    return r;
+  };
+  Record setup;
+  setup.kind = RecordKind::Station;
+  setup.point = "S";
+  setup.ih = 1.6;
+  Record bs = shot(2, "B", 0, 50, 1.0);
+  bs.backsight = true;
+  // A plan-only station: one shot has no height difference.
+  auto m = mapToJob({setup, setup, bs, shot(3, "P", 20, 5, 0.5), shot(4, "Q", 40, 6, {})}, obs);
+  ASSERT_TRUE(m) << m.message();
+  EXPECT_FALSE(m->heights);
+  EXPECT_TRUE(m->general.options[4] && !m->general.options[5]);
+  ASSERT_EQ(m->station.points.size(), 2u);
+  EXPECT_EQ(m->station.points[0][0].num(), 20);
+  EXPECT_TRUE(m->station.header[2].isEmpty());
+  EXPECT_TRUE(m->station.points[0][2].isEmpty() && m->station.points[0][3].isEmpty());
+  EXPECT_EQ(m->names, (std::vector<PointName>{{1, "S", ""}, {2, "P", ""}, {3, "Q", ""}}));
+
+  // A replaced job keeps nothing of its old sections 4 to 8.
+  spit(txt("A.TXT"), "Point,East,North\nX,300,400\n");
+  ASSERT_EQ(cli({"import-raw", "J", "A.TXT"}).rc, 0);
+  spit(txt("ST.GSI"), kStationGsi);
+  auto before = snapshot();
+  EXPECT_EQ(cli({"import-raw", "J", "ST.GSI", "--use", "obs"}).rc, 1);
+  EXPECT_EQ(snapshot(), before);
+  auto r = cli({"import-raw", "J", "ST.GSI", "--use", "obs", "--replace"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_TRUE(jobs::READPOINTCOORDS(job("J")).value().empty());
+  EXPECT_EQ(jobs::readStationBlocks(job("J")).value().size(), 1u);
 }
 
 TEST_F(ToJob, Usage) {
