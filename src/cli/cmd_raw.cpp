@@ -94,6 +94,7 @@ int runImportRaw(Context& ctx, const std::vector<std::string>& args) {
   // The mapping is refused or accepted before the job is made, so a bad file leaves no job.
   auto m = instruments::mapToJob(r.records, choices);
   if (!m) return fail(ctx, m.message());
+  for (const auto& w : m->warnings) ctx.err << instruments::warningText(w) << "\n";
   if (auto st = instruments::pointListFree(job); !st) return fail(ctx, st.message());
   auto opened = jobs::openOrCreateJob(ctx.root, job.name);
   if (!opened) return fail(ctx, opened.message());

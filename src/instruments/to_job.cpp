@@ -55,7 +55,11 @@ Result<JobMapping> mapStation(const std::vector<Record>& records) {
   const Record* setup = nullptr;
   int setups = 0;
   std::vector<const Record*> shots;
+  std::vector<Warning> dropped;
   for (const Record& r : records) {
+    if (r.kind == RecordKind::Observation && r.backsight)
+      dropped.push_back({r.line, "Η ΣΚΟΠΕΥΣΗ ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ ΔΕΝ ΕΧΕΙ ΘΕΣΗ ΣΕ ΕΡΓΑΣΙΑ ΜΙΑΣ ΣΤΑΣΗΣ "
+                                     "ΚΑΙ ΔΕΝ ΕΙΣΑΧΘΗΚΕ: Ο ΑΞΟΝΑΣ +X ΠΕΡΝΑ ΑΠΟ ΤΟ ΠΡΩΤΟ ΣΗΜΕΙΟ"});
     if (r.kind == RecordKind::Station) {
       // The same set-up written twice is still one station.
       if (!setup || !sameSetup(*setup, r)) ++setups;
@@ -110,6 +114,7 @@ Result<JobMapping> mapStation(const std::vector<Record>& records) {
   m.names.push_back({1, setup ? setup->point : std::string(), setup ? setup->code : std::string()});
   for (const Record* r : shots)
     m.names.push_back({static_cast<int>(m.names.size()) + 1, r->point, r->code});
+  m.warnings = std::move(dropped);
   return m;
 }
 

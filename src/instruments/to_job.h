@@ -33,6 +33,7 @@ struct JobMapping {
   jobs::StationBlock station;  // observations: the block of station 1
   std::vector<PointName> names;
   bool heights = false;
+  std::vector<Warning> warnings;  // what the file holds and the job does not take
 };
 
 // Every record with X and Y, in file order, becomes the next work point; a record repeating an
@@ -42,7 +43,7 @@ struct JobMapping {
 // or code the point list cannot hold.
 // Observations: one set-up becomes a single-station job, its shots in file order the points of
 // station 1 (the station is job point 1, the shots 2 on, as the solve numbers them). A backsight
-// has no place in a single-station job and is left out. The job has heights when every shot
+// has no place in a single-station job and is left out, with a warning naming its line. The job has heights when every shot
 // has a height difference; a missing instrument or target height then counts as 0. Refused:
 // more than one set-up, no shots, a shot without angle or distance, too many shots.
 Result<JobMapping> mapToJob(const std::vector<Record>& records, const MapChoices& choices);

@@ -391,6 +391,10 @@ TEST_F(ToJob, AStationJobLeavesOutTheBacksightAndHeightsItCannotHave) {
   EXPECT_TRUE(m->station.header[2].isEmpty());
   EXPECT_TRUE(m->station.points[0][2].isEmpty() && m->station.points[0][3].isEmpty());
   EXPECT_EQ(m->names, (std::vector<PointName>{{1, "S", ""}, {2, "P", ""}, {3, "Q", ""}}));
+  // The backsight left out is said, with its line.
+  ASSERT_EQ(m->warnings.size(), 1u);
+  EXPECT_EQ(m->warnings[0].line, 2);
+  EXPECT_NE(m->warnings[0].message.find("ΣΚΟΠΕΥΣΗ ΠΡΟΣΑΝΑΤΟΛΙΣΜΟΥ"), std::string::npos);
 
   // A replaced job keeps nothing of its old sections 4 to 8.
   spit(txt("A.TXT"), "Point,East,North\nX,300,400\n");
