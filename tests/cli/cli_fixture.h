@@ -15,15 +15,6 @@ namespace zenko::testing {
 
 namespace fs = std::filesystem;
 
-inline std::string quote(const std::string& s) {
-  return "'" + s + "'";
-}
-
-struct CliRun {
-  int rc = -1;
-  std::string out, err;
-};
-
 // A root made by `zenko-cli init` for each test, and zenko-cli run on it.
 class CliRoot : public ::testing::Test {
  public:
@@ -49,19 +40,7 @@ class CliRoot : public ::testing::Test {
   // Runs a program of ours with these arguments; `input` goes to its standard input.
   CliRun run(const std::string& program, const std::vector<std::string>& args,
              const std::string& input = "") {
-    std::string cmd = quote(program);
-    for (const auto& a : args) cmd += " " + quote(a);
-    fs::path in = base_.string() + ".in", out = base_.string() + ".out",
-             err = base_.string() + ".err";
-    spit(in, input);
-    cmd += " <" + quote(in) + " >" + quote(out) + " 2>" + quote(err);
-    int status = std::system(cmd.c_str());
-    CliRun r;
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    for (const auto& p : {in, out, err}) fs::remove(p);
-    return r;
+    return runProgram(program, args, base_.string(), input);
   }
   CliRun script(const std::string& text) { return cli({"script", "-"}, text); }
 

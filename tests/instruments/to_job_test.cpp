@@ -20,19 +20,9 @@
 namespace zenko::instruments {
 namespace {
 
+using zenko::testing::CliRun;
 using zenko::testing::slurp;
 using zenko::testing::spit;
-
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct CliRun {
-  int rc = -1;
-  std::string out, err;
-};
 
 class ToJob : public zenko::testing::Workspace {
  protected:
@@ -41,17 +31,6 @@ class ToJob : public zenko::testing::Workspace {
     ASSERT_OK(jobs::initWorkspace(root_));
   }
   std::string txt(const std::string& name) const { return root_ + "ZENKO/QKTXT/" + name; }
-  CliRun cli(const std::vector<std::string>& args) {
-    std::string cmd = quote(ZENKO_CLI) + " --root " + quote(root_);
-    for (const auto& a : args) cmd += " " + quote(a);
-    std::string out = base_ + ".out", err = base_ + ".err";
-    cmd += " >" + quote(out) + " 2>" + quote(err);
-    int st = std::system(cmd.c_str());
-    CliRun r{WIFEXITED(st) ? WEXITSTATUS(st) : -1, slurp(out), slurp(err)};
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return r;
-  }
 };
 
 Result<JobMapping> mapText(const std::string& text, const ReadOptions& options = {},

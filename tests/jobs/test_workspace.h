@@ -1,4 +1,6 @@
 #pragma once
+
+#include <sys/wait.h>
 // A root folder with the three job folders, made fresh for each test and removed after it,
 // and helpers to write and read the files below it.
 
@@ -157,6 +159,33 @@ inline std::string makeTempDir() {
   return tmpl;
 }
 
+struct CliRun {
+  int rc = -1;
+  std::string out, err;
+};
+
+// A word for the shell, whatever it holds.
+inline std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs a program with these arguments, `input` on its standard input; its output goes through
+// files named after `scratch`, which are removed again.
+inline CliRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& scratch, const std::string& input = "") {
+  std::string cmd = quote(program);
+  for (const auto& a : args) cmd += " " + quote(a);
+  const std::string in = scratch + ".in", out = scratch + ".out", err = scratch + ".err";
+  spit(in, input);
+  cmd += " <" + quote(in) + " >" + quote(out) + " 2>" + quote(err);
+  int status = std::system(cmd.c_str());
+  CliRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+  for (const auto& f : {in, out, err}) fs::remove(f);
+  return r;
+}
+
 class Workspace : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -175,6 +204,12 @@ class Workspace : public ::testing::Test {
     return root_ + "ZENKO/QKFILE/" + name;
   }
   std::string catalogue() const { return root_ + "ZENKO/QKJUST/LISTFILES"; }
+  // zenko-cli on this root.
+  CliRun cli(const std::vector<std::string>& args, const std::string& input = "") const {
+    std::vector<std::string> all = {"--root", root_};
+    all.insert(all.end(), args.begin(), args.end());
+    return runProgram(ZENKO_CLI, all, base_, input);
+  }
   void writeCatalogue(const std::vector<std::string>& lines) const {
     spit(catalogue(), crlfFile(lines));
   }
