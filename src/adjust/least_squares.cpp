@@ -1,5 +1,7 @@
 #include "adjust/least_squares.h"
 
+#include <unsupported/Eigen/SpecialFunctions>
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -132,34 +134,7 @@ LsOutcome gaussNewton(const ModelFn& model, const Observations& obs, VectorXd x,
 
 double regularizedGammaP(double a, double x) {
   if (x <= 0) return 0;
-  const double lnPre = a * std::log(x) - x - std::lgamma(a);
-  if (x < a + 1) {
-    // Series.
-    double term = 1 / a, sum = term, ap = a;
-    for (int n = 0; n < 10000; ++n) {
-      ap += 1;
-      term *= x / ap;
-      sum += term;
-      if (std::fabs(term) < std::fabs(sum) * 1e-17) break;
-    }
-    return sum * std::exp(lnPre);
-  }
-  // Continued fraction for Q(a, x), modified Lentz.
-  const double tiny = 1e-300;
-  double b = x + 1 - a, c = 1 / tiny, d = 1 / b, h = d;
-  for (int i = 1; i < 10000; ++i) {
-    const double an = -i * (i - a);
-    b += 2;
-    d = an * d + b;
-    if (std::fabs(d) < tiny) d = tiny;
-    c = b + an / c;
-    if (std::fabs(c) < tiny) c = tiny;
-    d = 1 / d;
-    const double del = d * c;
-    h *= del;
-    if (std::fabs(del - 1) < 1e-17) break;
-  }
-  return 1 - std::exp(lnPre) * h;
+  return Eigen::numext::igamma(a, x);
 }
 
 double chiSquareQuantile(double p, int k) {

@@ -61,7 +61,7 @@ LsOutcome gaussNewton(const ModelFn& model, const Observations& obs, Eigen::Vect
 // Angle difference brought into (-pi, pi].
 double wrapAngle(double a);
 
-// Regularized lower incomplete gamma P(a, x).
+// Regularized lower incomplete gamma P(a, x), by Eigen.
 double regularizedGammaP(double a, double x);
 // The p-quantile of chi-square with k degrees of freedom.
 double chiSquareQuantile(double p, int k);

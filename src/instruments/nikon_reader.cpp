@@ -39,7 +39,6 @@ class NikonReader {
 
  private:
 
-
   Status comment(int line, std::string_view c) {
     c = trimView(c);
     auto valueOf = [&](std::string_view key) { return trimView(c.substr(key.size())); };

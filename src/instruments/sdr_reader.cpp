@@ -45,8 +45,6 @@ class SdrReader {
     return std::string(numericIds_ ? stripZeros(s) : trimView(s));
   }
 
-
-
   void chooseLayout(std::string_view t) {
     if (layoutKnown_) return;
     // No header: the width of the first data record tells the layout.

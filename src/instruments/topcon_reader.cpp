@@ -36,8 +36,6 @@ class TopconReader {
     return i < f.size() ? trimView(f[i]) : std::string_view{};
   }
 
-
-
   Status flush() {
     if (!pending_) return {};
     Record r = std::move(*pending_);
