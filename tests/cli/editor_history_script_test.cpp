@@ -97,41 +97,14 @@ const std::string kTenCommands = cmd("EYUEIANAI", {"1", "3"}) + cmd("EYUEIANAI",
                                  cmd("KAUORISMOSZ", {"5", "3,75"}) +
                                  cmd("KINHSHAJONVN", {"100", "", "50,5"}) + cmd("RENUMPER", {});
 
-class EditorHistoryScript : public ::testing::Test {
+class EditorHistoryScript : public testing::TwoSolvedJobs {
  protected:
-  void SetUp() override {
-    testing::writeTraverse(tj.job());
-    zenko::testing::spit(jobs::cataloguePath(tj.root()),
-                         zenko::testing::crlfFile({"ΟΔΕΥΣΗ", "EOF"}));
-    cli = std::string("'") + ZENKO_CLI + "' --root '" + tj.root() + "' ";
-    int rc = -1;
-    std::string out = run(cli + "solve ΟΔΕΥΣΗ", rc);
-    ASSERT_EQ(rc, 0) << out;
-    out = run(cli + "copy ΟΔΕΥΣΗ ΑΛΛΟ", rc);
-    ASSERT_EQ(rc, 0) << out;
-    out = run(cli + "list", rc);
-    ASSERT_EQ(rc, 0) << out;
-    std::istringstream in(out);
-    int row = 0;
-    for (std::string line; std::getline(in, line);) {
-      ++row;
-      if (line.find("ΑΛΛΟ") != std::string::npos) otherRow = row;
-      if (line.find("ΟΔΕΥΣΗ") != std::string::npos) firstRow = row;
-    }
-    ASSERT_GT(otherRow, 0);
-    ASSERT_GT(firstRow, 0);
-  }
   std::string script(const std::string& events) {
     zenko::testing::spit(tj.root() + "s.txt", events);
     int rc = -1;
     std::string out = run(cli + "script '" + tj.root() + "s.txt'", rc);
     EXPECT_EQ(rc, 0) << out;
     return out;
-  }
-  // From the job manager's title page into the editor of the job on that row.
-  std::string openJob(int row) {
-    return "click ANOIGMA.BUTTONARXEIOY\nselect ANOIGMA.List1 " + std::to_string(row) +
-           "\nclick ANOIGMA.BUTTONOK\nclick EPILOGES.Command2\n";
   }
   std::string start(int row) { return "show ANOIGMA\n" + openJob(row); }
   // Out of the editor and the job, back to the job manager.
@@ -149,9 +122,6 @@ class EditorHistoryScript : public ::testing::Test {
     return rows;
   }
 
-  TempJob tj{"ΟΔΕΥΣΗ"};
-  std::string cli;
-  int firstRow = 0, otherRow = 0;
 };
 
 TEST_F(EditorHistoryScript, AWheelNotchInAndOutAboutThePointer) {

@@ -8,6 +8,13 @@
 #include <cstdio>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "jobs/catalogue.h"
+#include "jobs/folders.h"
+#include "jobs/test_workspace.h"
 #include "solution/solution_fixture.h"
 
 namespace zenko::drawing::testing {
@@ -51,5 +58,43 @@ inline void writeTraverse(const jobs::JobRef& job) {
   d.blocks[5] = b5;
   solution::testing::writeJob(job, d);
 }
+
+
+// The traverse solved as the catalogued job "ΟΔΕΥΣΗ", a copy of it "ΑΛΛΟ", the rows of both in
+// the job manager's list, and zenko-cli ready to run on their root.
+class TwoSolvedJobs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeTraverse(tj.job());
+    zenko::testing::spit(jobs::cataloguePath(tj.root()),
+                         zenko::testing::crlfFile({"ΟΔΕΥΣΗ", "EOF"}));
+    cli = std::string("'") + ZENKO_CLI + "' --root '" + tj.root() + "' ";
+    int rc = -1;
+    std::string out = run(cli + "solve ΟΔΕΥΣΗ", rc);
+    ASSERT_EQ(rc, 0) << out;
+    out = run(cli + "copy ΟΔΕΥΣΗ ΑΛΛΟ", rc);
+    ASSERT_EQ(rc, 0) << out;
+    out = run(cli + "list", rc);
+    ASSERT_EQ(rc, 0) << out;
+    std::istringstream in(out);
+    int row = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++row;
+      if (line.find("ΑΛΛΟ") != std::string::npos) otherRow = row;
+      if (line.find("ΟΔΕΥΣΗ") != std::string::npos) firstRow = row;
+    }
+    ASSERT_GT(otherRow, 0);
+    ASSERT_GT(firstRow, 0);
+  }
+  // From the job manager's title page into the editor of the job on that row.
+  static std::string openJob(int row) {
+    return "click ANOIGMA.BUTTONARXEIOY\nselect ANOIGMA.List1 " + std::to_string(row) +
+           "\nclick ANOIGMA.BUTTONOK\nclick EPILOGES.Command2\n";
+  }
+
+  solution::testing::TempJob tj{"ΟΔΕΥΣΗ"};
+  std::string cli;
+  int firstRow = 0, otherRow = 0;
+};
 
 }  // namespace zenko::drawing::testing

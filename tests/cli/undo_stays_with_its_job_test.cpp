@@ -29,38 +29,11 @@ std::string dumpLine(const std::string& dump, const std::string& control) {
   return found;
 }
 
-class UndoStaysWithItsJob : public ::testing::Test {
+class UndoStaysWithItsJob : public testing::TwoSolvedJobs {
  protected:
-  void SetUp() override {
-    testing::writeTraverse(tj.job());
-    zenko::testing::spit(jobs::cataloguePath(tj.root()),
-                         zenko::testing::crlfFile({"ΟΔΕΥΣΗ", "EOF"}));
-    cli = std::string("'") + ZENKO_CLI + "' --root '" + tj.root() + "' ";
-    int rc = -1;
-    std::string out = run(cli + "solve ΟΔΕΥΣΗ", rc);
-    ASSERT_EQ(rc, 0) << out;
-    out = run(cli + "copy ΟΔΕΥΣΗ ΑΛΛΟ", rc);
-    ASSERT_EQ(rc, 0) << out;
-    out = run(cli + "list", rc);
-    ASSERT_EQ(rc, 0) << out;
-    // The row of each job in the archive list.
-    std::istringstream in(out);
-    int row = 0;
-    for (std::string line; std::getline(in, line);) {
-      ++row;
-      if (line.find("ΑΛΛΟ") != std::string::npos) otherRow = row;
-      if (line.find("ΟΔΕΥΣΗ") != std::string::npos) firstRow = row;
-    }
-    ASSERT_GT(otherRow, 0);
-    ASSERT_GT(firstRow, 0);
-  }
   std::string script(const std::string& events, int& rc) {
     zenko::testing::spit(tj.root() + "s.txt", events);
     return run(cli + "script '" + tj.root() + "s.txt'", rc);
-  }
-  std::string openJob(int row) {
-    return "click ANOIGMA.BUTTONARXEIOY\nselect ANOIGMA.List1 " + std::to_string(row) +
-           "\nclick ANOIGMA.BUTTONOK\nclick EPILOGES.Command2\n";
   }
   int count(const char* which, const char* name) {
     int rc = -1;
@@ -69,9 +42,6 @@ class UndoStaysWithItsJob : public ::testing::Test {
     return rows(out);
   }
 
-  TempJob tj{"ΟΔΕΥΣΗ"};
-  std::string cli;
-  int firstRow = 0, otherRow = 0;
 };
 
 TEST_F(UndoStaysWithItsJob, TheOtherJobHasTheButtonOffAndKeepsItsDrawing) {
