@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "dxf/export.h"
 #include "jobs/lifecycle.h"
 #include "jobs/sections.h"
@@ -34,8 +34,8 @@ jobs::JobRef makeJob() {
   g->options[5] = true;
   (void)jobs::WRITEGENERAL(job, *g);
   // Points of a survey around real national-grid coordinates, 600 m by 400 m.
-  drawing::PointsTable p;
-  drawing::LinesTable l;
+  jobs::PointsTable p;
+  jobs::LinesTable l;
   for (int i = 0; i < 1000; ++i) {
     auto& r = p.append();
     r.X = Field::number(std::round((476000 + (i % 40) * 15.37 + std::sin(i) * 4) * 1000) / 1000);
@@ -54,7 +54,7 @@ jobs::JobRef makeJob() {
     r.reserved5 = Field::number(0);
     r.reserved6 = Field::number(0);
   }
-  (void)drawing::WRITEDRAWING(job, p, l);
+  (void)jobs::WRITEDRAWING(job, p, l);
   return job;
 }
 
@@ -75,9 +75,9 @@ BENCHMARK(BM_ExportDxf)->Unit(benchmark::kMillisecond);
 
 // The bytes of the export built in memory: reading the tables and the formatting, no file.
 void BM_BuildDxf(benchmark::State& state) {
-  drawing::PointsTable p;
-  drawing::LinesTable l;
-  (void)drawing::readDrawing(job(), p, l);
+  jobs::PointsTable p;
+  jobs::LinesTable l;
+  (void)jobs::readDrawing(job(), p, l);
   auto g = jobs::READGENERAL(job());
   auto tpl = text::readFileBytes(jobs::templatePath(job().root));
   for (auto _ : state) {
@@ -106,8 +106,8 @@ void BM_ReadJobForDxf(benchmark::State& state) {
   for (auto _ : state) {
     auto img = jobs::JobFileImage::load(job());
     if (!img) state.SkipWithError(img.message().c_str());
-    drawing::DrawingValues v;
-    auto st = drawing::readDrawingValues(job(), *img, v);
+    jobs::DrawingValues v;
+    auto st = jobs::readDrawingValues(job(), *img, v);
     if (!st) state.SkipWithError(st.message().c_str());
     auto g = jobs::READGENERAL(job(), *img);
     benchmark::DoNotOptimize(g);
@@ -118,9 +118,9 @@ BENCHMARK(BM_ReadJobForDxf)->Unit(benchmark::kMicrosecond);
 // The same with the whole tables, as the editor reads them.
 void BM_ReadDrawingTables(benchmark::State& state) {
   for (auto _ : state) {
-    drawing::PointsTable p;
-    drawing::LinesTable l;
-    auto st = drawing::readDrawing(job(), p, l);
+    jobs::PointsTable p;
+    jobs::LinesTable l;
+    auto st = jobs::readDrawing(job(), p, l);
     if (!st) state.SkipWithError(st.message().c_str());
     benchmark::DoNotOptimize(p);
   }
@@ -129,9 +129,9 @@ BENCHMARK(BM_ReadDrawingTables)->Unit(benchmark::kMicrosecond);
 
 // The DXF's numbers alone: every coordinate and height of the drawing, as the export formats them.
 void BM_FormatSigned(benchmark::State& state) {
-  drawing::PointsTable p;
-  drawing::LinesTable l;
-  (void)drawing::readDrawing(job(), p, l);
+  jobs::PointsTable p;
+  jobs::LinesTable l;
+  (void)jobs::readDrawing(job(), p, l);
   std::vector<double> values;
   for (int k = 1; k <= p.N; ++k)
     for (const Field* f : {&p[k].X, &p[k].Y, &p[k].Z})

@@ -32,8 +32,8 @@ jobs::JobRef makeJob(int count = 1000) {
   (void)jobs::initWorkspace(root);
   jobs::JobRef job{root, "BENCH"};
   (void)jobs::openOrCreateJob(root, job.name);
-  drawing::PointsTable p;
-  drawing::LinesTable l;
+  jobs::PointsTable p;
+  jobs::LinesTable l;
   for (int i = 0; i < count; ++i) {
     auto& r = p.append();
     r.X = Field::number(std::round((476000 + (i % 40) * 15.37 + std::sin(i) * 4) * 1000) / 1000);
@@ -50,7 +50,7 @@ jobs::JobRef makeJob(int count = 1000) {
     r.STATUS = Field::number(1);
     r.reserved5 = r.reserved6 = Field::number(0);
   }
-  (void)drawing::WRITEDRAWING(job, p, l);
+  (void)jobs::WRITEDRAWING(job, p, l);
   return job;
 }
 
@@ -146,16 +146,16 @@ void BM_Rotation(benchmark::State& state) {
 
 // The renumbering of 1000 points with every other one deleted: the exchange loop alone, and
 // the whole command (load, renumber, store, redraw) on a fresh table each round.
-zenko::drawing::PointsTable halfDeleted(zenko::drawing::LinesTable& lines) {
+zenko::jobs::PointsTable halfDeleted(zenko::jobs::LinesTable& lines) {
   auto job = makeJob();
-  zenko::drawing::PointsTable points;
-  (void)zenko::drawing::readDrawing(job, points, lines);
+  zenko::jobs::PointsTable points;
+  (void)zenko::jobs::readDrawing(job, points, lines);
   for (int k = 1; k <= points.N; k += 2) points[k].STATUS = Field::number(0);
   return points;
 }
 
 void BM_RenumberLoop(benchmark::State& state) {
-  zenko::drawing::LinesTable lines0;
+  zenko::jobs::LinesTable lines0;
   const auto points0 = halfDeleted(lines0);
   for (auto _ : state) {
     state.PauseTiming();
@@ -169,12 +169,12 @@ void BM_RenumberLoop(benchmark::State& state) {
 
 void BM_RenumberCommand(benchmark::State& state) {
   Editor e(true);
-  zenko::drawing::LinesTable lines;
+  zenko::jobs::LinesTable lines;
   const auto points = halfDeleted(lines);
   const jobs::JobRef job{e.d.state.root, e.d.state.jobName};
   for (auto _ : state) {
     state.PauseTiming();
-    (void)zenko::drawing::WRITEDRAWING(job, points, lines);
+    (void)zenko::jobs::WRITEDRAWING(job, points, lines);
     state.ResumeTiming();
     (void)e.d.click("SXEDIOOUONHS", "RENUMPER");
     (void)e.d.click("SXEDIOOUONHS", "OKBUTTON");
@@ -205,20 +205,20 @@ void BM_Construction(benchmark::State& state) {
   const ConstructionRun& c = kConstructions[state.range(0)];
   state.SetLabel(c.button);
   Editor e(true, 998);  // room for the two points of the circle commands
-  drawing::PointsTable points;
-  drawing::LinesTable lines;
+  jobs::PointsTable points;
+  jobs::LinesTable lines;
   const jobs::JobRef job{e.d.state.root, e.d.state.jobName};
-  (void)drawing::readDrawing(job, points, lines);
+  (void)jobs::readDrawing(job, points, lines);
   for (auto _ : state) {
     state.PauseTiming();
-    (void)drawing::WRITEDRAWING(job, points, lines);  // back to 998 points
+    (void)jobs::WRITEDRAWING(job, points, lines);  // back to 998 points
     (void)e.d.click("SXEDIOOUONHS", c.button);
     for (size_t i = 0; i < c.fields.size(); ++i)
       if (*c.fields[i]) (void)e.d.type("SXEDIOOUONHS", "Text" + std::to_string(i + 1), c.fields[i]);
     state.ResumeTiming();
     (void)e.d.click("SXEDIOOUONHS", "OKBUTTON");
   }
-  auto after = drawing::READPOINTS(job);
+  auto after = jobs::READPOINTS(job);
   const bool makesPoints = std::string(c.button) != "KYKLOS";
   if (!after || (makesPoints && after->N == 998)) state.SkipWithError("no point made");
 }
@@ -226,10 +226,10 @@ void BM_Construction(benchmark::State& state) {
 // The store alone, which every construction ends with: most of its time is the disk's.
 void BM_Store(benchmark::State& state) {
   auto job = makeJob(999);
-  drawing::PointsTable points;
-  drawing::LinesTable lines;
-  (void)drawing::readDrawing(job, points, lines);
-  for (auto _ : state) (void)drawing::WRITEDRAWING(job, points, lines);
+  jobs::PointsTable points;
+  jobs::LinesTable lines;
+  (void)jobs::readDrawing(job, points, lines);
+  for (auto _ : state) (void)jobs::WRITEDRAWING(job, points, lines);
 }
 
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);

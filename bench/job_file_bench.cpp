@@ -17,7 +17,7 @@
 #include <map>
 #include <string>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/sections.h"
 #include "text/files.h"
 #include "text/number.h"
@@ -63,8 +63,8 @@ std::vector<jobs::CoordRecord> coords(int n, double shift) {
 }
 
 bool fillDrawing(const jobs::JobRef& job, int points, int lines) {
-  drawing::PointsTable p;
-  drawing::LinesTable l;
+  jobs::PointsTable p;
+  jobs::LinesTable l;
   for (int k = 1; k <= points; ++k) {
     auto& r = p.append();
     r.X = Field::number(400000 + k * 1.234567);
@@ -81,7 +81,7 @@ bool fillDrawing(const jobs::JobRef& job, int points, int lines) {
     r.STATUS = Field::number(1);
     r.reserved5 = r.reserved6 = Field::number(0);
   }
-  return drawing::WRITEDRAWING(job, p, l).ok();
+  return jobs::WRITEDRAWING(job, p, l).ok();
 }
 
 // The largest job file the rewrite of section 5 accepts (see the top of the file).
@@ -161,10 +161,10 @@ const jobs::JobRef& drawingJob(int onDisk) {
 void BM_DrawingCycle1000(benchmark::State& state) {
   const auto& job = drawingJob(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto p = drawing::READPOINTS(job);
-    auto l = drawing::READLINES(job);
+    auto p = jobs::READPOINTS(job);
+    auto l = jobs::READLINES(job);
     if (!p || !l) state.SkipWithError("read failed");
-    auto st = drawing::WRITEDRAWING(job, *p, *l);
+    auto st = jobs::WRITEDRAWING(job, *p, *l);
     if (!st) state.SkipWithError(st.message().c_str());
   }
 }
@@ -173,10 +173,10 @@ void BM_DrawingCycle1000(benchmark::State& state) {
 void BM_DrawingCycle1000OneRead(benchmark::State& state) {
   const auto& job = drawingJob(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    drawing::PointsTable p;
-    drawing::LinesTable l;
-    if (!drawing::readDrawing(job, p, l)) state.SkipWithError("read failed");
-    auto st = drawing::WRITEDRAWING(job, p, l);
+    jobs::PointsTable p;
+    jobs::LinesTable l;
+    if (!jobs::readDrawing(job, p, l)) state.SkipWithError("read failed");
+    auto st = jobs::WRITEDRAWING(job, p, l);
     if (!st) state.SkipWithError(st.message().c_str());
   }
 }

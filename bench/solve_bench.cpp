@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/sections.h"
 #include "solution/solve.h"
 #include "text/number.h"
@@ -90,14 +90,14 @@ void BM_ReadsAndWriteOnly(benchmark::State& state) {
   LargestJob j;
   if (!j.ok || !solution::solveProcedure(j.job).written)
     return state.SkipWithError("could not write the job");
-  auto points = drawing::READPOINTS(j.job);
+  auto points = jobs::READPOINTS(j.job);
   if (!points) return state.SkipWithError("could not read the drawing");
   for (auto _ : state) {
     auto g = jobs::READGENERAL(j.job);
     auto t = jobs::READTRAVERSEOBS(j.job);
     auto b = jobs::READBRANCH(j.job);
     auto s = jobs::readStationBlocks(j.job);
-    auto w = drawing::WRITEDRAWING(j.job, *points, drawing::LinesTable());
+    auto w = jobs::WRITEDRAWING(j.job, *points, jobs::LinesTable());
     if (!g || !t || !b || !s || !w) return state.SkipWithError("read or write failed");
     benchmark::DoNotOptimize(s);
   }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "dxf/export.h"
 #include "fuzz_job.h"
 #include "jobs/sections.h"
@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   req.Check2 = data[1] & 2;
   req.Text2 = kGrids[data[2] % 6];
   auto job = fuzz::writeFuzzedJob(data + 3, size - 3);
-  drawing::PointsTable points;
-  drawing::LinesTable lines;
-  if (!drawing::readDrawing(job, points, lines) || points.missing()) return 0;
+  jobs::PointsTable points;
+  jobs::LinesTable lines;
+  if (!jobs::readDrawing(job, points, lines) || points.missing()) return 0;
   auto general = jobs::READGENERAL(job);
   if (!general) return 0;
   static const std::string tpl(*embedded("ABMHTRA.DXF"));

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "fuzz_job.h"
 #include "jobs/catalogue.h"
 #include "jobs/sections.h"
@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)jobs::READBRANCH(job);
   (void)jobs::readStationBlocks(job);
   (void)jobs::READSTATIONPOINTS(job, 1);
-  drawing::PointsTable points;
-  drawing::LinesTable lines;
-  bool drawingRead = drawing::readDrawing(job, points, lines).ok();
+  jobs::PointsTable points;
+  jobs::LinesTable lines;
+  bool drawingRead = jobs::readDrawing(job, points, lines).ok();
   if (!img) return 0;
 
   auto site = jobs::READSITE(job);
@@ -32,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto back = jobs::READSITE(job);
     if (!back || back->description != "ΘΕΣΗ" || back->owners != site->owners) abort();
   }
-  if (drawingRead && drawing::WRITEDRAWING(job, points, lines)) {
-    drawing::PointsTable p2;
-    drawing::LinesTable l2;
-    if (!drawing::readDrawing(job, p2, l2) || p2.N != points.N || l2.M != lines.M) abort();
+  if (drawingRead && jobs::WRITEDRAWING(job, points, lines)) {
+    jobs::PointsTable p2;
+    jobs::LinesTable l2;
+    if (!jobs::readDrawing(job, p2, l2) || p2.N != points.N || l2.M != lines.M) abort();
   }
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "fuzz_job.h"
 #include "jobs/sections.h"
 #include "solution/solve.h"
@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
   if (!jobs::WRITESITE(job, {"ΟΙΚΟΠΕΔΟ", "ΙΔΙΟΚΤΗΤΗΣ"})) return 1;
   auto r = solution::solveProcedure(job);
   if (!r.written) return 1;
-  auto points = drawing::READPOINTS(job);
-  drawing::LinesTable lines;
+  auto points = jobs::READPOINTS(job);
+  jobs::LinesTable lines;
   for (int k = 1; k <= 3; ++k) {
     auto& l = lines.append();
     l.START = jobs::Field::number(k);
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     l.COLOUR = jobs::Field::number(192);
     l.STATUS = jobs::Field::number(1);
   }
-  if (!points || !drawing::WRITEDRAWING(job, *points, lines)) return 1;
+  if (!points || !jobs::WRITEDRAWING(job, *points, lines)) return 1;
   const std::string drawn = bytesOf(job);
 
   jobs::StationBlock b;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "fuzz_job.h"
 #include "solution/solve.h"
 
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto job = fuzz::writeFuzzedJob(data, size);
   auto r = solution::solveProcedure(job);
   if (r.written) {
-    auto points = drawing::READPOINTS(job);
+    auto points = jobs::READPOINTS(job);
     if (!points || points->N != r.N) abort();
   } else if (r.messages.empty()) {
     abort();  // no drawing and no word why

@@ -8,7 +8,7 @@
 #include "adjust/traverse_adjustment.h"
 #include "cli/command.h"
 #include "cogo/construction.h"
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/folders.h"
 #include "text/number.h"
 
@@ -102,9 +102,9 @@ int runFreeStation(Context& ctx, const std::vector<std::string>& args) {
   if (auto name = jobs::checkJobName(args[0]); !name) return fail(ctx, name.message());
 
   const jobs::JobRef job{ctx.root, args[0]};
-  drawing::PointsTable points;
-  drawing::LinesTable lines;
-  if (auto st = drawing::readDrawing(job, points, lines); !st) return fail(ctx, st.message());
+  jobs::PointsTable points;
+  jobs::LinesTable lines;
+  if (auto st = jobs::readDrawing(job, points, lines); !st) return fail(ctx, st.message());
   if (points.missing()) return fail(ctx, jobs::msgJobMissing(job));
 
   std::vector<adjust::FreeStationObs> obs;
@@ -138,7 +138,7 @@ int runFreeStation(Context& ctx, const std::vector<std::string>& args) {
     p.Z = r->Z ? jobs::Field::number(*r->Z) : jobs::Field::text("OXI");
     p.STATUS = jobs::Field::number(1);
     p.LABELPOS = jobs::Field::number(1);
-    if (auto st = drawing::WRITEDRAWING(job, points, lines); !st) return fail(ctx, st.message());
+    if (auto st = jobs::WRITEDRAWING(job, points, lines); !st) return fail(ctx, st.message());
     stored = points.N;
   }
 

@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "cli/command.h"
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/folders.h"
 #include "jobs/job_file.h"
 #include "solution/closure_report.h"
@@ -46,18 +46,18 @@ void row(std::ostream& os, int k, std::initializer_list<const jobs::Field*> fiel
 }
 
 int loadDrawing(Context& ctx, const std::vector<std::string>& args, const char* cmd,
-                drawing::PointsTable& points, drawing::LinesTable& lines) {
+                jobs::PointsTable& points, jobs::LinesTable& lines) {
   if (args.size() != 1) return usageError(ctx, cmd);
   jobs::JobRef job{ctx.root, args[0]};
-  auto st = drawing::readDrawing(job, points, lines);
+  auto st = jobs::readDrawing(job, points, lines);
   if (!st) return fail(ctx, st.message());
   if (points.missing()) return fail(ctx, jobs::msgJobMissing(job));
   return 0;
 }
 
 int runPoints(Context& ctx, const std::vector<std::string>& args) {
-  drawing::PointsTable points;
-  drawing::LinesTable lines;
+  jobs::PointsTable points;
+  jobs::LinesTable lines;
   if (int rc = loadDrawing(ctx, args, "points", points, lines)) return rc;
   ctx.out << "n,X,Y,Z,reserved4,STATUS,LABELPOS,reserved7,reserved8\n";
   for (int k = 1; k <= points.N; ++k) {
@@ -69,8 +69,8 @@ int runPoints(Context& ctx, const std::vector<std::string>& args) {
 }
 
 int runLines(Context& ctx, const std::vector<std::string>& args) {
-  drawing::PointsTable points;
-  drawing::LinesTable lines;
+  jobs::PointsTable points;
+  jobs::LinesTable lines;
   if (int rc = loadDrawing(ctx, args, "lines", points, lines)) return rc;
   ctx.out << "n,START,END,COLOUR,STATUS,reserved5,reserved6\n";
   for (int k = 1; k <= lines.M; ++k) {

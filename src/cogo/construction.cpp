@@ -22,7 +22,7 @@ Construction::Construction(drawing::SXEDIOOUONHS& s) : s_(s) {
 }
 
 bool Construction::load() {
-  auto st = drawing::readDrawing(s_.job(), points_, lines_);
+  auto st = jobs::readDrawing(s_.job(), points_, lines_);
   if (!st) {
     s_.Label8.caption = st.message();
     return false;
@@ -90,7 +90,7 @@ bool Construction::finish() {
   }
   if (added_ == 0) return true;
   // One store for all the points of the run: a failure leaves the file as it was.
-  auto st = drawing::WRITEDRAWING(s_.job(), points_, lines_);
+  auto st = jobs::WRITEDRAWING(s_.job(), points_, lines_);
   if (!st) {
     // The screen shows the file again, not the points it could not take.
     s_.REPAINT();
@@ -114,7 +114,7 @@ void run(drawing::SXEDIOOUONHS& s, void (*body)(Construction&)) {
   }
 }
 
-void temporaryCircle(drawing::SXEDIOOUONHS& s, const drawing::PointsTable& points) {
+void temporaryCircle(drawing::SXEDIOOUONHS& s, const jobs::PointsTable& points) {
   const double typed = text::numberOr0(s.Text1.text);
   const int k = static_cast<int>(text::roundHalfEven(num(s.EISAGVGH().PRVTO)));
   if (typed >= 1 && typed <= points.N && k >= 1 && k <= points.N) {
@@ -138,9 +138,9 @@ void temporaryCircle(drawing::SXEDIOOUONHS& s, const drawing::PointsTable& point
 }
 
 void circleOperation(drawing::SXEDIOOUONHS& s) {
-  auto points = drawing::READPOINTS(s.job());
+  auto points = jobs::READPOINTS(s.job());
   if (!points) s.Label8.caption = points.message();
-  temporaryCircle(s, points ? *points : drawing::PointsTable{});
+  temporaryCircle(s, points ? *points : jobs::PointsTable{});
 }
 
 std::vector<drawing::Command> circleCommands() {

@@ -4,7 +4,7 @@
 // Each command supplies only its validation and computation.
 
 #include "cogo/formulas.h"
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "drawing/sxediooyonhs.h"
 
 namespace zenko::cogo {
@@ -51,8 +51,8 @@ class Construction {
   bool finish();  // false: the store failed
 
   drawing::SXEDIOOUONHS& s_;
-  drawing::PointsTable points_;
-  drawing::LinesTable lines_;
+  jobs::PointsTable points_;
+  jobs::LinesTable lines_;
   drawing::View view_;
   double typed_[4] = {}, value_[4] = {};
   int added_ = 0;
@@ -71,7 +71,7 @@ void run(drawing::SXEDIOOUONHS& s, void (*body)(Construction&));
 // Label5 and Label6, and takes the focus.
 void toValueStage(drawing::SXEDIOOUONHS& s, const char* label5, const char* label6);
 
-void temporaryCircle(drawing::SXEDIOOUONHS& s, const drawing::PointsTable& points);
+void temporaryCircle(drawing::SXEDIOOUONHS& s, const jobs::PointsTable& points);
 // The OK operation of the circle command.
 void circleOperation(drawing::SXEDIOOUONHS& s);
 

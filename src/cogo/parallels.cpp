@@ -68,8 +68,8 @@ void toDistanceStage(SXEDIOOUONHS& s) {
 }
 
 void chainCorner(SXEDIOOUONHS& s) {
-  drawing::PointsTable points;
-  drawing::LinesTable lines;
+  jobs::PointsTable points;
+  jobs::LinesTable lines;
   if (!drawing::loadDrawing(s, points, lines)) return cancelChain(s);
   auto& e = s.EISAGVGH();
   std::vector<int> v = drawing::vertexList(e.KORYFES);
@@ -104,8 +104,8 @@ std::optional<XY> corner(XY a, XY b, XY p, XY q) {
 }
 
 void chainDistance(SXEDIOOUONHS& s) {
-  drawing::PointsTable points;
-  drawing::LinesTable lines;
+  jobs::PointsTable points;
+  jobs::LinesTable lines;
   if (!drawing::loadDrawing(s, points, lines)) return s.RESETPROMPT();
   const std::vector<int> v = drawing::vertexList(s.EISAGVGH().KORYFES);
   const double d = text::numberOr0(s.Text3.text);

@@ -47,8 +47,8 @@ constexpr char kMsgNoRoom[] =
 // The tables with every point relative to point 1, which keeps the products of the area sums
 // exact on large coordinates.
 struct Parcel {
-  drawing::PointsTable points;
-  drawing::LinesTable lines;
+  jobs::PointsTable points;
+  jobs::LinesTable lines;
   XY origin;
   XY at(int k) const {
     return {points[k].X.num() - origin.x, points[k].Y.num() - origin.y};

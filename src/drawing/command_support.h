@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/drawing_tables.h"
+#include "drawing/tables.h"
 #include "drawing/sxediooyonhs.h"
 
 namespace zenko::drawing {

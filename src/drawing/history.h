@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/drawing_tables.h"
+#include "drawing/tables.h"
 #include "platform/editor_state.h"
 
 namespace zenko::drawing {

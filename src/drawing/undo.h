@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "drawing/drawing_tables.h"
+#include "drawing/tables.h"
 #include "platform/editor_state.h"
 
 namespace zenko::drawing {

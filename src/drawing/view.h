@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "drawing/drawing_tables.h"
+#include "drawing/tables.h"
 #include "platform/canvas.h"
 #include "platform/editor_state.h"
 

@@ -164,7 +164,7 @@ int lineEnd(double v, int N) {
   return static_cast<int>(v);
 }
 
-Extents MXMN(const drawing::DrawingValues& d) {
+Extents MXMN(const jobs::DrawingValues& d) {
   Extents e;
   auto widen = [&e](double x, double y) {
     e.xmin = std::min(e.xmin, x);

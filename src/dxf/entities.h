@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "text/number.h"
 
 namespace zenko::dxf {
@@ -113,6 +113,6 @@ inline bool isLive(double status) { return status != 0; }
 int lineEnd(double end, int N);
 
 // Lines whose ends name no point are left out; the export refuses them beforehand.
-Extents MXMN(const drawing::DrawingValues& d);
+Extents MXMN(const jobs::DrawingValues& d);
 
 }  // namespace zenko::dxf

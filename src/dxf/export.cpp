@@ -76,7 +76,7 @@ struct Box {
 };
 
 // Label position codes outside 1 to 8 are taken as 1, what the solve stores.
-int labelPlace(const drawing::PointValues& pt) {
+int labelPlace(const jobs::PointValues& pt) {
   return pt.LABELPOS >= 1 && pt.LABELPOS <= 8 ? static_cast<int>(pt.LABELPOS) : 1;
 }
 
@@ -199,7 +199,7 @@ struct Plan {
   Extents e;                    // snapped to the grid when there is one
   Sizes z{};
   bool option5 = false, heights = false;
-  const std::vector<drawing::PointValues>* pts = nullptr;  // numbered from 1
+  const std::vector<jobs::PointValues>* pts = nullptr;  // numbered from 1
   struct Ln {
     int s, t;
     double colour;
@@ -209,7 +209,7 @@ struct Plan {
   Box limits;                   // from the points, for the template's other limits
 };
 
-Result<Plan> makePlan(const drawing::DrawingValues& v, const jobs::GeneralData& general,
+Result<Plan> makePlan(const jobs::DrawingValues& v, const jobs::GeneralData& general,
                       std::string_view templateBytes, const ExportRequest& req,
                       const std::string& templateName) {
   Plan p;
@@ -484,10 +484,10 @@ Status writeFile(const Plan& p, const Box& drawn, DxfOut& out) {
 
 }  // namespace
 
-Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::LinesTable& lines,
+Result<std::string> buildDxf(const jobs::PointsTable& points, const jobs::LinesTable& lines,
                              const jobs::GeneralData& general, std::string_view templateBytes,
                              const ExportRequest& req, const std::string& templateName) {
-  const auto values = drawing::DrawingValues::of(points, lines);
+  const auto values = jobs::DrawingValues::of(points, lines);
   auto plan = makePlan(values, general, templateBytes, req, templateName);
   if (!plan) return plan.error();
   auto m = measure(*plan);
@@ -504,12 +504,12 @@ Status exportDxf(const jobs::JobRef& job, const ExportRequest& req) {
   if (auto st = jobs::checkJobName(job.name); !st) return st;
   // One read of the job file gives the drawing and the general data; its bytes are let go
   // before the output's buffer is taken, which then needs no fresh memory.
-  drawing::DrawingValues values;
+  jobs::DrawingValues values;
   jobs::GeneralData general;
   {
     auto img = jobs::JobFileImage::load(job);
     if (!img) return img.error();
-    if (auto st = drawing::readDrawingValues(job, *img, values); !st) return st;
+    if (auto st = jobs::readDrawingValues(job, *img, values); !st) return st;
     if (values.missing) return Error{jobs::msgJobMissing(job)};
     auto g = jobs::READGENERAL(job, *img);
     if (!g) return g.error();

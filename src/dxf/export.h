@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/folders.h"
 #include "jobs/sections.h"
 #include "text/result.h"
@@ -77,7 +77,7 @@ std::string_view colourLayer(double colour);
 int listRows(double ymin, double ymax, int livePoints, const Sizes& z);
 
 // The DXF bytes of a drawing around the template; nothing is written to disk.
-Result<std::string> buildDxf(const drawing::PointsTable& points, const drawing::LinesTable& lines,
+Result<std::string> buildDxf(const jobs::PointsTable& points, const jobs::LinesTable& lines,
                              const jobs::GeneralData& general, std::string_view templateBytes,
                              const ExportRequest& req, const std::string& templateName = "ABMHTRA.DXF");
 

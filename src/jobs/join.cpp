@@ -1,6 +1,6 @@
 #include "jobs/join.h"
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/catalogue.h"
 #include "jobs/folders.h"
 #include "jobs/keyboard_job.h"
@@ -9,8 +9,8 @@
 
 namespace zenko::jobs {
 
-using drawing::LinesTable;
-using drawing::PointsTable;
+using jobs::LinesTable;
+using jobs::PointsTable;
 
 namespace {
 
@@ -21,7 +21,7 @@ bool noHeight(const Field& z) { return z.isText("OXI") || z.isEmpty(); }
 
 Status readSource(const std::string& root, const std::string& name, PointsTable& points,
                   LinesTable& lines) {
-  auto st = drawing::readDrawing(JobRef{root, name}, points, lines);
+  auto st = jobs::readDrawing(JobRef{root, name}, points, lines);
   if (!st) return st;
   if (points.missing()) return Error{withLookAlike(root, name, msgJoinSourceMissing(name))};
   return {};
@@ -93,7 +93,7 @@ Result<JoinResult> joinJobs(const std::string& root, const std::string& first,
   // Everything is known to fit: only now is the new job written. A later failure removes it.
   if (auto st = NEWJOBFILE(C); !st) return st.error();
   Status st = storeKeyboardJob(C, joinedGeneral(N, heights), work);
-  if (st) st = drawing::WRITEDRAWING(C, points, lines);
+  if (st) st = jobs::WRITEDRAWING(C, points, lines);
   if (st) st = addToCatalogueCopy(root, target);
   if (!st) {
     (void)text::removeFile(C.path());

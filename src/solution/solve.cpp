@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/job_file.h"
 #include "jobs/sections.h"
 #include "text/number.h"
@@ -12,7 +12,7 @@
 namespace zenko::solution {
 namespace {
 
-using drawing::PointsTable;
+using jobs::PointsTable;
 using jobs::Field;
 
 // A count from the general data: a whole number from 0 up to the limit.
@@ -225,7 +225,7 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
 
   if (!g.options[0]) {
     if (auto st = checkGeneral(g, 0, Use::Required); !st) return st;
-    auto n = wholeCount(g.texts[0], drawing::kMaxPoints);
+    auto n = wholeCount(g.texts[0], jobs::kMaxPoints);
     if (!n) return noResults;
     auto recs = jobs::READPOINTCOORDS(job);
     if (!recs) return recs.error();
@@ -312,7 +312,7 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
   size_t total = static_cast<size_t>(V);
   for (const auto& [s, block] : *blocks)
     if (s >= 1 && s <= V) total += block.points.size();
-  if (total > static_cast<size_t>(drawing::kMaxPoints)) return noResults;
+  if (total > static_cast<size_t>(jobs::kMaxPoints)) return noResults;
   out.rec.reserve(total + 1);
 
   for (int k = 1; k <= V; ++k)
@@ -370,7 +370,7 @@ SolveResult solveProcedure(const jobs::JobRef& job) {
   SolveResult r;
   PointsTable points;
   auto st = buildPoints(job, points, r);
-  if (st) st = drawing::WRITEDRAWING(job, points, drawing::LinesTable());
+  if (st) st = jobs::WRITEDRAWING(job, points, jobs::LinesTable());
   if (!st) {
     // Wrong data gives the procedure's own message; a job file that cannot be read or written
     // is no fault of the data, and its message says what went wrong with the file.

@@ -57,7 +57,7 @@ double val(const std::string& s) {
 
 // Points 1 (100, 300, 50), 2 (200, 200, OXI), 3 (100, 100, 52), 4 deleted at (0, 200); one line.
 void writeDrawing(const jobs::JobRef& job) {
-  drawing::PointsTable t;
+  jobs::PointsTable t;
   auto add = [&](double x, double y, Field z, int status) {
     auto& p = t.append();
     p.X = Field::number(x);
@@ -70,13 +70,13 @@ void writeDrawing(const jobs::JobRef& job) {
   add(200, 200, Field::text("OXI"), 1);
   add(100, 100, Field::number(52), 1);
   add(0, 200, Field::number(1), 0);
-  drawing::LinesTable l;
+  jobs::LinesTable l;
   auto& line = l.append();
   line.START = Field::number(1);
   line.END = Field::number(2);
   line.COLOUR = Field::number(0);
   line.STATUS = Field::number(1);
-  ASSERT_TRUE(drawing::WRITEDRAWING(job, t, l).ok());
+  ASSERT_TRUE(jobs::WRITEDRAWING(job, t, l).ok());
 }
 
 TEST(CliFreeStation, ResectionPrintsOneRecordALine) {
@@ -126,7 +126,7 @@ TEST(CliFreeStation, StoreAddsThePointWithItsHeight) {
   EXPECT_NEAR(pts[5].Y.num(), val(rec[1][1]), 1e-9);
   EXPECT_NEAR(pts[5].Z.num(), 48.7, 1e-9);
   EXPECT_TRUE(pts[5].live());
-  auto lines = drawing::READLINES(tj.job());
+  auto lines = jobs::READLINES(tj.job());
   ASSERT_TRUE(lines.ok());
   EXPECT_EQ(lines->M, 1);
 }

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "cli_fixture.h"
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/catalogue.h"
 
 namespace zenko::testing {
@@ -42,7 +42,7 @@ class CogoScript : public CliRoot {};
 TEST_F(CogoScript, ConstructionsOnAPlanStoreTheirPointsAndDrawTheirAids) {
   ASSERT_EQ(cli({"new", "ΠΛΑΝΟ"}).rc, 0);
   const jobs::JobRef job{base_.string() + "/", "ΠΛΑΝΟ"};
-  drawing::PointsTable pts;
+  jobs::PointsTable pts;
   const std::vector<P> plan = {{1000, 1000}, {1100, 1020}, {1020, 950}, {1080, 1090}};
   for (P q : plan) {
     auto& r = pts.append();
@@ -52,7 +52,7 @@ TEST_F(CogoScript, ConstructionsOnAPlanStoreTheirPointsAndDrawTheirAids) {
     r.STATUS = jobs::Field::number(1);
     r.LABELPOS = jobs::Field::number(1);
   }
-  drawing::LinesTable lines;
+  jobs::LinesTable lines;
   for (auto [a, b] : {std::pair{1, 2}, std::pair{3, 4}}) {
     auto& l = lines.append();
     l.START = jobs::Field::number(a);
@@ -61,7 +61,7 @@ TEST_F(CogoScript, ConstructionsOnAPlanStoreTheirPointsAndDrawTheirAids) {
     l.STATUS = jobs::Field::number(1);
     l.reserved5 = l.reserved6 = jobs::Field::number(0);
   }
-  ASSERT_TRUE(drawing::WRITEDRAWING(job, pts, lines).ok());
+  ASSERT_TRUE(jobs::WRITEDRAWING(job, pts, lines).ok());
   const std::string png = base_.string() + "/cogo.png";
   auto cmd = [](const std::string& button, std::vector<std::string> fields) {
     std::string s = "click SXEDIOOUONHS." + button + "\n";

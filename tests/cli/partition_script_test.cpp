@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "cli_fixture.h"
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 
 namespace zenko::testing {
 namespace {
@@ -64,7 +64,7 @@ TEST_F(PartitionScript, BothPartitionsOfAParcelCutOffTheAreaTyped) {
   const std::vector<P> parcel = {{471003.12, 4201000.45}, {471006.62, 4201042.65},
                                  {471034.92, 4201056.05}, {471071.52, 4201047.75},
                                  {471075.22, 4201012.35}, {471043.82, 4200994.75}};
-  drawing::PointsTable pts;
+  jobs::PointsTable pts;
   for (P q : parcel) {
     auto& r = pts.append();
     r.X = jobs::Field::number(q.x);
@@ -73,7 +73,7 @@ TEST_F(PartitionScript, BothPartitionsOfAParcelCutOffTheAreaTyped) {
     r.STATUS = jobs::Field::number(1);
     r.LABELPOS = jobs::Field::number(1);
   }
-  ASSERT_TRUE(drawing::WRITEDRAWING(job, pts, drawing::LinesTable{}).ok());
+  ASSERT_TRUE(jobs::WRITEDRAWING(job, pts, jobs::LinesTable{}).ok());
   auto corners = [](const std::string& button) {
     std::string s = "click SXEDIOOUONHS." + button + "\n";
     for (const char* c : {"1", "2", "3", "4", "5", "6", "1"})

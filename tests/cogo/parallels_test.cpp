@@ -41,7 +41,7 @@ TEST_F(Cogo, ParallelLineArmsItsFieldsAndDrawsTheNewSegmentInYellow) {
   runCommand("PARALLHLH", {"1", "2", "3"});
   EXPECT_EQ(yellowLines(), 1);
   // No line record: the parallel is its two end points.
-  EXPECT_EQ(drawing::READLINES(job())->M, 0);
+  EXPECT_EQ(jobs::READLINES(job())->M, 0);
   EXPECT_EQ(state().BUTTONCLICK, "PARALLHLH");
 }
 
@@ -112,7 +112,7 @@ TEST_F(Chain, ParallelPolyline) {
     const int n0 = points().N;
     enter(c.chain, c.d);
     auto p = points();
-    auto l = *drawing::READLINES(job());
+    auto l = *jobs::READLINES(job());
     ASSERT_EQ(p.N, n0 + static_cast<int>(c.want.size()));
     if (*c.message) {
       EXPECT_EQ(ed().Label8.caption, c.message);
@@ -177,7 +177,7 @@ TEST_F(Chain, NewLinesTakeTheSelectedColour) {
   open({{0, 0}, {10, 0}, {10, 10}});
   click("KOKINO");
   enter({"1", "2", "3", ""}, "1");
-  auto l = *drawing::READLINES(job());
+  auto l = *jobs::READLINES(job());
   ASSERT_EQ(l.M, 2);
   EXPECT_FALSE(l[1].COLOUR.isEmpty());
   EXPECT_EQ(l[1].COLOUR.num(), l[2].COLOUR.num());

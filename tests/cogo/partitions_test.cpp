@@ -12,7 +12,7 @@ namespace zenko::cogo {
 namespace {
 
 using testing::Cogo;
-using drawing::READLINES;
+using jobs::READLINES;
 using testing::Pt;
 
 const char kTooLarge[] =

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/all_screens.h"
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "drawing/sxediooyonhs.h"
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/folders.h"
 #include "jobs/lifecycle.h"
 #include "jobs/sections.h"
@@ -57,8 +57,8 @@ inline Field zField(const std::string& z) {
   return Field::numberText(z);
 }
 
-inline drawing::PointsTable pointsTable(const std::vector<P>& pts) {
-  drawing::PointsTable t;
+inline jobs::PointsTable pointsTable(const std::vector<P>& pts) {
+  jobs::PointsTable t;
   for (const auto& p : pts) {
     auto& r = t.append();
     r.X = Field::number(p.x);
@@ -70,8 +70,8 @@ inline drawing::PointsTable pointsTable(const std::vector<P>& pts) {
   return t;
 }
 
-inline drawing::LinesTable linesTable(const std::vector<L>& lines) {
-  drawing::LinesTable t;
+inline jobs::LinesTable linesTable(const std::vector<L>& lines) {
+  jobs::LinesTable t;
   for (const auto& l : lines) {
     auto& r = t.append();
     r.START = Field::number(l.start);
@@ -103,7 +103,7 @@ inline jobs::JobRef makeJob(const std::string& root, const std::string& name, bo
   g->options[4] = !heights;
   g->options[5] = heights;
   EXPECT_TRUE(jobs::WRITEGENERAL(job, *g).ok());
-  auto st = drawing::WRITEDRAWING(job, pointsTable(pts), linesTable(lines));
+  auto st = jobs::WRITEDRAWING(job, pointsTable(pts), linesTable(lines));
   EXPECT_TRUE(st.ok()) << st.message();
   return job;
 }

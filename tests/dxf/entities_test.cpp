@@ -177,7 +177,7 @@ TEST(Mxmn, LivePointsAndBothEndsOfLiveLines) {
       {-900, 900, "", 0},  // deleted and only on a deleted line
   });
   auto lines = testing::linesTable({{1, 3, "192"}, {2, 4, "0", 0}});
-  Extents e = MXMN(drawing::DrawingValues::of(pts, lines));
+  Extents e = MXMN(jobs::DrawingValues::of(pts, lines));
   EXPECT_EQ(e.xmin, 103);
   EXPECT_EQ(e.xmax, 500);
   EXPECT_EQ(e.ymin, -40);
@@ -188,8 +188,8 @@ TEST(Mxmn, LivePointsAndBothEndsOfLiveLines) {
 TEST(Mxmn, NothingLiveKeepsTheStartValues) {
   auto pts = testing::pointsTable({{1, 2, "", 0}});
   auto lines = testing::linesTable({{1, 1, "", 0}});
-  for (const auto& [p, l] : {std::pair{pts, lines}, std::pair{drawing::PointsTable(), drawing::LinesTable()}}) {
-    Extents e = MXMN(drawing::DrawingValues::of(p, l));
+  for (const auto& [p, l] : {std::pair{pts, lines}, std::pair{jobs::PointsTable(), jobs::LinesTable()}}) {
+    Extents e = MXMN(jobs::DrawingValues::of(p, l));
     EXPECT_EQ(e.xmin, 9000000);
     EXPECT_EQ(e.ymin, 9000000);
     EXPECT_EQ(e.xmax, -9000000);
@@ -201,7 +201,7 @@ TEST(Mxmn, NothingLiveKeepsTheStartValues) {
 TEST(Mxmn, LineEndsThatNameNoPointAreSkipped) {
   auto pts = testing::pointsTable({{1, 2, ""}});
   auto lines = testing::linesTable({{1, 7, "0"}, {0, 1, "0"}});
-  Extents e = MXMN(drawing::DrawingValues::of(pts, lines));
+  Extents e = MXMN(jobs::DrawingValues::of(pts, lines));
   EXPECT_EQ(e.xmin, 1);
   EXPECT_EQ(e.xmax, 1);
   EXPECT_EQ(lineEnd(1.5, 3), 0);

@@ -173,9 +173,9 @@ TEST(ExportFile, AFileWrittenInPiecesIsTheFileBuiltWhole) {
   const std::string onDisk = bytesOf(dxfPath(job));
   ASSERT_GT(onDisk.size(), 10 * DxfOut::kSpillBytes);
 
-  drawing::PointsTable p;
-  drawing::LinesTable l;
-  ASSERT_TRUE(drawing::readDrawing(job, p, l).ok());
+  jobs::PointsTable p;
+  jobs::LinesTable l;
+  ASSERT_TRUE(jobs::readDrawing(job, p, l).ok());
   auto whole = buildDxf(p, l, *jobs::READGENERAL(job), bytesOf(jobs::templatePath(root.path())), req,
                         jobs::templatePath(root.path()));
   ASSERT_TRUE(whole.ok()) << whole.message();

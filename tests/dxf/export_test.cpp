@@ -360,8 +360,8 @@ TEST(Export, RefusalsWriteNothing) {
   auto tpl = deliveredTemplate();
   struct Case {
     const char* what;
-    drawing::PointsTable points;
-    drawing::LinesTable lines;
+    jobs::PointsTable points;
+    jobs::LinesTable lines;
     ExportRequest req;
     std::string tpl;
     std::string message;
@@ -417,8 +417,8 @@ TEST(Export, RefusalsWriteNothing) {
 TEST(Export, LargestDrawingKeepsHandlesUnique) {
   std::vector<P> pts;
   std::vector<L> lines;
-  for (int i = 0; i < drawing::kMaxPoints; ++i) pts.push_back({(i % 50) * 20.0, (i / 50) * 20.0, "1.5", 1, 5});
-  for (int i = 1; i <= drawing::kMaxLines; ++i) lines.push_back({i, i % drawing::kMaxPoints + 1, "192"});
+  for (int i = 0; i < jobs::kMaxPoints; ++i) pts.push_back({(i % 50) * 20.0, (i / 50) * 20.0, "1.5", 1, 5});
+  for (int i = 1; i <= jobs::kMaxLines; ++i) lines.push_back({i, i % jobs::kMaxPoints + 1, "192"});
   // Extents 0..980 x 0..780; 10 m gives 100 x 80 = 8000 crosses; 7 m would give 142 x 113.
   auto out = buildDxf(testing::pointsTable(pts), testing::linesTable(lines), testing::general(true),
                       deliveredTemplate(), {"", true, true, "7"});

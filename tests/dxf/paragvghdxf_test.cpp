@@ -136,10 +136,10 @@ TEST_F(ExportScreen, ExportWritesTheFileAndReturns) {
   EXPECT_FALSE(d.isShown("PARAGVGHDXF"));
 
   // The same bytes the export procedure gives for scale 250.5, heights, grid 2.5.
-  drawing::PointsTable p;
-  drawing::LinesTable l;
+  jobs::PointsTable p;
+  jobs::LinesTable l;
   jobs::JobRef job{root.path(), "ΥΨΗ"};
-  ASSERT_TRUE(drawing::readDrawing(job, p, l).ok());
+  ASSERT_TRUE(jobs::readDrawing(job, p, l).ok());
   auto want = buildDxf(p, l, *jobs::READGENERAL(job), *text::readFileBytes(jobs::templatePath(root.path())),
                        {"250.5", true, true, "2.5"});
   ASSERT_TRUE(want.ok()) << want.message();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/all_screens.h"
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/anoigma.h"
 #include "jobs/catalogue.h"
 #include "jobs/dedomenatxt.h"
@@ -39,7 +39,7 @@ class JoinImportScreens : public zenko::testing::Workspace {
 
   void writeDrawingJob(const std::string& name, int points, int lines) {
     ASSERT_OK(NEWJOBFILE(job(name)));
-    drawing::PointsTable p;
+    jobs::PointsTable p;
     for (int k = 1; k <= points; ++k) {
       auto& r = p.append();
       r.X = Field::number(k);
@@ -47,14 +47,14 @@ class JoinImportScreens : public zenko::testing::Workspace {
       r.Z = Field::text("OXI");
       r.STATUS = Field::number(1);
     }
-    drawing::LinesTable l;
+    jobs::LinesTable l;
     for (int k = 1; k <= lines; ++k) {
       auto& r = l.append();
       r.START = Field::number(1);
       r.END = Field::number(points);
       r.STATUS = Field::number(1);
     }
-    ASSERT_OK(drawing::WRITEDRAWING(job(name), p, l));
+    ASSERT_OK(jobs::WRITEDRAWING(job(name), p, l));
   }
 
   Control& ctl(const std::string& screen, const std::string& name) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/join.h"
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
@@ -15,8 +15,8 @@
 namespace zenko::jobs {
 namespace {
 
-using drawing::LinesTable;
-using drawing::PointsTable;
+using jobs::LinesTable;
+using jobs::PointsTable;
 using zenko::testing::crlfFile;
 using zenko::testing::fileLines;
 using zenko::testing::lineIndex;
@@ -65,7 +65,7 @@ class Join : public zenko::testing::Workspace {
       r.COLOUR = Field::numberText("255");
       r.STATUS = Field::numberText(x.status);
     }
-    ASSERT_OK(drawing::WRITEDRAWING(job(name), p, l));
+    ASSERT_OK(jobs::WRITEDRAWING(job(name), p, l));
   }
 
   // The lines of one section's body as they stand in the file.
@@ -113,7 +113,7 @@ TEST_F(Join, TenPointsAndFourLinesWithFivePointsAndTwoLines) {
 
   PointsTable p;
   LinesTable l;
-  ASSERT_OK(drawing::readDrawing(job("C"), p, l));
+  ASSERT_OK(jobs::readDrawing(job("C"), p, l));
   ASSERT_EQ(p.N, 15);
   for (int k = 1; k <= 15; ++k) {
     SCOPED_TRACE(k);
@@ -307,17 +307,17 @@ TEST_F(Join, ASolvedJoinSolvesToTheSamePoints) {
   keyboardJob("B", {{t("3.75"), t("-4.125"), t("0")}}, false);
   PointsTable pa, pb, pc;
   LinesTable la, lb, lc;
-  ASSERT_OK(drawing::readDrawing(job("A"), pa, la));
-  ASSERT_OK(drawing::readDrawing(job("B"), pb, lb));
+  ASSERT_OK(jobs::readDrawing(job("A"), pa, la));
+  ASSERT_OK(jobs::readDrawing(job("B"), pb, lb));
   ASSERT_TRUE(joinJobs(root_, "A", "B", "C").ok());
 
   auto s = solution::solveProcedure(job("C"));
   ASSERT_TRUE(s.written);
   ASSERT_TRUE(s.messages.empty());
-  ASSERT_OK(drawing::readDrawing(job("C"), pc, lc));
+  ASSERT_OK(jobs::readDrawing(job("C"), pc, lc));
   ASSERT_EQ(pc.N, 3);
   EXPECT_EQ(lc.M, 0);
-  const drawing::PointRecord* want[] = {&pa[1], &pa[2], &pb[1]};
+  const jobs::PointRecord* want[] = {&pa[1], &pa[2], &pb[1]};
   for (int k = 1; k <= 3; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(pc[k].X.num(), want[k - 1]->X.num());

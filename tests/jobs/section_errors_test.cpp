@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
 
@@ -282,19 +282,19 @@ TEST_F(SectionErrors, AJobFullInEverySectionStillSavesItsSiteData) {
                   Field::text(std::to_string(kMaxStationPoints))};
   block.points = records<4>(kMaxStationPoints);
   for (int s = 1; s <= kMaxStation; ++s) ASSERT_TRUE(WRITESTATIONPOINTS(job(), kMaxStation, s, block));
-  drawing::PointsTable points;
-  for (int k = 1; k <= drawing::kMaxPoints; ++k) {
+  jobs::PointsTable points;
+  for (int k = 1; k <= jobs::kMaxPoints; ++k) {
     auto& p = points.append();
     p.X = p.Y = p.Z = Field::number(k);
     p.STATUS = p.LABELPOS = Field::number(1);
   }
-  drawing::LinesTable lines;
-  for (int k = 1; k <= drawing::kMaxLines; ++k) {
+  jobs::LinesTable lines;
+  for (int k = 1; k <= jobs::kMaxLines; ++k) {
     auto& l = lines.append();
     l.START = l.END = l.STATUS = Field::number(1);
     l.COLOUR = l.reserved5 = l.reserved6 = Field::number(0);
   }
-  ASSERT_TRUE(drawing::WRITEDRAWING(job(), points, lines));
+  ASSERT_TRUE(jobs::WRITEDRAWING(job(), points, lines));
 
   auto st = WRITESITE(job(), {"ΟΙΚΟΠΕΔΟ, ΘΕΣΗ ΛΟΥΤΡΑ", "ΙΩΑΝΝΟΥ"});
   ASSERT_TRUE(st) << st.message();

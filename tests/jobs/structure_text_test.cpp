@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/all_screens.h"
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/catalogue.h"
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
@@ -78,15 +78,15 @@ std::vector<Writer> writers() {
        [](const JobRef& j) { return (**READSTATIONPOINTS(j, 1)).points.at(0)[3].str(); }},
       {"WRITEDRAWING",
        [](const JobRef& j, const std::string& t) {
-         drawing::PointsTable p;
+         jobs::PointsTable p;
          p.append().reserved4 = Field::text(t);
-         drawing::LinesTable l;
+         jobs::LinesTable l;
          l.append().reserved6 = Field::text(t);
-         return drawing::WRITEDRAWING(j, p, l);
+         return jobs::WRITEDRAWING(j, p, l);
        },
        [](const JobRef& j) {
-         auto p = drawing::READPOINTS(j);
-         auto l = drawing::READLINES(j);
+         auto p = jobs::READPOINTS(j);
+         auto l = jobs::READLINES(j);
          return p->N == 1 && l->M == 1 && p->rec[1].reserved4 == l->rec[1].reserved6
                     ? p->rec[1].reserved4.str()
                     : "lost records";

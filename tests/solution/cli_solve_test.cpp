@@ -86,7 +86,7 @@ TEST(CliSolve, ClosureErrorsAsTheReportRoundsThem) {
 
 // The drawing an earlier solve and the editor left: what a failure must keep.
 void writeEditedDrawing(const jobs::JobRef& job) {
-  drawing::PointsTable t;
+  jobs::PointsTable t;
   for (int k = 1; k <= 2; ++k) {
     auto& p = t.append();
     p.X = Field::number(1000.25 * k);
@@ -94,13 +94,13 @@ void writeEditedDrawing(const jobs::JobRef& job) {
     p.Z = Field::text("OXI");
     p.STATUS = p.LABELPOS = Field::number(1);
   }
-  drawing::LinesTable l;
+  jobs::LinesTable l;
   auto& line = l.append();
   line.START = Field::number(1);
   line.END = Field::number(2);
   line.COLOUR = Field::number(192);
   line.STATUS = Field::number(1);
-  ASSERT_TRUE(drawing::WRITEDRAWING(job, t, l).ok());
+  ASSERT_TRUE(jobs::WRITEDRAWING(job, t, l).ok());
 }
 
 TEST(CliSolve, FailuresGoToStderrAndLeaveTheJobAsItWas) {
@@ -234,7 +234,7 @@ TEST(CliSolve, JobNamesAreCheckedFirst) {
 TEST(CliTables, PointsAndLinesAsStored) {
   TempJob tj;
   writeJob(tj.job(), threeStations());
-  drawing::PointsTable t;
+  jobs::PointsTable t;
   auto& p = t.append();
   p.X = Field::number(0.1 + 0.2);
   p.Y = Field::numberText("-.5");
@@ -243,7 +243,7 @@ TEST(CliTables, PointsAndLinesAsStored) {
   p.STATUS = Field::number(1);
   p.LABELPOS = Field::number(3);
   p.reserved8 = Field::flag(true);
-  drawing::LinesTable l;
+  jobs::LinesTable l;
   auto& line = l.append();
   line.START = Field::number(1);
   line.END = Field::number(1);
@@ -251,7 +251,7 @@ TEST(CliTables, PointsAndLinesAsStored) {
   line.STATUS = Field::number(0);
   line.reserved5 = Field::number(0);
   line.reserved6 = Field::number(0);
-  ASSERT_TRUE(drawing::WRITEDRAWING(tj.job(), t, l).ok());
+  ASSERT_TRUE(jobs::WRITEDRAWING(tj.job(), t, l).ok());
 
   auto pts = cli(tj.root(), "points JOB");
   EXPECT_EQ(pts.status, 0) << pts.err;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/folders.h"
 #include "jobs/sections.h"
 #include "text/files.h"
@@ -111,10 +111,10 @@ inline void writeJob(const jobs::JobRef& job, const JobData& d) {
   for (const auto& [s, b] : d.blocks) ASSERT_TRUE(jobs::WRITESTATIONPOINTS(job, S, s, b).ok());
 }
 
-inline drawing::PointsTable readPoints(const jobs::JobRef& job) {
-  auto p = drawing::READPOINTS(job);
+inline jobs::PointsTable readPoints(const jobs::JobRef& job) {
+  auto p = jobs::READPOINTS(job);
   EXPECT_TRUE(p.ok());
-  return p.ok() ? *p : drawing::PointsTable();
+  return p.ok() ? *p : jobs::PointsTable();
 }
 
 inline std::string fileBytes(const jobs::JobRef& job) {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 #include "jobs/job_file.h"
 #include "text/files.h"
 #include "synthetic.h"
@@ -14,7 +14,7 @@ namespace zenko::solution {
 namespace {
 
 using namespace testing;
-using drawing::PointsTable;
+using jobs::PointsTable;
 
 void expectDrawing(const PointsTable& t, const Expected& e, double tol) {
   ASSERT_EQ(t.N, static_cast<int>(e.points.size()));
@@ -86,7 +86,7 @@ TEST(SolveSynthetic, EveryKindGivesTheTrueCoordinatesBack) {
     EXPECT_NEAR(r.errors.FY, 0, 1e-5);
     EXPECT_NEAR(r.errors.FZ, 0, 1e-9);
     expectDrawing(readPoints(tj.job()), syn.expected, 1e-5);
-    auto lines = drawing::READLINES(tj.job());
+    auto lines = jobs::READLINES(tj.job());
     ASSERT_TRUE(lines.ok());
     EXPECT_EQ(lines->M, 0);
   }
@@ -323,9 +323,9 @@ TEST(SolveCoordinates, FortyKeyboardPoints) {
   writeJob(tj.job(), d);
   // Lines drawn before are cleared.
   auto t0 = readPoints(tj.job());
-  drawing::LinesTable l0;
+  jobs::LinesTable l0;
   l0.append().START = num(1);
-  ASSERT_TRUE(drawing::WRITEDRAWING(tj.job(), t0, l0).ok());
+  ASSERT_TRUE(jobs::WRITEDRAWING(tj.job(), t0, l0).ok());
   auto r = solveProcedure(tj.job());
   ASSERT_TRUE(r.written);
   EXPECT_EQ(r.N, 40);
@@ -337,7 +337,7 @@ TEST(SolveCoordinates, FortyKeyboardPoints) {
     EXPECT_EQ(t[k].Z.num(), k + 0.25);
     EXPECT_TRUE(t[k].live());
   }
-  EXPECT_EQ(drawing::READLINES(tj.job())->M, 0);
+  EXPECT_EQ(jobs::READLINES(tj.job())->M, 0);
 }
 
 TEST(SolveVertexCoordinates, VerticesFromTheirRecords) {
@@ -411,13 +411,13 @@ void writeEditedDrawing(const jobs::JobRef& job) {
     p.STATUS = p.LABELPOS = Field::number(1);
   }
   t[2].STATUS = Field::number(0);
-  drawing::LinesTable l;
+  jobs::LinesTable l;
   auto& line = l.append();
   line.START = Field::number(1);
   line.END = Field::number(3);
   line.COLOUR = Field::number(32768);
   line.STATUS = Field::number(1);
-  ASSERT_TRUE(drawing::WRITEDRAWING(job, t, l).ok());
+  ASSERT_TRUE(jobs::WRITEDRAWING(job, t, l).ok());
 }
 
 TEST(SolveFailedTraverse, MessageAndTheDrawingAsItWas) {
@@ -591,12 +591,12 @@ TEST(SolveAgain, SameDrawingAndTheLinesAreGone) {
   // The editor draws a line and deletes a point.
   auto t = readPoints(tj.job());
   t[2].STATUS = num(0);
-  drawing::LinesTable l;
+  jobs::LinesTable l;
   auto& line = l.append();
   line.START = num(1);
   line.END = num(2);
   line.STATUS = num(1);
-  ASSERT_TRUE(drawing::WRITEDRAWING(tj.job(), t, l).ok());
+  ASSERT_TRUE(jobs::WRITEDRAWING(tj.job(), t, l).ok());
   ASSERT_NE(fileBytes(tj.job()), first);
   ASSERT_TRUE(solveProcedure(tj.job()).written);
   EXPECT_EQ(fileBytes(tj.job()), first);

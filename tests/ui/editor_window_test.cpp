@@ -64,15 +64,15 @@ TEST(EditorWindow, OpensMaximisedFromTheOptionsScreenDrawsAndZooms) {
   ASSERT_TRUE(jobs::initWorkspace(root).ok());
   jobs::JobRef job{root, "ΣΧΕΔΙΟ"};
   ASSERT_TRUE(jobs::openOrCreateJob(root, job.name).ok());
-  drawing::PointsTable p;
-  drawing::LinesTable l;
+  jobs::PointsTable p;
+  jobs::LinesTable l;
   for (auto [x, y] : {std::pair{0.0, 0.0}, {100.0, 50.0}, {40.0, 30.0}}) {
     auto& r = p.append();
     r.X = Field::number(x);
     r.Y = Field::number(y);
     r.STATUS = Field::number(1);
   }
-  ASSERT_TRUE(drawing::WRITEDRAWING(job, p, l).ok());
+  ASSERT_TRUE(jobs::WRITEDRAWING(job, p, l).ok());
 
   QtDesktop adapter;
   auto& d = adapter.desktop();

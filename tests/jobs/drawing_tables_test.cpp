@@ -1,12 +1,12 @@
 // The points and lines tables: READPOINTS, READLINES and WRITEDRAWING.
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 
 #include <gtest/gtest.h>
 
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
 
-namespace zenko::drawing {
+namespace zenko::jobs {
 namespace {
 
 using zenko::testing::crlfFile;
@@ -402,4 +402,4 @@ TEST_F(DrawingTables, ANameThatIsNotAFileNameIsRefusedBeforeItsPathIsLookedAt) {
 }
 
 }  // namespace
-}  // namespace zenko::drawing
+}  // namespace zenko::jobs

@@ -9,9 +9,9 @@
 #include "jobs/job_file.h"
 #include "text/result.h"
 
-namespace zenko::drawing {
+namespace zenko::jobs {
 
-using jobs::Field;
+
 
 // Room for the points a solution can make; the editor shares the same limit.
 inline constexpr int kMaxPoints = 2000;
@@ -50,12 +50,12 @@ struct LinesTable {
 
 // A job file that cannot be opened gives empty tables with the "NO" signal; a damaged or
 // over-capacity file is an error.
-Result<PointsTable> READPOINTS(const jobs::JobRef& job);
-Result<LinesTable> READLINES(const jobs::JobRef& job);
+Result<PointsTable> READPOINTS(const JobRef& job);
+Result<LinesTable> READLINES(const JobRef& job);
 // Both tables at once, from one read of the file.
-Status readDrawing(const jobs::JobRef& job, PointsTable& points, LinesTable& lines);
+Status readDrawing(const JobRef& job, PointsTable& points, LinesTable& lines);
 // Both tables from a job file already loaded, for a reader that takes other sections too.
-Status readDrawing(const jobs::JobRef& job, const jobs::JobFileImage& img, PointsTable& points,
+Status readDrawing(const JobRef& job, const JobFileImage& img, PointsTable& points,
                    LinesTable& lines);
 
 // The numbers of the drawing without the texts of its fields, for a reader that needs no more:
@@ -77,9 +77,9 @@ struct DrawingValues {
   static DrawingValues of(const PointsTable& points, const LinesTable& lines);
 };
 // Read by the same rules as readDrawing, with the same errors.
-Status readDrawingValues(const jobs::JobRef& job, const jobs::JobFileImage& img, DrawingValues& v);
+Status readDrawingValues(const JobRef& job, const JobFileImage& img, DrawingValues& v);
 
 // Rewrites sections 9 and 10 together; refuses tables over capacity.
-Status WRITEDRAWING(const jobs::JobRef& job, const PointsTable& points, const LinesTable& lines);
+Status WRITEDRAWING(const JobRef& job, const PointsTable& points, const LinesTable& lines);
 
-}  // namespace zenko::drawing
+}  // namespace zenko::jobs

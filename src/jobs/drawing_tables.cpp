@@ -1,4 +1,4 @@
-#include "drawing/drawing_tables.h"
+#include "jobs/drawing_tables.h"
 
 #include <cmath>
 
@@ -7,23 +7,23 @@
 #include "text/number.h"
 #include <optional>
 
-namespace zenko::drawing {
+namespace zenko::jobs {
 namespace {
 
-using jobs::JobFileImage;
-using jobs::Section;
 
-Error damaged(const jobs::JobRef& job, Section s, const char* what) {
-  return Error{jobs::msgJobDamaged(job, "Η ΕΝΟΤΗΤΑ \"" + jobs::startMarker(s) + "\" " + what)};
+
+
+Error damaged(const JobRef& job, Section s, const char* what) {
+  return Error{msgJobDamaged(job, "Η ΕΝΟΤΗΤΑ \"" + startMarker(s) + "\" " + what)};
 }
 
 // The count field of a table: a whole number from 0 up to the capacity, read from `in`.
-Result<int> tableCount(const jobs::JobRef& job, Section s, JobFileImage::Reader& in,
+Result<int> tableCount(const JobRef& job, Section s, JobFileImage::Reader& in,
                        size_t bodySize, int capacity, size_t width) {
   if (bodySize == 0) return damaged(job, s, "ΔΕΝ ΕΧΕΙ ΠΛΗΘΟΣ");
   double n = in.nextNumber();
   if (n < 0 || n != std::floor(n)) return damaged(job, s, "ΕΧΕΙ ΛΑΘΟΣ ΠΛΗΘΟΣ");
-  if (n > capacity) return Error{jobs::msgJobTooLarge(job)};
+  if (n > capacity) return Error{msgJobTooLarge(job)};
   int count = static_cast<int>(n);
   if (bodySize != 1 + width * static_cast<size_t>(count))
     return damaged(job, s, "ΔΕΝ ΣΥΜΦΩΝΕΙ ΜΕ ΤΟ ΠΛΗΘΟΣ ΤΩΝ ΕΓΓΡΑΦΩΝ ΤΗΣ");
@@ -37,7 +37,7 @@ struct TableReader {
   int count = 0;
 };
 
-Result<TableReader> openTable(const jobs::JobRef& job, const JobFileImage& img, Section s) {
+Result<TableReader> openTable(const JobRef& job, const JobFileImage& img, Section s) {
   const bool points = s == Section::Points;
   TableReader t{img.reader(s), 0};
   auto n = tableCount(job, s, t.in, img.bodySize(s), points ? kMaxPoints : kMaxLines,
@@ -47,7 +47,7 @@ Result<TableReader> openTable(const jobs::JobRef& job, const JobFileImage& img, 
   return t;
 }
 
-Status loadPoints(const jobs::JobRef& job, const JobFileImage& img, PointsTable& t) {
+Status loadPoints(const JobRef& job, const JobFileImage& img, PointsTable& t) {
   auto table = openTable(job, img, Section::Points);
   if (!table) return table.error();
   auto& in = table->in;
@@ -69,7 +69,7 @@ Status loadPoints(const jobs::JobRef& job, const JobFileImage& img, PointsTable&
   return {};
 }
 
-Status loadLines(const jobs::JobRef& job, const JobFileImage& img, LinesTable& t) {
+Status loadLines(const JobRef& job, const JobFileImage& img, LinesTable& t) {
   auto table = openTable(job, img, Section::Lines);
   if (!table) return table.error();
   auto& in = table->in;
@@ -112,7 +112,7 @@ bool LinesTable::missing() const { return rec.size() > 1 && rec[1].reserved6.isT
 namespace {
 
 // The tables' loaders tolerate a job file that does not exist: that is the "NO" signal.
-Result<std::optional<JobFileImage>> loadIfPresent(const jobs::JobRef& job) {
+Result<std::optional<JobFileImage>> loadIfPresent(const JobRef& job) {
   // The name is checked before its path is looked at, as every job file load does.
   if (auto st = jobs::checkJobName(job.name); !st) return st.error();
   if (!text::fileExists(job.path())) return std::optional<JobFileImage>();
@@ -136,7 +136,7 @@ void signalMissing(LinesTable& l) {
 }  // namespace
 
 // Each loader parses its own table only: a command reads the points and the lines apart.
-Result<PointsTable> READPOINTS(const jobs::JobRef& job) {
+Result<PointsTable> READPOINTS(const JobRef& job) {
   PointsTable t;
   auto img = loadIfPresent(job);
   if (!img) return img.error();
@@ -149,7 +149,7 @@ Result<PointsTable> READPOINTS(const jobs::JobRef& job) {
   return t;
 }
 
-Result<LinesTable> READLINES(const jobs::JobRef& job) {
+Result<LinesTable> READLINES(const JobRef& job) {
   LinesTable t;
   auto img = loadIfPresent(job);
   if (!img) return img.error();
@@ -162,7 +162,7 @@ Result<LinesTable> READLINES(const jobs::JobRef& job) {
   return t;
 }
 
-Status readDrawing(const jobs::JobRef& job, PointsTable& points, LinesTable& lines) {
+Status readDrawing(const JobRef& job, PointsTable& points, LinesTable& lines) {
   auto img = loadIfPresent(job);
   if (!img) return img.error();
   if (!img->has_value()) {
@@ -173,7 +173,7 @@ Status readDrawing(const jobs::JobRef& job, PointsTable& points, LinesTable& lin
   return readDrawing(job, **img, points, lines);
 }
 
-Status readDrawing(const jobs::JobRef& job, const JobFileImage& img, PointsTable& points,
+Status readDrawing(const JobRef& job, const JobFileImage& img, PointsTable& points,
                    LinesTable& lines) {
   auto st = loadPoints(job, img, points);
   if (!st) return st;
@@ -197,7 +197,7 @@ DrawingValues DrawingValues::of(const PointsTable& points, const LinesTable& lin
   return v;
 }
 
-Status readDrawingValues(const jobs::JobRef& job, const JobFileImage& img, DrawingValues& v) {
+Status readDrawingValues(const JobRef& job, const JobFileImage& img, DrawingValues& v) {
   auto p = openTable(job, img, Section::Points);
   if (!p) return p.error();
   v = DrawingValues();
@@ -233,8 +233,8 @@ Status readDrawingValues(const jobs::JobRef& job, const JobFileImage& img, Drawi
   return {};
 }
 
-Status WRITEDRAWING(const jobs::JobRef& job, const PointsTable& points, const LinesTable& lines) {
-  if (points.N > kMaxPoints || lines.M > kMaxLines) return Error{jobs::msgJobTooLarge(job)};
+Status WRITEDRAWING(const JobRef& job, const PointsTable& points, const LinesTable& lines) {
+  if (points.N > kMaxPoints || lines.M > kMaxLines) return Error{msgJobTooLarge(job)};
   std::string middle;
   middle.reserve(static_cast<size_t>(points.N) * 90 + static_cast<size_t>(lines.M) * 40 + 64);
   auto put = [&](const Field& f) { return jobs::appendField(middle, f); };
@@ -250,7 +250,7 @@ Status WRITEDRAWING(const jobs::JobRef& job, const PointsTable& points, const Li
     }
   }
   auto st = jobs::appendFields(middle, {Field::text(jobs::endMarker(Section::Points)),
-                                        Field::text(jobs::startMarker(Section::Lines))});
+                                        Field::text(startMarker(Section::Lines))});
   if (!st) return st;
   putCount(lines.M);
   for (int k = 1; k <= lines.M; ++k) {
@@ -266,4 +266,4 @@ Status WRITEDRAWING(const jobs::JobRef& job, const PointsTable& points, const Li
   return img->rewrite(Section::Points, Section::Lines, middle, true);
 }
 
-}  // namespace zenko::drawing
+}  // namespace zenko::jobs
