@@ -11,6 +11,7 @@
 
 #include "app/all_screens.h"
 #include "jobs/folders.h"
+#include "plot/qt/painter.h"
 #include "ui/qt_desktop.h"
 #include "ui/window_script.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   zenko::ui::QtDesktop adapter;
   auto& desktop = adapter.desktop();
   zenko::app::registerAllScreens(desktop);
+  zenko::plot::setBackendLoader([] { return &zenko::plot::qtBackend(); });
   if (scripted) {
     if (!root.empty()) {
       if (root.back() != zenko::jobs::kSep) root += zenko::jobs::kSep;

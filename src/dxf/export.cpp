@@ -75,11 +75,6 @@ struct Box {
   }
 };
 
-// Label position codes outside 1 to 8 are taken as 1, what the solve stores.
-int labelPlace(const jobs::PointValues& pt) {
-  return pt.LABELPOS >= 1 && pt.LABELPOS <= 8 ? static_cast<int>(pt.LABELPOS) : 1;
-}
-
 }  // namespace
 
 std::string msgBadLine(int line) {
@@ -100,6 +95,20 @@ Sizes Sizes::forScale(double S) {
   z.q = S / 40;
   z.g = S / 400;
   return z;
+}
+
+int labelPlace(double LABELPOS) {
+  return LABELPOS >= 1 && LABELPOS <= 8 ? static_cast<int>(LABELPOS) : 1;
+}
+
+double numberLabelWidth(size_t chars, const Sizes& z) {
+  return z.G * 0.93 * static_cast<double>(chars);
+}
+
+std::string lengthText(double L) { return MODUL(L, 2, 1, 0, 2); }
+
+double lengthTextWidth(const std::string& text, const Sizes& z) {
+  return 0.95 * z.H * static_cast<double>(text.size());
 }
 
 Label numberLabel(int p, double X, double Y, const Sizes& z) {
@@ -170,14 +179,40 @@ LineLabel lineLabel(double xs, double ys, double xe, double ye, bool startLive, 
   return r;
 }
 
-std::string_view colourLayer(double colour) {
-  if (colour == 192) return "ΓΡΑΜΜΕΣ ΚΟΚΚΙΝΕΣ";
-  if (colour == 0xC000C0) return "ΓΡΑΜΜΕΣ MARGENTA";
-  if (colour == 0x8000) return "ΓΡΑΜΜΕΣ ΠΡΑΣΙΝΕΣ";
-  if (colour == 0xC00000) return "ΓΡΑΜΜΕΣ ΜΠΛΕ";
-  if (colour == 0xC0C0C0) return "ΓΡΑΜΜΕΣ ΓΚΡΙ";
-  // Black, and an empty colour, which the editor draws black.
-  return "ΓΡΑΜΜΕΣ ΜΑΥΡΕΣ";
+namespace {
+struct ColourLayer {
+  int colour;
+  std::string_view layer;
+};
+// Black first: it takes an empty colour, which the editor draws black, and any other.
+constexpr ColourLayer kColourLayers[] = {
+    {0, "ΓΡΑΜΜΕΣ ΜΑΥΡΕΣ"},          {192, "ΓΡΑΜΜΕΣ ΚΟΚΚΙΝΕΣ"}, {0xC000C0, "ΓΡΑΜΜΕΣ MARGENTA"},
+    {0x8000, "ΓΡΑΜΜΕΣ ΠΡΑΣΙΝΕΣ"}, {0xC00000, "ΓΡΑΜΜΕΣ ΜΠΛΕ"},  {0xC0C0C0, "ΓΡΑΜΜΕΣ ΓΚΡΙ"}};
+
+const ColourLayer& colourEntry(double colour) {
+  for (const auto& c : kColourLayers)
+    if (colour == c.colour) return c;
+  return kColourLayers[0];
+}
+}  // namespace
+
+std::string_view colourLayer(double colour) { return colourEntry(colour).layer; }
+
+int layerColour(double colour) { return colourEntry(colour).colour; }
+
+Extents snapToGrid(const Extents& e, double d) {
+  Extents s = e;
+  s.xmin = d * std::floor(e.xmin / d);
+  s.ymin = d * std::floor(e.ymin / d);
+  s.xmax = d * std::floor(e.xmax / d) + d;
+  s.ymax = d * std::floor(e.ymax / d) + d;
+  return s;
+}
+
+std::string titleText(double S) { return "SCL  1:" + std::string(Str(S).view()); }
+
+Label titleLabel(const Extents& e, const Sizes& z) {
+  return {(e.xmin + e.xmax) / 2 - 9.9 * z.H, e.ymin - 2 * z.H - z.q, '5'};
 }
 
 int listRows(double ymin, double ymax, int livePoints, const Sizes& z) {
@@ -262,10 +297,7 @@ Result<Plan> makePlan(const jobs::DrawingValues& v, const jobs::GeneralData& gen
 
   if (p.grid) {
     const double d = p.d;
-    p.e.xmin = d * std::floor(e.xmin / d);
-    p.e.ymin = d * std::floor(e.ymin / d);
-    p.e.xmax = d * std::floor(e.xmax / d) + d;
-    p.e.ymax = d * std::floor(e.ymax / d) + d;
+    p.e = snapToGrid(e, d);
     double nx = std::round((p.e.xmax - p.e.xmin) / d) + 1,
            ny = std::round((p.e.ymax - p.e.ymin) / d) + 1;
     if (!(nx * ny <= kMaxGridCrosses)) return Error{kMsgGridTooDense};
@@ -386,14 +418,14 @@ Box writeEntities(W& w, const Plan& p) {
     drawn.cover(pt.X - z.R, pt.Y - z.R);
     drawn.cover(pt.X + z.R, pt.Y + z.R);
     std::string number = MODUL(static_cast<double>(i), 1, 1, 0, 0);
-    Label nl = numberLabel(labelPlace(pt), pt.X, pt.Y, z);
+    Label nl = numberLabel(labelPlace(pt.LABELPOS), pt.X, pt.Y, z);
     // Above, below or beside its point, a label shares one of its numbers.
     w.text(number, nl.x == pt.X ? sx : w.num(nl.x), nl.y == pt.Y ? sy : w.num(nl.y), numberH,
            kNumbers, "0", nl.attach);
     drawn.coverText(nl.x, nl.y, z.numberHeight(), number.size(), nl.attach);
     if (p.heights && !pt.noHeight) {
-      double wd = z.G * 0.93 * static_cast<double>(number.size());
-      Label hl = heightLabel(labelPlace(pt), pt.X, pt.Y, wd, z);
+      double wd = numberLabelWidth(number.size(), z);
+      Label hl = heightLabel(labelPlace(pt.LABELPOS), pt.X, pt.Y, wd, z);
       std::string label = heightText(pt.Z);
       w.text(label, w.num(hl.x), w.num(hl.y), heightH, kHeights, "0", hl.attach);
       drawn.coverText(hl.x, hl.y, z.heightHeight(), label.size(), hl.attach);
@@ -406,8 +438,8 @@ Box writeEntities(W& w, const Plan& p) {
     double L = std::sqrt((t.X - s.X) * (t.X - s.X) + (t.Y - s.Y) * (t.Y - s.Y));
     // A line of length 0 has no direction and nothing to show: it is left out.
     if (!(L > 0)) continue;
-    std::string length = MODUL(L, 2, 1, 0, 2);
-    double wd = 0.95 * z.H * static_cast<double>(length.size());
+    std::string length = lengthText(L);
+    double wd = lengthTextWidth(length, z);
     LineLabel ll = lineLabel(s.X, s.Y, t.X, t.Y, isLive(s.STATUS), isLive(t.STATUS), L, wd, z);
     w.line(w.num(ll.x1), w.num(ll.y1), w.num(ll.x2), w.num(ll.y2), colourLayer(ln.colour));
     drawn.cover(ll.x1, ll.y1);
@@ -418,9 +450,10 @@ Box writeEntities(W& w, const Plan& p) {
     }
   }
 
-  std::string title = "SCL  1:" + std::string(Str(p.S).view());
-  const double titleX = (e.xmin + e.xmax) / 2 - 9.9 * z.H, titleY = e.ymin - 2 * z.H - z.q;
-  w.text(title, w.num(titleX), w.num(titleY), w.num(z.titleHeight()), kTitle, "0", '5');
+  std::string title = titleText(p.S);
+  const Label tl = titleLabel(e, z);
+  const double titleX = tl.x, titleY = tl.y;
+  w.text(title, w.num(titleX), w.num(titleY), w.num(z.titleHeight()), kTitle, "0", tl.attach);
   drawn.coverText(titleX, titleY, z.titleHeight(), title.size(), '5');
   const auto listH = w.num(z.H);
   const std::string_view heading = p.option5 ? kHeadingZ : kHeadingNoZ;

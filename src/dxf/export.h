@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "dxf/entities.h"
 #include "jobs/drawing_tables.h"
 #include "jobs/folders.h"
 #include "jobs/sections.h"
@@ -53,8 +54,13 @@ struct Label {
   char attach;
 };
 
+// The label position code the labels follow: codes outside 1 to 8 are taken as 1 (above),
+// what the solve stores.
+int labelPlace(double LABELPOS);
 // Label position codes outside 1 to 8 are taken as 1 (above), what the solve stores.
 Label numberLabel(int p, double X, double Y, const Sizes& z);
+// The width the height label is set beside: that of a number label of `chars` characters.
+double numberLabelWidth(size_t chars, const Sizes& z);
 // w: the width of the number label beside which the height goes.
 Label heightLabel(int p, double X, double Y, double w, const Sizes& z);
 
@@ -66,12 +72,24 @@ struct LineLabel {
   double tx, ty;          // the length text
   double angle;           // degrees
 };
+// A line's length text and the width it is placed by.
+std::string lengthText(double L);
+double lengthTextWidth(const std::string& text, const Sizes& z);
 // L > 0; w the width of the length text.
 LineLabel lineLabel(double xs, double ys, double xe, double ye, bool startLive, bool endLive,
                     double L, double w, const Sizes& z);
 
 // The layer of a stored line colour; colours outside the six go on the black lines' layer.
 std::string_view colourLayer(double colour);
+// The colour of that layer's lines: the stored colour when it is one of the six, else black.
+int layerColour(double colour);
+
+// The extents snapped outward to a grid of spacing d, as the grid and the title use them.
+Extents snapToGrid(const Extents& e, double d);
+
+// The title under the drawing: "SCL  1:" and the scale, placed below the extents.
+std::string titleText(double S);
+Label titleLabel(const Extents& e, const Sizes& z);
 
 // Rows per column of the coordinate list; never below 1 (see the export for why).
 int listRows(double ymin, double ymax, int livePoints, const Sizes& z);
