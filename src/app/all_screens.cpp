@@ -13,6 +13,7 @@
 #include "jobs/genikadedomena.h"
 #include "jobs/job_file.h"
 #include "jobs/naioxi.h"
+#include "plot/ektypvshsxedioy.h"
 #include "solution/epilysh.h"
 #include "solution/sfalmata_kleisimatos.h"
 
@@ -49,6 +50,7 @@ void registerAllScreens(platform::Desktop& d) {
   add<solution::EPILYSH>(d, "EPILYSH");
   add<solution::SFALMATAKLEISIMATOS>(d, "SFALMATAKLEISIMATOS");
   add<dxf::PARAGVGHDXF>(d, "PARAGVGHDXF");
+  add<plot::EKTYPVSHSXEDIOY>(d, "EKTYPVSHSXEDIOY");
   add<drawing::SXEDIOOUONHS>(d, "SXEDIOOUONHS");
 }
 

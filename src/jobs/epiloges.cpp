@@ -21,6 +21,7 @@ EPILOGES::EPILOGES(platform::Desktop& d)
       Command5(*this, "Command5", ControlKind::Button),
       Command2(*this, "Command2", ControlKind::Button),
       Command3(*this, "Command3", ControlKind::Button),
+      Command6(*this, "Command6", ControlKind::Button),
       Command4(*this, "Command4", ControlKind::Button),
       Label6(*this, "Label6", ControlKind::Label) {
   caption = "ΠΙΝΑΚΑΣ ΕΠΙΛΟΓΩΝ ΕΡΓΑΣΙΑΣ";
@@ -52,8 +53,10 @@ EPILOGES::EPILOGES(platform::Desktop& d)
   Command2.setGeometry(360, 3920, 4320, 560);
   Command3.caption = "ΑΡΧΕΙΟ  .DXF";
   Command3.setGeometry(4920, 3920, 4320, 560);
+  Command6.caption = "ΕΚΤΥΠΩΣΗ ΣΧΕΔΙΟΥ";
+  Command6.setGeometry(360, 4600, 4320, 560);
   Command4.caption = "ΕΞΟΔΟΣ";
-  Command4.setGeometry(2640, 4720, 4320, 560);
+  Command4.setGeometry(4920, 4600, 4320, 560);
   Label6.caption = kMakerLine;
   Label6.setGeometry(0, 5640, 9600, 300);
   Label6.font = {"Arial", 8, false};
@@ -123,6 +126,12 @@ void EPILOGES::click(platform::Control& c) {
       target->caption = std::string("...") + kSep + "ZENKO" + kSep + "QKFILE" + kSep +
                         d.state.jobName + ".DXF";
     leaveFor("PARAGVGHDXF");
+  } else if (&c == &Command6) {
+    if (!d.hasScreen("EKTYPVSHSXEDIOY")) return;
+    if (auto* target = d.screen("EKTYPVSHSXEDIOY").control("Label2"))
+      target->caption = std::string("...") + kSep + "ZENKO" + kSep + "QKFILE" + kSep +
+                        d.state.jobName + ".PDF";
+    leaveFor("EKTYPVSHSXEDIOY");
   } else if (&c == &Command4) {
     exitToManager();
   }
