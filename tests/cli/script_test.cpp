@@ -147,6 +147,7 @@ TEST_F(Scenarios, PrintWhatTheirExpectedFilesSayAndChangeTheFilesAsTheyShould) {
          ASSERT_EQ(pts->size(), 2u);
          EXPECT_EQ((*pts)[1][1].str(), "260");
          EXPECT_FALSE(fs::exists(s.jobs_ / "ΟΔΕΥΣΗ.DXF"));
+         EXPECT_FALSE(fs::exists(s.jobs_ / "ΟΔΕΥΣΗ.PDF"));
        },
        [](Script& s) {
          ASSERT_EQ(s.cli({"new", "ΟΔΕΥΣΗ"}).rc, 0);
