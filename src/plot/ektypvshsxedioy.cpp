@@ -85,11 +85,11 @@ EKTYPVSHSXEDIOY::EKTYPVSHSXEDIOY(platform::Desktop& d)
   Label6.font = {"Arial", 9, true};
   Label6.foreColour = 0x0000C0;  // dark red, as the options screen's notice
   Command1.caption = "ΑΠΟΘΗΚΕΥΣΗ PDF";
-  Command1.setGeometry(360, 5040, 2000, 600);
+  Command1.setGeometry(360, 5040, 2280, 600);
   Command2.caption = "ΕΚΤΥΠΩΣΗ";
-  Command2.setGeometry(2460, 5040, 2000, 600);
+  Command2.setGeometry(2760, 5040, 1740, 600);
   Command3.caption = "ΕΞΟΔΟΣ";
-  Command3.setGeometry(4560, 5040, 1800, 600);
+  Command3.setGeometry(4620, 5040, 1740, 600);
   canvas_ = d.makeCanvas(width, height);
 }
 
