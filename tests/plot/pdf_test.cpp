@@ -217,7 +217,7 @@ TEST_F(PlotJob, BadInputWritesNothingAndSaysWhy) {
       {{"--scale", "-200"}, 1, dxf::kMsgScale},
       {{"--scale", "abc"}, 1, dxf::kMsgScale},
       {{"--grid", "0"}, 1, dxf::kMsgGridSpacing},
-      {{"--scale", "50", "--tile", "--paper", "A4"}, 0, ""},  // the parcel needs 4 sheets at 1:50
+      {{"--scale", "50", "--tile", "--paper", "A4"}, 0, ""},  // the parcel needs 4 x 3 sheets at 1:50
       {{"--paper", "A5"}, 2, ""},
       {{"--scale"}, 2, ""},
   };
