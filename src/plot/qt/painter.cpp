@@ -10,6 +10,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace zenko::plot {
 
@@ -35,24 +37,27 @@ Qt::Alignment alignmentOf(char attach) {
   return kRows[a / 3] | kCols[a % 3];
 }
 
-void drawText(QPainter& p, const Text& t) {
+// `base` is the painter's transform in millimetres; each text sets its own from it, so no
+// text saves and restores the whole painter state (which a PDF repeats for every text).
+void drawText(QPainter& p, const QTransform& base, const Text& t) {
   static const QFont kFonts[2] = {sheetFont(false), sheetFont(true)};
-  const QFont& font = kFonts[t.bold ? 1 : 0];
-  const QFontMetricsF fm(font);
+  static const QFontMetricsF kMetrics[2] = {QFontMetricsF(kFonts[0]), QFontMetricsF(kFonts[1])};
+  const int f = t.bold ? 1 : 0;
+  const QFontMetricsF& fm = kMetrics[f];
+  if (p.font() != kFonts[f]) p.setFont(kFonts[f]);
   const QString s = QString::fromStdString(t.s);
   // The text's box runs from the baseline to the top of its capitals, as a CAD program's.
-  const double k = t.height / fm.capHeight();
-  const double w = fm.horizontalAdvance(s), cap = fm.capHeight();
+  const double cap = fm.capHeight(), k = t.height / cap;
+  const double w = fm.horizontalAdvance(s);
   const Qt::Alignment al = alignmentOf(t.attach);
   const double left = al & Qt::AlignHCenter ? -w / 2 : al & Qt::AlignRight ? -w : 0;
-  const double base = al & Qt::AlignTop ? cap : al & Qt::AlignVCenter ? cap / 2 : 0;
-  p.save();
-  p.translate(t.x, t.y);
-  if (t.angle != 0) p.rotate(-t.angle);
-  p.scale(k, k);
-  p.setFont(font);
-  p.drawText(QPointF(left, base), s);
-  p.restore();
+  const double baseLine = al & Qt::AlignTop ? cap : al & Qt::AlignVCenter ? cap / 2 : 0;
+  QTransform m = base;
+  m.translate(t.x, t.y);
+  if (t.angle != 0) m.rotate(-t.angle);
+  m.scale(k, k);
+  p.setTransform(m);
+  p.drawText(QPointF(left, baseLine), s);
 }
 
 void drawShape(QPainter& p, const Shape& s) {
@@ -64,17 +69,26 @@ void drawShape(QPainter& p, const Shape& s) {
     p.setPen(pen);
     p.drawLine(QPointF(st.x1, st.y1), QPointF(st.x2, st.y2));
   }
+  // Rings of one colour and pen go out as one path: a PDF of 100 000 points then holds one
+  // drawing state for their marks instead of one for each.
+  // A disc is a dot: a round pen's end on a line of no length, a tenth of a circle's bytes.
+  std::map<std::pair<int, double>, QPainterPath> rings;
   for (const Ring& r : s.rings) {
+    QPainterPath& path = rings[{r.colour, r.width == 0 ? -2 * r.r : r.width}];
     if (r.width == 0) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(colourOf(r.colour));
+      path.moveTo(r.cx, r.cy);
+      path.lineTo(r.cx, r.cy);
     } else {
-      pen.setColor(colourOf(r.colour));
-      pen.setWidthF(r.width);
-      p.setPen(pen);
-      p.setBrush(Qt::NoBrush);
+      path.addEllipse(QPointF(r.cx, r.cy), r.r, r.r);
     }
-    p.drawEllipse(QPointF(r.cx, r.cy), r.r, r.r);
+  }
+  p.setBrush(Qt::NoBrush);
+  for (const auto& [key, path] : rings) {
+    const auto [colour, width] = key;
+    QPen ringPen(colourOf(colour), std::fabs(width), Qt::SolidLine,
+                 width < 0 ? Qt::RoundCap : Qt::FlatCap);
+    p.setPen(ringPen);
+    p.drawPath(path);
   }
   p.setPen(Qt::NoPen);
   p.setBrush(Qt::black);
@@ -85,7 +99,9 @@ void drawShape(QPainter& p, const Shape& s) {
   }
   p.setBrush(Qt::NoBrush);
   p.setPen(Qt::black);
-  for (const Text& t : s.texts) drawText(p, t);
+  const QTransform base = p.transform();
+  for (const Text& t : s.texts) drawText(p, base, t);
+  p.setTransform(base);
 }
 
 // Every sheet onto a device whose pages are already set to the paper; exact to the scale.
