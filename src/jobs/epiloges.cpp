@@ -22,10 +22,11 @@ EPILOGES::EPILOGES(platform::Desktop& d)
       Command2(*this, "Command2", ControlKind::Button),
       Command3(*this, "Command3", ControlKind::Button),
       Command4(*this, "Command4", ControlKind::Button),
-      Label6(*this, "Label6", ControlKind::Label) {
+      Label6(*this, "Label6", ControlKind::Label),
+      Command7(*this, "Command7", ControlKind::Button) {
   caption = "ΠΙΝΑΚΑΣ ΕΠΙΛΟΓΩΝ ΕΡΓΑΣΙΑΣ";
   width = 9600;
-  height = 6300;
+  height = 7660;
 
   Label5.caption = "ΟΝΟΜΑ ΑΡΧΕΙΟΥ : ";
   Label5.setGeometry(360, 300, 2200, 360);
@@ -53,9 +54,12 @@ EPILOGES::EPILOGES(platform::Desktop& d)
   Command3.caption = "ΑΡΧΕΙΟ  .DXF";
   Command3.setGeometry(4920, 3920, 4320, 560);
   Command4.caption = "ΕΞΟΔΟΣ";
-  Command4.setGeometry(2640, 4720, 4320, 560);
+  // Two rows below the four buttons: the printing's, then the map's.
+  Command7.caption = "ΧΑΡΤΗΣ (KML / GeoJSON)";
+  Command7.setGeometry(360, 5280, 4320, 560);
+  Command4.setGeometry(2640, 6080, 4320, 560);
   Label6.caption = kMakerLine;
-  Label6.setGeometry(0, 5640, 9600, 300);
+  Label6.setGeometry(0, 7000, 9600, 300);
   Label6.font = {"Arial", 8, false};
   Label6.alignment = 2;
 }
@@ -123,6 +127,8 @@ void EPILOGES::click(platform::Control& c) {
       target->caption = std::string("...") + kSep + "ZENKO" + kSep + "QKFILE" + kSep +
                         d.state.jobName + ".DXF";
     leaveFor("PARAGVGHDXF");
+  } else if (&c == &Command7) {
+    leaveFor("XARTHS");
   } else if (&c == &Command4) {
     exitToManager();
   }

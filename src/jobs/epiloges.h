@@ -11,6 +11,8 @@ class EPILOGES : public platform::Form {
 
   platform::Control Label5, Label4, Label1, Label2, Text1, Label3, Text2, Command1, Command5,
       Command2, Command3, Command4, Label6;
+  // The drawing on the map (KML / GeoJSON).
+  platform::Control Command7;
 
   void activate() override;
   void click(platform::Control& c) override;

@@ -115,7 +115,7 @@ TEST_F(GeneralData, HiddenOptionsKeepTheirStateAndAreStored) {
   ASSERT_EQ(b.size(), 44u);
   const std::set<int> set = {3, 5, 7, 11, 16};
   for (int i = 0; i < 18; ++i) EXPECT_EQ(b[i], set.count(i) ? "#TRUE#" : "#FALSE#") << i;
-  EXPECT_EQ(active(), "GENIKADEDOMENA");  // option 3 opens nothing
+  EXPECT_EQ(active(), "DEDOMENADXF");  // option 3 leads to the DXF import
 }
 
 TEST_F(GeneralData, TheLastCommaBecomesAPointWhenAFieldIsLeft) {
