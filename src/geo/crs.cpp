@@ -3,6 +3,7 @@
 #include <proj.h>
 
 #include <cmath>
+#include <utility>
 
 namespace zenko::geo {
 
@@ -79,6 +80,8 @@ Result<Transformation> Transformation::create(const std::string& from, const std
   PJ* area = proj_create(impl->ctx, kWgs84);
   PJ* toArea = area ? proj_create_crs_to_crs_from_pj(impl->ctx, src, area, nullptr, nullptr) : nullptr;
   impl->latAxis = latitudeAxis(impl->ctx, src);
+  // Normalised, a geographic source takes longitude first.
+  if (order == AxisOrder::LonLat && impl->latAxis >= 0) impl->latAxis = 1;
   const char* name = nullptr;
   impl->hasArea = proj_get_area_of_use(impl->ctx, src, &impl->west, &impl->south, &impl->east,
                                        &impl->north, &name) &&
@@ -124,6 +127,8 @@ Result<std::array<double, 3>> Transformation::apply(double a, double b, double z
 
 bool Transformation::withinArea(double a, double b) const {
   if (!impl_->hasArea || !impl_->toArea) return true;
+  // The area is looked up in longitude, latitude order.
+  if (impl_->latAxis == 0) std::swap(a, b);
   PJ_COORD r = proj_trans(impl_->toArea, PJ_FWD, proj_coord(a, b, 0, 0));
   if (!std::isfinite(r.v[0]) || !std::isfinite(r.v[1]) || r.v[0] == HUGE_VAL) return false;
   constexpr double kMargin = 0.5;
