@@ -41,6 +41,14 @@ m.add_text('ΜΑΚΡΙΑ', dxfattribs={'layer': 'ΣΗΜΕΙΑ', 'insert': (150, 
 class DxfImport : public Road {
  protected:
   std::string txt(const std::string& name) const { return root_ + "ZENKO/QKTXT/" + name; }
+  // The job folder's files with their bytes: a refused import must leave them as they were.
+  std::vector<std::pair<std::string, std::string>> snapshot() const {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& e : std::filesystem::directory_iterator(root_ + "ZENKO/QKFILE"))
+      files.emplace_back(e.path().string(), slurp(e.path().string()));
+    std::sort(files.begin(), files.end());
+    return files;
+  }
   dxf::DxfJob mapped(const std::string& file, const dxf::DxfImportChoices& c) {
     auto content = dxf::readDxfFile(root_, file);
     EXPECT_TRUE(content.ok()) << content.message();
