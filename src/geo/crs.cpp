@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace zenko::geo {
 
@@ -12,8 +13,11 @@ struct Transformation::Impl {
   PJ* op = nullptr;      // source to target
   PJ* toArea = nullptr;  // source to longitude, latitude, for the area of use
   int latAxis = -1;      // the source axis that is a latitude, when the source is geographic
-  double west = -180, south = -90, east = 180, north = 90;
-  bool hasArea = false;
+  // The areas of use of the source and of the target, in degrees.
+  struct Area {
+    double west = -180, south = -90, east = 180, north = 90;
+  };
+  std::vector<Area> areas;
 
   ~Impl() {
     if (toArea) proj_destroy(toArea);
@@ -82,10 +86,14 @@ Result<Transformation> Transformation::create(const std::string& from, const std
   impl->latAxis = latitudeAxis(impl->ctx, src);
   // Normalised, a geographic source takes longitude first.
   if (order == AxisOrder::LonLat && impl->latAxis >= 0) impl->latAxis = 1;
-  const char* name = nullptr;
-  impl->hasArea = proj_get_area_of_use(impl->ctx, src, &impl->west, &impl->south, &impl->east,
-                                       &impl->north, &name) &&
-                  impl->west > -1000;
+  // A position must lie where both systems are meant for: a WGS84 list going into ΕΓΣΑ87 is
+  // checked against Greece, not against the world.
+  for (PJ* crs : {src, dst}) {
+    Impl::Area a;
+    if (proj_get_area_of_use(impl->ctx, crs, &a.west, &a.south, &a.east, &a.north, nullptr) &&
+        a.west > -1000)
+      impl->areas.push_back(a);
+  }
   proj_destroy(src);
   proj_destroy(dst);
   if (area) proj_destroy(area);
@@ -126,14 +134,22 @@ Result<std::array<double, 3>> Transformation::apply(double a, double b, double z
 }
 
 bool Transformation::withinArea(double a, double b) const {
-  if (!impl_->hasArea || !impl_->toArea) return true;
+  if (impl_->areas.empty() || !impl_->toArea) return true;
   // The area is looked up in longitude, latitude order.
   if (impl_->latAxis == 0) std::swap(a, b);
   PJ_COORD r = proj_trans(impl_->toArea, PJ_FWD, proj_coord(a, b, 0, 0));
   if (!std::isfinite(r.v[0]) || !std::isfinite(r.v[1]) || r.v[0] == HUGE_VAL) return false;
   constexpr double kMargin = 0.5;
-  return r.v[0] >= impl_->west - kMargin && r.v[0] <= impl_->east + kMargin &&
-         r.v[1] >= impl_->south - kMargin && r.v[1] <= impl_->north + kMargin;
+  const double lon = r.v[0], lat = r.v[1];
+  for (const auto& a : impl_->areas) {
+    if (lat < a.south - kMargin || lat > a.north + kMargin) return false;
+    // An area across the 180th meridian has its west edge east of its east edge.
+    const bool inLon = a.west <= a.east
+                           ? lon >= a.west - kMargin && lon <= a.east + kMargin
+                           : lon >= a.west - kMargin || lon <= a.east + kMargin;
+    if (!inLon) return false;
+  }
+  return true;
 }
 
 std::string msgOutsideArea(int count, const std::string& crs) {

@@ -29,8 +29,8 @@ class Transformation {
   // outside -90 to 90 in a geographic source, a position PROJ cannot transform.
   Result<std::array<double, 3>> apply(double a, double b, double z) const;
 
-  // Whether the source position lies within the source system's area of use (widened by
-  // half a degree): outside it the result is warned about, not refused.
+  // Whether the source position lies within the areas of use of both systems (widened by
+  // half a degree): outside them the result is warned about, not refused.
   bool withinArea(double a, double b) const;
 
  private:

@@ -1,7 +1,5 @@
 #include "solution/solve.h"
 
-#include "jobs/imported_lines.h"
-
 #include <cmath>
 #include <optional>
 #include <string_view>

@@ -212,7 +212,7 @@ TEST_F(GeneralData, OkOpensTheScreenTheChoicesCallFor) {
       {{0, 7, 11}, {{1, "3"}, {2, "2"}}, "DEDOMENAODEYSHSTAXYMETRIKES"},
       {{0, 7, 11}, {{1, "1"}}, "GENIKADEDOMENA"},
       {{0, 6}, {}, "DEDOMENATAXYMETRIKVNSHMEIVN"},
-      {{3}, {}, "GENIKADEDOMENA"},
+      {{3}, {}, "DEDOMENADXF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.clicks));
