@@ -18,6 +18,19 @@ struct Transformation::Impl {
     double west = -180, south = -90, east = 180, north = 90;
   };
   std::vector<Area> areas;
+  bool lonLatWgs84 = false;  // the result is WGS84 longitude, latitude: the area is seen on it
+
+  bool inAreas(double lon, double lat) const {
+    constexpr double kMargin = 0.5;
+    for (const auto& a : areas) {
+      if (lat < a.south - kMargin || lat > a.north + kMargin) return false;
+      // An area across the 180th meridian has its west edge east of its east edge.
+      const bool inLon = a.west <= a.east ? lon >= a.west - kMargin && lon <= a.east + kMargin
+                                          : lon >= a.west - kMargin || lon <= a.east + kMargin;
+      if (!inLon) return false;
+    }
+    return true;
+  }
 
   ~Impl() {
     if (toArea) proj_destroy(toArea);
@@ -94,6 +107,8 @@ Result<Transformation> Transformation::create(const std::string& from, const std
         a.west > -1000)
       impl->areas.push_back(a);
   }
+  impl->lonLatWgs84 = order == AxisOrder::LonLat && area &&
+                      proj_is_equivalent_to(dst, area, PJ_COMP_EQUIVALENT);
   proj_destroy(src);
   proj_destroy(dst);
   if (area) proj_destroy(area);
@@ -133,23 +148,23 @@ Result<std::array<double, 3>> Transformation::apply(double a, double b, double z
   return std::array<double, 3>{r.v[0], r.v[1], r.v[2]};
 }
 
+Result<std::array<double, 3>> Transformation::apply(double a, double b, double z,
+                                                    bool& inside) const {
+  auto r = apply(a, b, z);
+  if (!r) return r;
+  // A second transformation per point only where the result does not show where it is.
+  inside = impl_->lonLatWgs84 ? impl_->areas.empty() || impl_->inAreas((*r)[0], (*r)[1])
+                              : withinArea(a, b);
+  return r;
+}
+
 bool Transformation::withinArea(double a, double b) const {
   if (impl_->areas.empty() || !impl_->toArea) return true;
   // The area is looked up in longitude, latitude order.
   if (impl_->latAxis == 0) std::swap(a, b);
   PJ_COORD r = proj_trans(impl_->toArea, PJ_FWD, proj_coord(a, b, 0, 0));
   if (!std::isfinite(r.v[0]) || !std::isfinite(r.v[1]) || r.v[0] == HUGE_VAL) return false;
-  constexpr double kMargin = 0.5;
-  const double lon = r.v[0], lat = r.v[1];
-  for (const auto& a : impl_->areas) {
-    if (lat < a.south - kMargin || lat > a.north + kMargin) return false;
-    // An area across the 180th meridian has its west edge east of its east edge.
-    const bool inLon = a.west <= a.east
-                           ? lon >= a.west - kMargin && lon <= a.east + kMargin
-                           : lon >= a.west - kMargin || lon <= a.east + kMargin;
-    if (!inLon) return false;
-  }
-  return true;
+  return impl_->inAreas(r.v[0], r.v[1]);
 }
 
 std::string msgOutsideArea(int count, const std::string& crs) {

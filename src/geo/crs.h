@@ -33,6 +33,10 @@ class Transformation {
   // half a degree): outside them the result is warned about, not refused.
   bool withinArea(double a, double b) const;
 
+  // apply() and withinArea() at once, the faster way when the target is WGS84 in longitude,
+  // latitude order (the map files).
+  Result<std::array<double, 3>> apply(double a, double b, double z, bool& inside) const;
+
  private:
   struct Impl;
   explicit Transformation(std::unique_ptr<Impl> impl);

@@ -1,5 +1,6 @@
 #include "geo/map_export.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -9,17 +10,22 @@
 namespace zenko::geo {
 namespace {
 
-// Degrees to nine decimals: a tenth of a millimetre on the ground.
-void appendDegrees(std::string& out, double v) {
-  char buf[32];
-  int n = std::snprintf(buf, sizeof buf, "%.9f", v);
-  out.append(buf, static_cast<size_t>(n));
+// to_chars rather than printf: a hundred thousand points are written well within a second.
+void appendFixed(std::string& out, double v, int decimals) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  out.append(buf, r.ptr);
 }
 
-void appendMetres(std::string& out, double v) {
-  char buf[32];
-  int n = std::snprintf(buf, sizeof buf, "%.3f", v);
-  out.append(buf, static_cast<size_t>(n));
+// Degrees to nine decimals: a tenth of a millimetre on the ground.
+void appendDegrees(std::string& out, double v) { appendFixed(out, v, 9); }
+
+void appendMetres(std::string& out, double v) { appendFixed(out, v, 3); }
+
+void appendInt(std::string& out, int v) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
 }
 
 std::string xmlEscape(const std::string& s) {
@@ -55,9 +61,10 @@ Result<MapDrawing> mapDrawing(const jobs::DrawingValues& v, const Transformation
   auto place = [&](int k) -> Status {
     if (done[static_cast<size_t>(k)]) return {};
     const auto& p = v.points[static_cast<size_t>(k)];
-    auto r = t.apply(p.X, p.Y, 0);
+    bool inside = true;
+    auto r = t.apply(p.X, p.Y, 0, inside);
     if (!r) return Error{"ΣΗΜΕΙΟ " + std::to_string(k) + ": " + r.message()};
-    if (!t.withinArea(p.X, p.Y)) ++m.outsideArea;
+    if (!inside) ++m.outsideArea;
     at[static_cast<size_t>(k)] = {(*r)[0], (*r)[1]};
     done[static_cast<size_t>(k)] = true;
     return {};
@@ -99,7 +106,9 @@ std::string kmlText(const MapDrawing& m, const std::string& title) {
            "</color><width>2</width></LineStyle></Style>\n";
   out += "<Folder><name>ΣΗΜΕΙΑ</name>\n";
   for (const auto& p : m.points) {
-    out += "<Placemark><name>" + std::to_string(p.number) + "</name>";
+    out += "<Placemark><name>";
+    appendInt(out, p.number);
+    out += "</name>";
     if (p.hasHeight) {
       out += "<ExtendedData><Data name=\"height\"><value>";
       appendMetres(out, p.height);
@@ -113,8 +122,13 @@ std::string kmlText(const MapDrawing& m, const std::string& title) {
   }
   out += "</Folder>\n<Folder><name>ΓΡΑΜΜΕΣ</name>\n";
   for (const auto& l : m.lines) {
-    out += "<Placemark><name>" + std::to_string(l.start) + "-" + std::to_string(l.end) +
-           "</name><styleUrl>#c" + hex6(l.colour) + "</styleUrl><LineString><coordinates>";
+    out += "<Placemark><name>";
+    appendInt(out, l.start);
+    out += '-';
+    appendInt(out, l.end);
+    out += "</name><styleUrl>#c";
+    out += hex6(l.colour);
+    out += "</styleUrl><LineString><coordinates>";
     appendDegrees(out, l.lon1);
     out += ',';
     appendDegrees(out, l.lat1);

@@ -177,6 +177,7 @@ TEST_F(Geo, KmlAndGeoJsonHoldEveryLivePointAndLine) {
     const bool kml = std::string(cmd) == "export-kml";
     const std::string path = jobPath("ΧΑΡΤΗΣ") + (kml ? ".KML" : ".GEOJSON");
     EXPECT_EQ(r.out, path + "\nPOINTS 3\nLINES 2\n");
+    EXPECT_EQ(r.err, "");  // every point lies in Greece
     auto parsed = runProgram("/usr/bin/python3", {base_ + "/parse.py", path}, base_ + "/py");
     ASSERT_EQ(parsed.rc, 0) << parsed.err;
     std::istringstream in(parsed.out);
@@ -211,6 +212,14 @@ TEST_F(Geo, KmlAndGeoJsonHoldEveryLivePointAndLine) {
     }
     // Deleted points and lines, and a line of length 0, are not on the map.
     EXPECT_EQ(kinds, (std::vector<std::string>{"P1", "P2", "P4", "L1-2", "L2-3"}));
+  }
+  // A point far east of Greece (a local system taken for ΕΓΣΑ87) is exported with a warning.
+  p[4].X = jobs::Field::number(2500000);
+  ASSERT_OK(jobs::WRITEDRAWING(job("ΧΑΡΤΗΣ"), p, l));
+  for (const char* cmd : {"export-kml", "export-geojson"}) {
+    auto r = cli({cmd, "ΧΑΡΤΗΣ"});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.err.rfind("ΠΡΟΣΟΧΗ: 1 ΣΗΜΕΙΑ ΒΡΙΣΚΟΝΤΑΙ ΠΟΛΥ ΕΞΩ", 0), 0u) << cmd << r.err;
   }
   auto none = cli({"export-kml", "ΚΑΝΕΝΑ"});
   EXPECT_EQ(none.rc, 1);
