@@ -41,7 +41,7 @@ DEDOMENADXF::DEDOMENADXF(platform::Desktop& d)
   Label3.alignment = 1;
   Label4.caption = "ΣΤΡΩΜΑΤΑ (LAYERS) ΤΟΥ ΑΡΧΕΙΟΥ ΚΑΙ ΣΤΟΙΧΕΙΑ ΤΟΥΣ :";
   Label4.setGeometry(360, 1860, 8280, 330);
-  List1.setGeometry(360, 2220, 8280, 1800);
+  List1.setGeometry(360, 2220, 8280, 1680);
   List1.font = {"Courier New", 10, false};
   Label5.caption = "ΣΤΡΩΜΑΤΑ ΠΟΥ ΔΙΑΒΑΖΟΝΤΑΙ (ΚΕΝΟ = ΟΛΑ) :";
   Label5.setGeometry(360, 4140, 4200, 360);
@@ -66,7 +66,7 @@ void DEDOMENADXF::activate() {
   std::string folder = jobs::txtFolder(d.state.root);
   if (!folder.empty() && folder.back() == jobs::kSep) folder.pop_back();
   Label1.caption = "ΤΟ ΑΡΧΕΙΟ .dxf  ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΓΡΑΜΜΕΝΟ ΣΤΟΝ ΚΑΤΑΛΟΓΟ : \"" + folder +
-                   "\" Ή ΝΑ ΔΟΘΕΙ ΜΕ ΟΛΗ ΤΗ ΔΙΑΔΡΟΜΗ ΤΟΥ";
+                   "\" Η ΝΑ ΔΟΘΕΙ ΜΕ ΟΛΗ ΤΗ ΔΙΑΔΡΟΜΗ ΤΟΥ";
   Label3.caption.clear();
   d.setFocus(Text1);
 }
