@@ -4,7 +4,7 @@ set -euo pipefail
 ZENKO_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev
   libgmock-dev libbenchmark-dev qt6-svg-dev fonts-liberation2 fonts-dejavu-core xvfb xauth python3-ezdxf
   openbox xdotool wmctrl x11-utils clang libclang-rt-14-dev libeigen3-dev x11-apps netpbm
-  poppler-utils)
+  poppler-utils libdxflib-dev libproj-dev proj-data proj-bin)
 
 zenko_install() {
   local missing=()

@@ -1,8 +1,10 @@
 #include "app/all_screens.h"
 
 #include "drawing/sxediooyonhs.h"
+#include "dxf/dedomenadxf.h"
 #include "dxf/paragvghdxf.h"
 #include "entry/dedomenataxymetrikvnshmeivn.h"
+#include "geo/xarths.h"
 #include "entry/grid_screen.h"
 #include "jobs/anoigma.h"
 #include "jobs/dedomenatxt.h"
@@ -47,10 +49,12 @@ void registerAllScreens(platform::Desktop& d) {
     });
   add<entry::DEDOMENATAXYMETRIKVNSHMEIVN>(d, "DEDOMENATAXYMETRIKVNSHMEIVN");
   add<jobs::DEDOMENATXT>(d, "DEDOMENATXT");
+  add<dxf::DEDOMENADXF>(d, "DEDOMENADXF");
   add<solution::EPILYSH>(d, "EPILYSH");
   add<solution::SFALMATAKLEISIMATOS>(d, "SFALMATAKLEISIMATOS");
   add<dxf::PARAGVGHDXF>(d, "PARAGVGHDXF");
   add<plot::EKTYPVSHSXEDIOY>(d, "EKTYPVSHSXEDIOY");
+  add<geo::XARTHS>(d, "XARTHS");
   add<drawing::SXEDIOOUONHS>(d, "SXEDIOOUONHS");
 }
 

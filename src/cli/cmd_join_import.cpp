@@ -1,7 +1,9 @@
 // join, import-txt: a new job from two, and a job's points from an instrument's text file.
+#include <optional>
 #include <ostream>
 
 #include "cli/command.h"
+#include "geo/crs.h"
 #include "jobs/folders.h"
 #include "jobs/import_txt.h"
 #include "jobs/join.h"
@@ -18,15 +20,30 @@ int runJoin(Context& ctx, const std::vector<std::string>& args) {
 }
 
 int runImportTxt(Context& ctx, const std::vector<std::string>& args) {
-  if (args.size() != 2 || args[1].empty()) return usageError(ctx, "import-txt");
-  auto r = jobs::importTxt(jobs::JobRef{ctx.root, args[0]}, args[1]);
+  const bool crs = args.size() == 4 && args[2] == "--crs";
+  if ((args.size() != 2 && !crs) || args[1].empty()) return usageError(ctx, "import-txt");
+  jobs::CoordTransform transform;
+  std::optional<geo::Transformation> t;
+  int outside = 0;
+  if (crs) {
+    // The file's columns in the order PROJ gives the code (EPSG:4326: latitude, longitude).
+    auto made = geo::Transformation::create(args[3], geo::kGreekGrid);
+    if (!made) return fail(ctx, made.message());
+    t.emplace(std::move(*made));
+    transform = [&](double a, double b, double z) {
+      if (!t->withinArea(a, b)) ++outside;
+      return t->apply(a, b, z);
+    };
+  }
+  auto r = jobs::importTxt(jobs::JobRef{ctx.root, args[0]}, args[1], transform);
   if (!r) return fail(ctx, r.message());
+  if (outside) ctx.err << geo::msgOutsideArea(outside, args[3]) << "\n";
   ctx.out << jobs::importMessage(*r) << "\n";
   return 0;
 }
 
 const Registrar kJoin({"join", "A B C", runJoin});
-const Registrar kImportTxt({"import-txt", "NAME FILE", runImportTxt});
+const Registrar kImportTxt({"import-txt", "NAME FILE [--crs EPSG:4326]", runImportTxt});
 
 }  // namespace
 }  // namespace zenko::cli

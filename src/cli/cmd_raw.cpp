@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "cli/command.h"
+#include "geo/crs.h"
 #include "instruments/records.h"
 #include "instruments/to_job.h"
 #include "jobs/import_txt.h"
@@ -68,10 +69,14 @@ int runImportRaw(Context& ctx, const std::vector<std::string>& args) {
   if (args.size() < 2 || args[0].empty() || args[1].empty()) return usageError(ctx, "import-raw");
   instruments::MapChoices choices;
   bool replace = false;
+  std::string crs;
   std::vector<std::string> readArgs;
   for (size_t i = 2; i < args.size(); ++i) {
     if (args[i] == "--replace") {
       replace = true;
+    } else if (args[i] == "--crs") {
+      if (i + 1 >= args.size()) return usageError(ctx, "import-raw");
+      crs = args[++i];
     } else if (args[i] == "--use") {
       if (i + 1 >= args.size()) return usageError(ctx, "import-raw");
       const std::string& v = args[++i];
@@ -91,6 +96,22 @@ int runImportRaw(Context& ctx, const std::vector<std::string>& args) {
   if (auto st = jobs::checkJobName(job.name); !st) return fail(ctx, st.message());
   instruments::ReadResult r;
   if (!readRecords(ctx, args[1], options, r)) return 1;
+  if (!crs.empty()) {
+    // Easting (longitude) and northing (latitude) as the columns name them, into ΕΓΣΑ87.
+    auto t = geo::Transformation::create(crs, geo::kGreekGrid, geo::AxisOrder::LonLat);
+    if (!t) return fail(ctx, t.message());
+    int outside = 0;
+    for (auto& rec : r.records) {
+      if (!rec.x || !rec.y) continue;
+      if (!t->withinArea(*rec.x, *rec.y)) ++outside;
+      auto p = t->apply(*rec.x, *rec.y, rec.z.value_or(0.0));
+      if (!p) return fail(ctx, "ΓΡΑΜΜΗ " + std::to_string(rec.line) + ": " + p.message());
+      rec.x = (*p)[0];
+      rec.y = (*p)[1];
+      if (rec.z) rec.z = (*p)[2];
+    }
+    if (outside) ctx.err << geo::msgOutsideArea(outside, crs) << "\n";
+  }
   // The mapping is refused or accepted before the job is made, so a bad file leaves no job.
   auto m = instruments::mapToJob(r.records, choices);
   if (!m) return fail(ctx, m.message());
@@ -115,7 +136,7 @@ const Registrar kRaw({"raw",
 const Registrar kImportRaw({"import-raw",
                             "NAME FILE [--format gsi|sdr|nikon|topcon|csv] [--angles "
                             "gon|deg|dms|mil] [--distances m|ft] [--columns PENZ] [--use "
-                            "coords|obs] [--replace]",
+                            "coords|obs] [--replace] [--crs EPSG:4326]",
                             runImportRaw});
 
 }  // namespace

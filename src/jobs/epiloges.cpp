@@ -22,11 +22,12 @@ EPILOGES::EPILOGES(platform::Desktop& d)
       Command2(*this, "Command2", ControlKind::Button),
       Command3(*this, "Command3", ControlKind::Button),
       Command6(*this, "Command6", ControlKind::Button),
+      Command7(*this, "Command7", ControlKind::Button),
       Command4(*this, "Command4", ControlKind::Button),
       Label6(*this, "Label6", ControlKind::Label) {
   caption = "ΠΙΝΑΚΑΣ ΕΠΙΛΟΓΩΝ ΕΡΓΑΣΙΑΣ";
   width = 9600;
-  height = 6300;
+  height = 6660;
 
   Label5.caption = "ΟΝΟΜΑ ΑΡΧΕΙΟΥ : ";
   Label5.setGeometry(360, 300, 2200, 360);
@@ -56,9 +57,11 @@ EPILOGES::EPILOGES(platform::Desktop& d)
   Command6.caption = "ΕΚΤΥΠΩΣΗ ΣΧΕΔΙΟΥ";
   Command6.setGeometry(360, 4600, 4320, 560);
   Command4.caption = "ΕΞΟΔΟΣ";
-  Command4.setGeometry(4920, 4600, 4320, 560);
+  Command7.caption = "ΧΑΡΤΗΣ (KML / GeoJSON)";
+  Command7.setGeometry(4920, 4600, 4320, 560);
+  Command4.setGeometry(2640, 5280, 4320, 560);
   Label6.caption = kMakerLine;
-  Label6.setGeometry(0, 5640, 9600, 300);
+  Label6.setGeometry(0, 6000, 9600, 300);
   Label6.font = {"Arial", 8, false};
   Label6.alignment = 2;
 }
@@ -132,6 +135,8 @@ void EPILOGES::click(platform::Control& c) {
       target->caption = std::string("...") + kSep + "ZENKO" + kSep + "QKFILE" + kSep +
                         d.state.jobName + ".PDF";
     leaveFor("EKTYPVSHSXEDIOY");
+  } else if (&c == &Command7) {
+    leaveFor("XARTHS");
   } else if (&c == &Command4) {
     exitToManager();
   }

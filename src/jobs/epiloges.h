@@ -10,7 +10,7 @@ class EPILOGES : public platform::Form {
   explicit EPILOGES(platform::Desktop& d);
 
   platform::Control Label5, Label4, Label1, Label2, Text1, Label3, Text2, Command1, Command5,
-      Command2, Command3, Command6, Command4, Label6;
+      Command2, Command3, Command6, Command7, Command4, Label6;
 
   void activate() override;
   void click(platform::Control& c) override;

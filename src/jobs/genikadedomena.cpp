@@ -452,6 +452,7 @@ void GENIKADEDOMENA::storeAndContinue() {
       {set(1) && filled(0), "DEDOMENASYNTETAGMENES", true},
       {set(0) && set(6), "DEDOMENATAXYMETRIKVNSHMEIVN", false},
       {set(2), "DEDOMENATXT", true},
+      {set(3), "DEDOMENADXF", true},
   };
   for (const Next& n : next) {
     if (!n.applies) continue;

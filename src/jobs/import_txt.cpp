@@ -109,6 +109,8 @@ struct Pass {
   std::vector<CoordRecord>& points;
   ImportResult& result;
   std::optional<int> outOfRange = std::nullopt;  // first line whose coordinates are too far out
+  const CoordTransform* transform = nullptr;
+  std::optional<std::string> failure = std::nullopt;  // a line the transformation refused
 
   // Reads the lines of one kind up to the first empty line or a line with too few fields.
   void run(bool stations) {
@@ -131,6 +133,16 @@ struct Pass {
       if (!x || !y || (!noHeight && !z)) {
         result.skipped.push_back(static_cast<int>(n + 1));
         continue;
+      }
+      if (transform && *transform) {
+        auto t = (*transform)(*x, *y, z.value_or(0.0));
+        if (!t) {
+          if (!failure) failure = "Η ΓΡΑΜΜΗ " + std::to_string(n + 1) + " ΤΟΥ ΑΡΧΕΙΟΥ: " + t.message();
+          return;
+        }
+        x = (*t)[0];
+        y = (*t)[1];
+        if (z) z = (*t)[2];
       }
       if (!coordinateInRange(*x) || !coordinateInRange(*y) || (z && !coordinateInRange(*z))) {
         int line = static_cast<int>(n + 1);
@@ -174,7 +186,8 @@ Result<std::string> importFilePath(const std::string& root, const std::string& t
   return path;
 }
 
-Result<ImportResult> importTxt(const JobRef& job, const std::string& typed) {
+Result<ImportResult> importTxt(const JobRef& job, const std::string& typed,
+                               const CoordTransform& transform) {
   auto general = READGENERAL(job);
   if (!general) return general.error();
   auto path = importFilePath(job.root, typed);
@@ -194,8 +207,10 @@ Result<ImportResult> importTxt(const JobRef& job, const std::string& typed) {
   ImportResult r;
   std::vector<CoordRecord> points;
   Pass pass{lines, g.options[5], points, r};
+  pass.transform = &transform;
   pass.run(true);
-  pass.run(false);
+  if (!pass.failure) pass.run(false);
+  if (pass.failure) return Error{*pass.failure + ". ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"};
   r.count = static_cast<int>(points.size());
   if (pass.outOfRange)
     return Error{"Η ΓΡΑΜΜΗ " + std::to_string(*pass.outOfRange) +

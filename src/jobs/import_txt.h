@@ -2,6 +2,8 @@
 // Coordinates from a text file an instrument exported, in the text folder: stations first, then
 // the other points, stored as the job's work points; the job then counts as typed in.
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,13 @@ struct ImportResult {
 // the name as typed is not there. A name that could reach outside the folder is refused.
 Result<std::string> importFilePath(const std::string& root, const std::string& typed);
 
+// Coordinates of another system turned into the job's (X, Y, Z); an error says why not.
+using CoordTransform = std::function<Result<std::array<double, 3>>(double, double, double)>;
+
 // Reads the file and stores its points in the job's sections 2 to 4 in one rewrite; a failure
-// changes nothing.
-Result<ImportResult> importTxt(const JobRef& job, const std::string& typed);
+// changes nothing. With `transform`, the file's coordinates are of another system.
+Result<ImportResult> importTxt(const JobRef& job, const std::string& typed,
+                               const CoordTransform& transform = {});
 
 // The message shown after an import: the count, then what was left out and why.
 std::string importMessage(const ImportResult& r);

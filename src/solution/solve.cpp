@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "jobs/drawing_tables.h"
+#include "jobs/imported_lines.h"
 #include "jobs/job_file.h"
 #include "jobs/sections.h"
 #include "text/number.h"
@@ -364,13 +365,27 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
   return {};
 }
 
+// A job of coordinates keeps the lines imported with its points (a DXF's): the solve starts
+// the drawing afresh, and those lines are data of the job like its points.
+Status importedLines(const jobs::JobRef& job, const PointsTable& points, jobs::LinesTable& out) {
+  auto general = jobs::READGENERAL(job);
+  if (!general) return general.error();
+  if (general->options[0]) return {};
+  auto kept = jobs::readImportedLines(job);
+  if (!kept) return kept.error();
+  out = jobs::importedDrawingLines(*kept, points);
+  return {};
+}
+
 }  // namespace
 
 SolveResult solveProcedure(const jobs::JobRef& job) {
   SolveResult r;
   PointsTable points;
   auto st = buildPoints(job, points, r);
-  if (st) st = jobs::WRITEDRAWING(job, points, jobs::LinesTable());
+  jobs::LinesTable lines;
+  if (st) st = importedLines(job, points, lines);
+  if (st) st = jobs::WRITEDRAWING(job, points, lines);
   if (!st) {
     // Wrong data gives the procedure's own message; a job file that cannot be read or written
     // is no fault of the data, and its message says what went wrong with the file.

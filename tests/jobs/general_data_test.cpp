@@ -115,7 +115,7 @@ TEST_F(GeneralData, HiddenOptionsKeepTheirStateAndAreStored) {
   ASSERT_EQ(b.size(), 44u);
   const std::set<int> set = {3, 5, 7, 11, 16};
   for (int i = 0; i < 18; ++i) EXPECT_EQ(b[i], set.count(i) ? "#TRUE#" : "#FALSE#") << i;
-  EXPECT_EQ(active(), "GENIKADEDOMENA");  // option 3 opens nothing
+  EXPECT_EQ(active(), "DEDOMENADXF");  // option 3 leads to the DXF import
 }
 
 TEST_F(GeneralData, TheLastCommaBecomesAPointWhenAFieldIsLeft) {
@@ -212,7 +212,7 @@ TEST_F(GeneralData, OkOpensTheScreenTheChoicesCallFor) {
       {{0, 7, 11}, {{1, "3"}, {2, "2"}}, "DEDOMENAODEYSHSTAXYMETRIKES"},
       {{0, 7, 11}, {{1, "1"}}, "GENIKADEDOMENA"},
       {{0, 6}, {}, "DEDOMENATAXYMETRIKVNSHMEIVN"},
-      {{3}, {}, "GENIKADEDOMENA"},
+      {{3}, {}, "DEDOMENADXF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.clicks));

@@ -103,7 +103,7 @@ xdotool mousemove 30 980 click 1                          # on the background, o
 sleep 0.5
 shot background-clicked-openbox
 above "$options" "$background" || fail "the background came over the options screen"
-xdotool mousemove --window "$options" 472 325 click 1    # ΕΞΟΔΟΣ, beside ΕΚΤΥΠΩΣΗ ΣΧΕΔΙΟΥ
+xdotool mousemove --window "$options" 320 371 click 1    # ΕΞΟΔΟΣ, under the print and map buttons
 sleep 0.5
 shot manager-after-job-openbox
 above "$manager" "$background" || fail "the job manager is behind the background"
