@@ -12,6 +12,7 @@
 #include "jobs/formsynenosh.h"
 #include "jobs/genikadedomena.h"
 #include "jobs/job_file.h"
+#include "jobs/kleidvma.h"
 #include "jobs/naioxi.h"
 #include "solution/epilysh.h"
 #include "solution/sfalmata_kleisimatos.h"
@@ -35,6 +36,7 @@ void registerAllScreens(platform::Desktop& d) {
   add<jobs::FONTO>(d, "FONTO");
   add<jobs::EPILOGES>(d, "EPILOGES");
   add<jobs::NAIOXI>(d, "NAIOXI");
+  add<jobs::KLEIDVMA>(d, "KLEIDVMA");
   add<jobs::FORMSAVEAS>(d, "FORMSAVEAS");
   add<jobs::FORMSYNENOSH>(d, "FORMSYNENOSH");
   add<jobs::GENIKADEDOMENA>(d, "GENIKADEDOMENA");

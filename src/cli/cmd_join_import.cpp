@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "jobs/folders.h"
 #include "jobs/import_txt.h"
+#include "jobs/job_lock.h"
 #include "jobs/join.h"
 
 namespace zenko::cli {
@@ -19,6 +20,8 @@ int runJoin(Context& ctx, const std::vector<std::string>& args) {
 
 int runImportTxt(Context& ctx, const std::vector<std::string>& args) {
   if (args.size() != 2 || args[1].empty()) return usageError(ctx, "import-txt");
+  auto lock = jobs::lockJobForChange(jobs::JobRef{ctx.root, args[0]});
+  if (!lock) return fail(ctx, lock.message());
   auto r = jobs::importTxt(jobs::JobRef{ctx.root, args[0]}, args[1]);
   if (!r) return fail(ctx, r.message());
   ctx.out << jobs::importMessage(*r) << "\n";
