@@ -3,13 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <climits>
-#include <system_error>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "jobs/catalogue.h"

@@ -69,7 +69,8 @@ JobLockHandle registered(const std::string& key) {
 }
 
 bool sameFile(int fd, const std::string& path) {
-  struct stat a{}, b{};
+  struct stat a {
+  }, b{};
   return ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
          a.st_ino == b.st_ino;
 }
@@ -139,7 +140,6 @@ std::string nowText() {
   std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
   return buf;
 }
-
 
 constexpr int kExists = -1, kCannot = -2;
 
@@ -216,7 +216,7 @@ LockAttempt attempt(const JobRef& job, Mode mode) {
     }
     fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
-      if (errno == ENOENT) continue;  // its holder just let go
+      if (errno == ENOENT) continue;                    // its holder just let go
       fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // another user's: it can still be read
       if (fd < 0) continue;
     }
@@ -224,7 +224,7 @@ LockAttempt attempt(const JobRef& job, Mode mode) {
     do r = ::flock(fd, LOCK_EX | LOCK_NB);
     while (r != 0 && errno == EINTR);
     const bool busy = r != 0 && (errno == EWOULDBLOCK || errno == EAGAIN);
-    const bool locked = r == 0;  // otherwise a folder whose files take no OS lock
+    const bool locked = r == 0;           // otherwise a folder whose files take no OS lock
     if (locked && !sameFile(fd, path)) {  // taken from a file its holder removed meanwhile
       ::close(fd);
       continue;
@@ -288,7 +288,9 @@ JobLock::~JobLock() {
   if (it != r.end() && it->second.expired()) r.erase(it);
 }
 
-std::string lockPath(const JobRef& job) { return job.path() + ".LOCK"; }
+std::string lockPath(const JobRef& job) {
+  return job.path() + ".LOCK";
+}
 
 std::string lockRecord(const LockHolder& h) {
   return std::string(kRecordHead) + "\r\nUSER=" + h.user + "\r\nMACHINE=" + h.machine +
@@ -358,9 +360,13 @@ bool processAlive(long pid) {
   return true;
 }
 
-LockAttempt lockJob(const JobRef& job) { return attempt(job, Mode::Open); }
+LockAttempt lockJob(const JobRef& job) {
+  return attempt(job, Mode::Open);
+}
 
-LockAttempt takeOverJob(const JobRef& job) { return attempt(job, Mode::TakeOver); }
+LockAttempt takeOverJob(const JobRef& job) {
+  return attempt(job, Mode::TakeOver);
+}
 
 Result<JobLockHandle> lockJobForChange(const JobRef& job) {
   LockAttempt a = lockJob(job);
@@ -379,6 +385,8 @@ Result<JobLockHandle> holdJobForRewrite(const JobRef& job) {
   }
 }
 
-bool holdsJob(const JobRef& job) { return registered(keyOf(job)) != nullptr; }
+bool holdsJob(const JobRef& job) {
+  return registered(keyOf(job)) != nullptr;
+}
 
 }  // namespace zenko::jobs

@@ -53,7 +53,9 @@ void KLEIDVMA::choices(bool confirming) {
   OXI.visible = NAI.visible = confirming;
 }
 
-void KLEIDVMA::activate() { desktop().setFocus(EPISTROFH); }
+void KLEIDVMA::activate() {
+  desktop().setFocus(EPISTROFH);
+}
 
 void KLEIDVMA::click(platform::Control& c) {
   auto& d = desktop();

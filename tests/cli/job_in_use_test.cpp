@@ -154,11 +154,11 @@ TEST_F(JobInUse, AHolderKilledWithSigkillDoesNotBlockTheNextOpening) {
   const jobs::LockHolder h = holder();
   ASSERT_GT(h.pid, 0);
   ASSERT_EQ(::kill(static_cast<pid_t>(h.pid), SIGKILL), 0);
-  EXPECT_EQ(first.finish(), -1);  // killed, and reaped
+  EXPECT_EQ(first.finish(), -1);   // killed, and reaped
   ASSERT_TRUE(fs::exists(lock_));  // left behind, naming the dead process
 
-  CliRun next = script(openJob("ΕΡΓΟ") + "state\ntype EPILOGES.Text1 ΜΕΤΑ\n" +
-                       "click EPILOGES.Command4\n");
+  CliRun next =
+      script(openJob("ΕΡΓΟ") + "state\ntype EPILOGES.Text1 ΜΕΤΑ\n" + "click EPILOGES.Command4\n");
   EXPECT_EQ(next.rc, 0) << next.err;
   EXPECT_TRUE(contains(next.out, "active: EPILOGES")) << next.out;
   EXPECT_EQ(jobs::READSITE(job_)->description, "ΜΕΤΑ");
@@ -185,8 +185,7 @@ TEST_F(JobInUse, EachProgramPagesInAScratchFileOfItsOwnAndRemovesItWhenItEnds) {
     Session a(base_, base_ / "a.out"), b(base_, base_ / "b.out");
     a.send(openJob("ΕΡΓΟ") + toGrid + "state\n");
     b.send(openJob("ΑΛΛΟ") + toGrid + "state\n");
-    ASSERT_TRUE(waitUntil([&] { return scratchFiles().size() == 2; }))
-        << a.output() << b.output();
+    ASSERT_TRUE(waitUntil([&] { return scratchFiles().size() == 2; })) << a.output() << b.output();
     for (const auto& name : scratchFiles()) EXPECT_TRUE(name.starts_with("JUSTFILE.")) << name;
     EXPECT_EQ(a.finish(), 0) << a.output();
     EXPECT_EQ(b.finish(), 0) << b.output();

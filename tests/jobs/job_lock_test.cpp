@@ -107,11 +107,13 @@ TEST(LockRecord, WhatIsReadOfALockFile) {
       {"ZENKO LOCK\nMACHINE=pc\nPID=7\n", true, "", "pc", "", 7},  // LF alone, no user or time
       {"", false, "", "", "", 0},
       {"garbage\r\n\x01\x02", false, "", "", "", 0},
-      {"ZENKO LOCK\r\nUSER=maria\r\n", false, "maria", "", "", 0},        // cut short
+      {"ZENKO LOCK\r\nUSER=maria\r\n", false, "maria", "", "", 0},          // cut short
       {"ZENKO LOCK\r\nMACHINE=pc\r\nPID=12x\r\n", false, "", "pc", "", 0},  // not a number
       {"ZENKO LOCK\r\nMACHINE=pc\r\nPID=-5\r\n", false, "", "pc", "", 0},
       {"USER=maria\r\nMACHINE=pc\r\nPID=5\r\n", false, "maria", "pc", "", 5},  // no head line
-      {"ZENKO LOCK\r\nUSER=a\x01" "b\r\nMACHINE=pc\r\nPID=5\r\n", true, "a?b", "pc", "", 5},
+      {"ZENKO LOCK\r\nUSER=a\x01"
+       "b\r\nMACHINE=pc\r\nPID=5\r\n",
+       true, "a?b", "pc", "", 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -235,21 +237,30 @@ TEST_F(JobLockTest, LockFilesLeftBehindAreTakenOverOrAskedAbout) {
   };
   const Case cases[] = {
       {"a process of this machine that is gone", record(me, deadPid()), Outcome::Taken, {}},
-      {"empty", "", Outcome::Doubtful,
+      {"empty",
+       "",
+       Outcome::Doubtful,
        {"ΤΟ ΑΡΧΕΙΟ ΚΛΕΙΔΩΜΑΤΟΣ ΕΡΓΟ.LOCK ΤΗΣ ΕΡΓΑΣΙΑΣ ΕΡΓΟ ΕΙΝΑΙ ΚΕΝΟ",
         "ΔΕΝ ΕΙΝΑΙ ΓΝΩΣΤΟ ΠΟΙΟ ΠΡΟΓΡΑΜΜΑ ΤΗΝ ΑΝΟΙΞΕ"}},
-      {"damaged", "\x7F\x45LF junk", Outcome::Doubtful,
+      {"damaged",
+       "\x7F\x45LF junk",
+       Outcome::Doubtful,
        {"ΕΡΓΟ ΕΙΝΑΙ ΚΑΤΕΣΤΡΑΜΜΕΝΟ", "ΔΕΝ ΕΙΝΑΙ ΓΝΩΣΤΟ ΠΟΙΟ ΠΡΟΓΡΑΜΜΑ ΤΗΝ ΑΝΟΙΞΕ"}},
-      {"cut short", "ZENKO LOCK\r\nUSER=maria\r\nMACHINE=GRAFEIO-2\r\n", Outcome::Doubtful,
+      {"cut short",
+       "ZENKO LOCK\r\nUSER=maria\r\nMACHINE=GRAFEIO-2\r\n",
+       Outcome::Doubtful,
        {"ΕΙΝΑΙ ΚΑΤΕΣΤΡΑΜΜΕΝΟ. ΑΠΟ ΤΟΝ ΚΑΤΟΧΟ ΤΗΣ ΔΙΑΒΑΖΕΤΑΙ ΜΟΝΟ: ΑΠΟ ΤΟΝ ΧΡΗΣΤΗ maria ΣΤΟΝ "
         "ΥΠΟΛΟΓΙΣΤΗ GRAFEIO-2"}},
-      {"another machine", record("GRAFEIO-2", 4242), Outcome::Doubtful,
+      {"another machine",
+       record("GRAFEIO-2", 4242),
+       Outcome::Doubtful,
        {"Η ΕΡΓΑΣΙΑ ΕΡΓΟ ΕΙΝΑΙ ΑΝΟΙΧΤΗ ΑΠΟ ΤΟΝ ΧΡΗΣΤΗ maria ΣΤΟΝ ΥΠΟΛΟΓΙΣΤΗ GRAFEIO-2 "
         "(ΔΙΕΡΓΑΣΙΑ 4242) ΑΠΟ 13/12/2026 09:15:00",
         "ΑΠΟ ΑΥΤΟΝ ΤΟΝ ΥΠΟΛΟΓΙΣΤΗ ΔΕΝ ΦΑΙΝΕΤΑΙ ΑΝ ΤΗΝ ΕΧΕΙ ΑΚΟΜΗ ΑΝΟΙΧΤΗ"}},
       // A live process that does not hold the OS lock: its number was used again.
       {"a live process of this machine without the OS lock",
-       record(me, static_cast<long>(::getppid())), Outcome::Doubtful,
+       record(me, static_cast<long>(::getppid())),
+       Outcome::Doubtful,
        {"(ΔΙΕΡΓΑΣΙΑ " + std::to_string(::getppid()) + ")"}},
   };
   for (const auto& c : cases) {
