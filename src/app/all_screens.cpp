@@ -14,6 +14,7 @@
 #include "jobs/formsynenosh.h"
 #include "jobs/genikadedomena.h"
 #include "jobs/job_file.h"
+#include "jobs/kleidvma.h"
 #include "jobs/naioxi.h"
 #include "plot/ektypvshsxedioy.h"
 #include "solution/epilysh.h"
@@ -38,6 +39,7 @@ void registerAllScreens(platform::Desktop& d) {
   add<jobs::FONTO>(d, "FONTO");
   add<jobs::EPILOGES>(d, "EPILOGES");
   add<jobs::NAIOXI>(d, "NAIOXI");
+  add<jobs::KLEIDVMA>(d, "KLEIDVMA");
   add<jobs::FORMSAVEAS>(d, "FORMSAVEAS");
   add<jobs::FORMSYNENOSH>(d, "FORMSYNENOSH");
   add<jobs::GENIKADEDOMENA>(d, "GENIKADEDOMENA");

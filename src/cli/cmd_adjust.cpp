@@ -10,6 +10,7 @@
 #include "cogo/construction.h"
 #include "jobs/drawing_tables.h"
 #include "jobs/folders.h"
+#include "jobs/job_lock.h"
 #include "text/number.h"
 
 namespace zenko::cli {
@@ -102,6 +103,13 @@ int runFreeStation(Context& ctx, const std::vector<std::string>& args) {
   if (auto name = jobs::checkJobName(args[0]); !name) return fail(ctx, name.message());
 
   const jobs::JobRef job{ctx.root, args[0]};
+  // A store reads and rewrites the drawing: no other program may have the job open meanwhile.
+  jobs::JobLockHandle lock;
+  if (store) {
+    auto held = jobs::lockJobForChange(job);
+    if (!held) return fail(ctx, held.message());
+    lock = std::move(*held);
+  }
   jobs::PointsTable points;
   jobs::LinesTable lines;
   if (auto st = jobs::readDrawing(job, points, lines); !st) return fail(ctx, st.message());

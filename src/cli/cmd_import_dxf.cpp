@@ -3,6 +3,7 @@
 
 #include "cli/command.h"
 #include "dxf/import_dxf.h"
+#include "jobs/job_lock.h"
 #include "jobs/lifecycle.h"
 #include "text/number.h"
 
@@ -35,6 +36,8 @@ int runImportDxf(Context& ctx, const std::vector<std::string>& args) {
   if (!m) return fail(ctx, m.message());
   auto opened = jobs::openOrCreateJob(ctx.root, job.name);
   if (!opened) return fail(ctx, opened.message());
+  auto lock = jobs::lockJobForChange(job);
+  if (!lock) return fail(ctx, lock.message());
   if (auto st = dxf::storeDxfJob(job, *m); !st) return fail(ctx, st.message());
   ctx.out << dxf::dxfImportMessage(*m) << "\n";
   for (size_t k = 0; k < m->points.size(); ++k)

@@ -6,6 +6,7 @@
 #include "geo/crs.h"
 #include "jobs/folders.h"
 #include "jobs/import_txt.h"
+#include "jobs/job_lock.h"
 #include "jobs/join.h"
 
 namespace zenko::cli {
@@ -35,6 +36,8 @@ int runImportTxt(Context& ctx, const std::vector<std::string>& args) {
       return t->apply(a, b, z);
     };
   }
+  auto lock = jobs::lockJobForChange(jobs::JobRef{ctx.root, args[0]});
+  if (!lock) return fail(ctx, lock.message());
   auto r = jobs::importTxt(jobs::JobRef{ctx.root, args[0]}, args[1], transform);
   if (!r) return fail(ctx, r.message());
   if (outside) ctx.err << geo::msgOutsideArea(outside, args[3]) << "\n";

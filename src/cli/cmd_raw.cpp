@@ -6,6 +6,7 @@
 #include "instruments/records.h"
 #include "instruments/to_job.h"
 #include "jobs/import_txt.h"
+#include "jobs/job_lock.h"
 #include "jobs/lifecycle.h"
 #include "text/files.h"
 
@@ -119,6 +120,8 @@ int runImportRaw(Context& ctx, const std::vector<std::string>& args) {
   if (auto st = instruments::pointListFree(job); !st) return fail(ctx, st.message());
   auto opened = jobs::openOrCreateJob(ctx.root, job.name);
   if (!opened) return fail(ctx, opened.message());
+  auto lock = jobs::lockJobForChange(job);
+  if (!lock) return fail(ctx, lock.message());
   if (auto st = instruments::storeMapping(job, *m, replace); !st) return fail(ctx, st.message());
   const bool obs = m->use == instruments::UseData::Obs;
   ctx.out << "JOB " << job.name << "\nKIND " << (obs ? "obs" : "coords") << "\nPOINTS "

@@ -5,6 +5,7 @@
 #include "jobs/drawing_tables.h"
 #include "jobs/folders.h"
 #include "jobs/job_file.h"
+#include "jobs/job_lock.h"
 #include "solution/closure_report.h"
 #include "solution/solve.h"
 
@@ -15,6 +16,9 @@ int runSolve(Context& ctx, const std::vector<std::string>& args) {
   if (args.size() != 1) return usageError(ctx, "solve");
   // The procedure turns every failure into its own message; a bad name deserves its own.
   if (auto name = jobs::checkJobName(args[0]); !name) return fail(ctx, name.message());
+  // Held until the command ends: another program that has the job open is not overwritten.
+  auto lock = jobs::lockJobForChange(jobs::JobRef{ctx.root, args[0]});
+  if (!lock) return fail(ctx, lock.message());
   auto r = solution::solveProcedure(jobs::JobRef{ctx.root, args[0]});
   for (const auto& m : r.messages) ctx.err << m << "\n";
   // Any message means the drawing was left as it was.

@@ -2,6 +2,7 @@
 
 #include "jobs/catalogue.h"
 #include "jobs/folders.h"
+#include "jobs/kleidvma.h"
 #include "jobs/lifecycle.h"
 #include "jobs/screen_texts.h"
 
@@ -176,10 +177,29 @@ void ANOIGMA::openOrCreate() {
     desktop().message(opened.message());
     return;
   }
+  const std::string notice = opened->isNew ? kNoticeNew : kNoticeArchive;
+  LockAttempt a = lockJob(JobRef{st.root, name});
+  if (a.outcome == LockAttempt::Outcome::Taken) {
+    enterJob(desktop(), name, notice, std::move(a.lock));
+    return;
+  }
+  if (!desktop().hasScreen("KLEIDVMA")) {
+    desktop().message(a.message);
+    return;
+  }
+  desktop().screen<KLEIDVMA>("KLEIDVMA").ask(name, notice, a);
+  desktop().show("KLEIDVMA");
+}
+
+void enterJob(platform::Desktop& d, const std::string& name, const std::string& notice,
+              JobLockHandle lock) {
+  auto& st = d.state;
   st.jobName = name;
-  st.jobKindNotice = opened->isNew ? kNoticeNew : kNoticeArchive;
-  desktop().show("FONTO");
-  desktop().show("EPILOGES");
+  st.jobKindNotice = notice;
+  st.readOnly = !lock;
+  st.jobLock = std::move(lock);
+  d.show("FONTO");
+  d.show("EPILOGES");
 }
 
 void backToManager(platform::Desktop& d, const std::string& from) {

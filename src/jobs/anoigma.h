@@ -1,6 +1,7 @@
 #pragma once
 // The job manager: title page, new job, the job archive.
 
+#include "jobs/job_lock.h"
 #include "platform/desktop.h"
 
 namespace zenko::jobs {
@@ -27,6 +28,10 @@ class ANOIGMA : public platform::Form {
 
   Mode mode_ = Mode::Start;
 };
+
+// Into the job's options screen, holding its lock; without one the job is open to read only.
+void enterJob(platform::Desktop& d, const std::string& name, const std::string& notice,
+              JobLockHandle lock);
 
 // Back to the manager from a job task: it comes back in archive mode with a fresh list.
 void backToManager(platform::Desktop& d, const std::string& from);

@@ -261,7 +261,7 @@ Status WRITEDRAWING(const JobRef& job, const PointsTable& points, const LinesTab
       if (!st) return st;
     }
   }
-  auto img = JobFileImage::load(job);
+  auto img = JobFileImage::loadForRewrite(job);
   if (!img) return img.error();
   return img->rewrite(Section::Points, Section::Lines, middle, true);
 }

@@ -1,12 +1,17 @@
 #include "jobs/epiloges.h"
 
 #include "jobs/folders.h"
+#include "jobs/kleidvma.h"
 #include "jobs/screen_texts.h"
 #include "jobs/sections.h"
 
 namespace zenko::jobs {
 
 using platform::ControlKind;
+
+namespace {
+constexpr const char* kCaption = "ΠΙΝΑΚΑΣ ΕΠΙΛΟΓΩΝ ΕΡΓΑΣΙΑΣ";
+}
 
 EPILOGES::EPILOGES(platform::Desktop& d)
     : Form(d, "EPILOGES"),
@@ -25,7 +30,7 @@ EPILOGES::EPILOGES(platform::Desktop& d)
       Command7(*this, "Command7", ControlKind::Button),
       Command4(*this, "Command4", ControlKind::Button),
       Label6(*this, "Label6", ControlKind::Label) {
-  caption = "ΠΙΝΑΚΑΣ ΕΠΙΛΟΓΩΝ ΕΡΓΑΣΙΑΣ";
+  caption = kCaption;
   width = 9600;
   height = 6660;
 
@@ -73,6 +78,11 @@ void EPILOGES::activate() {
   d.setEnabled("EPILOGES", true);
   Label4.caption = d.state.jobName;
   Label1.caption = d.state.jobKindNotice;
+  // Open to read only: what would store is disabled, and the screen says why.
+  const bool ro = d.state.readOnly;
+  caption = ro ? std::string(kCaption) + " - ΜΟΝΟ ΓΙΑ ΑΝΑΓΝΩΣΗ" : kCaption;
+  if (ro) Label1.caption = kNoticeReadOnly;
+  Text1.enabled = Text2.enabled = Command1.enabled = Command5.enabled = Command2.enabled = !ro;
   auto site = READSITE(JobRef{d.state.root, d.state.jobName});
   siteUnreadable_ = !site;
   if (!site) {
@@ -87,6 +97,7 @@ void EPILOGES::activate() {
 
 bool EPILOGES::saveSite() {
   auto& d = desktop();
+  if (d.state.readOnly) return true;  // nothing was typed: the fields take no input
   auto st = WRITESITE(JobRef{d.state.root, d.state.jobName}, SiteData{Text1.text, Text2.text});
   if (!st) d.message(st.message());
   return st.ok();
@@ -107,6 +118,9 @@ bool EPILOGES::exitToManager() {
   if (!siteUnreadable_ && !saveSite() &&
       JobFileImage::load(JobRef{desktop().state.root, desktop().state.jobName}))
     return false;
+  // Leaving the job lets other programs have it.
+  desktop().state.jobLock.reset();
+  desktop().state.readOnly = false;
   desktop().hide("EPILOGES");
   desktop().show("ANOIGMA");
   return true;

@@ -20,7 +20,14 @@ std::string jobFolder(const std::string& root);   // <root>ZENKO/QKFILE/
 std::string justFolder(const std::string& root);  // <root>ZENKO/QKJUST/
 std::string txtFolder(const std::string& root);   // <root>ZENKO/QKTXT/
 std::string cataloguePath(const std::string& root);
+// The scratch file of the entry screens is this program's own (JUSTFILE.<machine>.<process>),
+// so two programs on one root never page through each other's tables.
+inline constexpr const char* kScratchName = "JUSTFILE";
 std::string scratchPath(const std::string& root);
+std::string scratchOwner();  // <machine>.<process>
+// Before this program's first scratch write below the root: removed when the program ends, and
+// those left by this machine's programs that are gone are removed now.
+void claimScratch(const std::string& root);
 std::string templatePath(const std::string& root);
 
 // A job name must be a plain file name that a job file and the catalogue can hold.

@@ -208,6 +208,15 @@ Result<JobFileImage> JobFileImage::load(const JobRef& job) {
   return img;
 }
 
+Result<JobFileImage> JobFileImage::loadForRewrite(const JobRef& job) {
+  if (auto st = checkJobName(job.name); !st) return st.error();
+  auto lock = holdJobForRewrite(job);
+  if (!lock) return lock.error();
+  auto img = load(job);
+  if (img) img->lock_ = std::move(*lock);
+  return img;
+}
+
 size_t JobFileImage::bodySize(Section s) const {
   return marker_[2 * idx(s) + 1].line - marker_[2 * idx(s)].line - 1;
 }
@@ -366,7 +375,7 @@ Status rewriteSection(const JobRef& job, Section s, const std::vector<Field>& bo
   middle.reserve(body.size() * 16);
   auto st = appendFields(middle, body);
   if (!st) return st;
-  auto img = JobFileImage::load(job);
+  auto img = JobFileImage::loadForRewrite(job);
   if (!img) return img.error();
   return img->rewrite(s, s, middle, false);
 }
@@ -390,7 +399,7 @@ Status rewriteSections(const JobRef& job, Section first,
     auto st = appendFields(middle, bodies[k]);
     if (!st) return st;
   }
-  auto img = JobFileImage::load(job);
+  auto img = JobFileImage::loadForRewrite(job);
   if (!img) return img.error();
   return img->rewrite(first, static_cast<Section>(last), middle, false);
 }

@@ -10,6 +10,7 @@
 
 #include "jobs/field.h"
 #include "jobs/folders.h"
+#include "jobs/job_lock.h"
 #include "text/result.h"
 
 namespace zenko::jobs {
@@ -46,6 +47,9 @@ static_assert(kMaxHeadFields == kMaxTailFields);
 class JobFileImage {
  public:
   static Result<JobFileImage> load(const JobRef& job);
+  // The same for a rewrite: the job's OS lock is held from the reading until the image goes,
+  // so no other program's rewrite comes between this one's reading and writing.
+  static Result<JobFileImage> loadForRewrite(const JobRef& job);
 
   // The fields of one section's body, read one at a time: a big table is not held twice.
   class Reader {
@@ -83,6 +87,7 @@ class JobFileImage {
   };
 
   JobRef job_;
+  JobLockHandle lock_;
   std::string bytes_;
   std::array<Mark, 2 * kSectionCount> marker_{};  // each marker, in file order
   Mark eof_;                                      // first "EOF" after the last marker

@@ -5,6 +5,7 @@
 #include "jobs/catalogue.h"
 #include "jobs/folders.h"
 #include "jobs/job_file.h"
+#include "jobs/job_lock.h"
 #include "jobs/sections.h"
 #include "text/files.h"
 
@@ -84,6 +85,10 @@ Status deleteJob(const std::string& root, const std::string& name) {
     return Error{withLookAlike(
         root, name, "ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ.  ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ " + name)};
   }
+  // A job another program has open is not taken from under it.
+  LockAttempt held = lockJob(job);
+  if (held.outcome != LockAttempt::Outcome::Taken)
+    return Error{"ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ.  " + held.message};
   // The catalogue first, then the file; if the file stays, the catalogue is put back as it
   // was. A failure at any one step leaves the job whole or gone, never hidden.
   auto old = text::readFileBytes(cataloguePath(root));

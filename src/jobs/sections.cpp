@@ -116,6 +116,8 @@ Status NEWJOBFILE(const JobRef& job) {
   std::string out;
   st = appendFields(out, f);
   if (!st) return st;
+  auto lock = holdJobForRewrite(job);
+  if (!lock) return lock.error();
   return text::writeFileAtomic(job.path(), out);
 }
 
@@ -258,7 +260,7 @@ Status WRITESTATIONPOINTS(const JobRef& job, int S, int s, const StationBlock& b
   // reported as stored and then dropped.
   if (s < 1) return Error{"ΛΑΘΟΣ ΑΡΙΘΜΟΣ ΣΤΑΣΗΣ " + std::to_string(s) + ". ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"};
   S = std::max(S, s);
-  auto img = JobFileImage::load(job);
+  auto img = JobFileImage::loadForRewrite(job);
   if (!img) return img.error();
   auto blocks = parseBlocks(job, img->body(Section::StationPoints));
   if (!blocks) return blocks.error();
@@ -308,6 +310,7 @@ Status WRITESCRATCH(const std::string& root, int n, const std::vector<ScratchRow
       if (!st) return st;
     }
   }
+  claimScratch(root);
   return text::replaceWorkingFile(scratchPath(root), out);
 }
 

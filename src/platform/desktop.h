@@ -36,6 +36,10 @@ struct GlobalState {
   std::string jobName;        // current job
   std::string returnFlag;     // "ARXEIO" or empty
   std::string jobKindNotice;  // shown on the options screen
+  // The open job's lock, held until the job is left (the program's own type, kept opaque
+  // here); none while the job is open to read only.
+  std::shared_ptr<void> jobLock;
+  bool readOnly = false;  // another program holds the open job: nothing may be stored
   EditorState EISAGVGH;
   UndoRecord UNDO;
 };

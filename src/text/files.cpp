@@ -177,6 +177,8 @@ Status copyFileAtomic(const std::string& from, const std::string& to) {
 
 Status removeFile(const std::string& path) {
   if ((gFailWriteForTesting && gFailWriteForTesting(path)) || ::unlink(path.c_str()) != 0) return Error{"ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ ΤΟΥ ΑΡΧΕΙΟΥ " + path};
+  // A deleted job stays deleted after a power cut, as its catalogue line does.
+  syncFolderOf(path);
   return {};
 }
 

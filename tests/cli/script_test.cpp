@@ -32,6 +32,9 @@ using testing::spit;
 
 const char* const kAgrosDesc = "ΟΙΚΟΠΕΔΟ ΣΤΗ ΛΑΚΚΑ";
 const char* const kAgrosOwners = "ΠΑΠΑΔΟΠΟΥΛΟΣ Γ.";
+// The lock file of a program on another machine, which this one cannot check.
+const char* const kOtherMachineLock =
+    "ZENKO LOCK\r\nUSER=maria\r\nMACHINE=GRAFEIO-2\r\nPID=4242\r\nTIME=13/12/2026 09:15:00\r\n";
 
 class Script : public testing::CliRoot {
  public:
@@ -153,6 +156,21 @@ TEST_F(Scenarios, PrintWhatTheirExpectedFilesSayAndChangeTheFilesAsTheyShould) {
          ASSERT_EQ(s.cli({"new", "ΟΔΕΥΣΗ"}).rc, 0);
          drawing::testing::writeTraverse(jobs::JobRef{s.base_.string() + "/", "ΟΔΕΥΣΗ"});
        }},
+      {"job_in_use_read_only",
+       [](Script& s, const auto&) {
+         // Read only: the job and the other machine's lock file are as they were.
+         EXPECT_EQ(slurp(s.jobs_ / "ΑΓΡΟΣ"), richJob("ΑΓΡΟΣ", kAgrosDesc, kAgrosOwners));
+         EXPECT_EQ(slurp(s.jobs_ / "ΑΓΡΟΣ.LOCK"), kOtherMachineLock);
+         EXPECT_TRUE(fs::exists(s.jobs_ / "ΑΓΡΟΣ.DXF"));  // reading the job is all it needs
+       },
+       [](Script& s) { spit(s.jobs_ / "ΑΓΡΟΣ.LOCK", kOtherMachineLock); }},
+      {"job_taken_over",
+       [](Script& s, const auto&) {
+         EXPECT_EQ(slurp(s.jobs_ / "ΑΓΡΟΣ"), richJob("ΑΓΡΟΣ", "ΑΝΑΛΗΦΘΗΚΕ", kAgrosOwners));
+         // Taken over, then let go when the job was left.
+         EXPECT_FALSE(fs::exists(s.jobs_ / "ΑΓΡΟΣ.LOCK"));
+       },
+       [](Script& s) { spit(s.jobs_ / "ΑΓΡΟΣ.LOCK", kOtherMachineLock); }},
   };
   for (const auto& sc : kScenarios) {
     SCOPED_TRACE(sc.name);

@@ -50,7 +50,7 @@ class Entry : public Road {
   // The texts of a section's records, one a field, as the job file holds them.
   std::vector<std::string> records(const std::string& section) { return body(section); }
   static std::string q(const std::string& s) { return "\"" + s + "\""; }
-  std::string scratchPath() const { return root_ + "ZENKO/QKJUST/JUSTFILE"; }
+  std::string scratchPath() const { return jobs::scratchPath(root_); }
   std::string station(const std::string& name) { return std::string(kStation) + "." + name; }
 };
 

@@ -2,6 +2,7 @@
 #include "jobs/folders.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "jobs/test_workspace.h"
 
@@ -43,7 +44,11 @@ TEST(RootFolder, PathsAreTheRootAndAFixedRelativePath) {
   EXPECT_EQ(justFolder(root), "/x/ZENKO/QKJUST/");
   EXPECT_EQ(txtFolder(root), "/x/ZENKO/QKTXT/");
   EXPECT_EQ(cataloguePath(root), "/x/ZENKO/QKJUST/LISTFILES");
-  EXPECT_EQ(scratchPath(root), "/x/ZENKO/QKJUST/JUSTFILE");
+  // The scratch file is the program's own: its machine and process follow the name.
+  const std::string scratch = scratchPath(root);
+  EXPECT_TRUE(scratch.starts_with("/x/ZENKO/QKJUST/JUSTFILE.")) << scratch;
+  EXPECT_TRUE(scratch.ends_with("." + std::to_string(::getpid()))) << scratch;
+  EXPECT_EQ(scratch, "/x/ZENKO/QKJUST/JUSTFILE." + scratchOwner());
   EXPECT_EQ(templatePath(root), "/x/ZENKO/QKJUST/ABMHTRA.DXF");
   EXPECT_EQ((JobRef{root, "ΕΡΓΟ 1"}.path()), "/x/ZENKO/QKFILE/ΕΡΓΟ 1");
 }
@@ -51,7 +56,7 @@ TEST(RootFolder, PathsAreTheRootAndAFixedRelativePath) {
 TEST(JobName, PlainFileNamesAreAccepted) {
   for (const char* name : {"a", "ΕΡΓΟ 1", "ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥ", "12345678901234567890",
                            "ΟΙΚΟΠΕΔΟ, ΑΘΗΝΑ", "a.b", "a..b", ".hidden", "CONSOLE", "NULL", "COM0",
-                           "EOF1", "x.DXF1", "ά€΄", "(1) [2] {3} #4 %5"}) {
+                           "EOF1", "x.DXF1", "x.LOCK1", "LOCK", "ά€΄", "(1) [2] {3} #4 %5"}) {
     auto st = checkJobName(name);
     EXPECT_TRUE(st.ok()) << name << ": " << st.message();
   }
@@ -89,6 +94,8 @@ TEST(JobName, NamesThatAreNotPlainFileNamesAreRefused) {
       "eof",
       "x.DXF",
       "x.dxf",
+      "x.LOCK",
+      "ΕΡΓΟ.lock",
       "中",
       "é",
       "\xC3",

@@ -13,7 +13,7 @@ using zenko::testing::spit;
 
 class Scratch : public zenko::testing::Workspace {
  protected:
-  std::string path() const { return root_ + "ZENKO/QKJUST/JUSTFILE"; }
+  std::string path() const { return scratchPath(root_); }
 };
 
 TEST_F(Scratch, WritesRowByRowAndReadsBack) {
