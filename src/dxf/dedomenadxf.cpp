@@ -23,7 +23,8 @@ DEDOMENADXF::DEDOMENADXF(platform::Desktop& d)
       Check1(*this, "Check1", ControlKind::CheckBox),
       Label3(*this, "Label3", ControlKind::Label),
       Command1(*this, "Command1", ControlKind::Button),
-      Command2(*this, "Command2", ControlKind::Button) {
+      Command2(*this, "Command2", ControlKind::Button),
+      Command3(*this, "Command3", ControlKind::Button) {
   caption = "ΔΕΔΟΜΕΝΑ ΣΥΝΤΕΤΑΓΜΕΝΩΝ ΑΠΟ ΑΡΧΕΙΟ .dxf";
   width = 9000;
   height = 7200;
@@ -34,9 +35,12 @@ DEDOMENADXF::DEDOMENADXF(platform::Desktop& d)
   Label2.caption = "ΟΝΟΜΑ ΑΡΧΕΙΟΥ :";
   Label2.setGeometry(360, 1320, 2400, 360);
   Label2.font = bold;
-  Text1.setGeometry(2820, 1260, 4200, 450);
+  Text1.setGeometry(2820, 1260, 3600, 450);
   Text1.font = {"Courier New", 11, true};
-  Label3.setGeometry(7200, 1320, 1440, 360);
+  Command3.caption = "ΑΝΑΖΗΤΗΣΗ...";
+  Command3.setGeometry(6540, 1230, 2100, 510);
+  // The count of the points read stands beside the check box, clear of the file row.
+  Label3.setGeometry(7200, 5280, 1440, 360);
   Label3.font = bold;
   Label3.alignment = 1;
   Label4.caption = "ΣΤΡΩΜΑΤΑ (LAYERS) ΤΟΥ ΑΡΧΕΙΟΥ ΚΑΙ ΣΤΟΙΧΕΙΑ ΤΟΥΣ :";
@@ -139,7 +143,25 @@ void DEDOMENADXF::click(platform::Control& c) {
     backToGeneral();
   } else if (&c == &Command1) {
     backToGeneral();
+  } else if (&c == &Command3) {
+    browse();
   }
+}
+
+// The system's dialog, opened in the text folder; a file of that folder goes into the field by
+// its bare name, as one typed there. A cancelled dialog leaves everything as it was.
+void DEDOMENADXF::browse() {
+  auto& d = desktop();
+  const std::string folder = jobs::txtFolder(d.state.root);
+  auto chosen = d.openFile({"ΕΠΙΛΟΓΗ ΑΡΧΕΙΟΥ .dxf", folder, "DXF (*.dxf *.DXF)"});
+  if (!chosen || chosen->empty()) return;
+  std::string typed = *chosen;
+  if (typed.size() > folder.size() && typed.compare(0, folder.size(), folder) == 0 &&
+      typed.find_first_of("/\\", folder.size()) == std::string::npos)
+    typed = typed.substr(folder.size());
+  Text1.text = typed;
+  showLayers();
+  d.setFocus(Text1);
 }
 
 bool DEDOMENADXF::closeBox() {

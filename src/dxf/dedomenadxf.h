@@ -13,7 +13,7 @@ class DEDOMENADXF : public platform::Form {
   explicit DEDOMENADXF(platform::Desktop& d);
 
   platform::Control Label1, Label2, Text1, Label4, List1, Label5, Text2, Label6, Text3, Check1,
-      Label3, Command1, Command2;
+      Label3, Command1, Command2, Command3;
 
   void activate() override;
   void click(platform::Control& c) override;
@@ -24,6 +24,7 @@ class DEDOMENADXF : public platform::Form {
 
  private:
   void showLayers();
+  void browse();
   void backToGeneral();
 
   std::vector<std::string> layerNames_;  // the rows of List1

@@ -167,6 +167,51 @@ bool Transformation::withinArea(double a, double b) const {
   return impl_->inAreas(r.v[0], r.v[1]);
 }
 
+bool egm2008Available() {
+  PJ_CONTEXT* ctx = proj_context_create();
+  if (!ctx) return false;
+  proj_log_level(ctx, PJ_LOG_NONE);
+  bool found = false;
+  PJ* src = proj_create(ctx, "EPSG:4326+3855");
+  PJ* dst = proj_create(ctx, "EPSG:4979");
+  PJ_OPERATION_FACTORY_CONTEXT* f = proj_create_operation_factory_context(ctx, nullptr);
+  if (src && dst && f) {
+    proj_operation_factory_context_set_grid_availability_use(
+        ctx, f, PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
+    if (PJ_OBJ_LIST* ops = proj_create_operations(ctx, src, dst, f)) {
+      for (int i = 0, n = proj_list_get_count(ops); i < n && !found; ++i) {
+        PJ* op = proj_list_get(ctx, ops, i);
+        found = op && !proj_coordoperation_has_ballpark_transformation(ctx, op) &&
+                proj_coordoperation_is_instantiable(ctx, op);
+        if (op) proj_destroy(op);
+      }
+      proj_list_destroy(ops);
+    }
+  }
+  if (f) proj_operation_factory_context_destroy(f);
+  if (src) proj_destroy(src);
+  if (dst) proj_destroy(dst);
+  proj_context_destroy(ctx);
+  return found;
+}
+
+Result<std::string> withHeights(const std::string& crs, jobs::HeightKind kind) {
+  if (kind == jobs::HeightKind::Unnamed) return crs;
+  PJ_CONTEXT* ctx = proj_context_create();
+  if (!ctx) return Error{"ΤΟ PROJ ΔΕΝ ΞΕΚΙΝΗΣΕ"};
+  proj_log_level(ctx, PJ_LOG_NONE);
+  PJ* given = proj_create(ctx, crs.c_str());
+  PJ* wgs = proj_create(ctx, kWgs84);
+  const bool isWgs84 = given && wgs && proj_is_equivalent_to(given, wgs, PJ_COMP_EQUIVALENT);
+  if (given) proj_destroy(given);
+  if (wgs) proj_destroy(wgs);
+  proj_context_destroy(ctx);
+  if (!isWgs84) return crs;
+  if (kind == jobs::HeightKind::Ellipsoidal) return std::string("EPSG:4979");
+  if (!egm2008Available()) return Error{kMsgNoGeoid};
+  return std::string("EPSG:4326+3855");
+}
+
 std::string msgOutsideArea(int count, const std::string& crs) {
   return "ΠΡΟΣΟΧΗ: " + std::to_string(count) +
          " ΣΗΜΕΙΑ ΒΡΙΣΚΟΝΤΑΙ ΠΟΛΥ ΕΞΩ ΑΠΟ ΤΗΝ ΠΕΡΙΟΧΗ ΧΡΗΣΗΣ ΤΟΥ ΣΥΣΤΗΜΑΤΟΣ " + crs +

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "jobs/import_txt.h"
 #include "text/result.h"
 
 namespace zenko::geo {
@@ -44,5 +45,18 @@ class Transformation {
 };
 
 std::string msgOutsideArea(int count, const std::string& crs);
+
+inline constexpr const char* kMsgNoGeoid =
+    "ΤΟ ΟΡΘΟΜΕΤΡΙΚΟ ΥΨΟΜΕΤΡΟ (EGM2008) ΔΕΝ ΜΕΤΑΤΡΕΠΕΤΑΙ: ΤΟ PROJ ΔΕΝ ΕΧΕΙ ΤΟ ΑΡΧΕΙΟ ΤΟΥ "
+    "ΓΕΩΕΙΔΟΥΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ";
+
+// Whether PROJ relates EGM2008 heights to WGS84 ellipsoidal ones through the geoid's grid,
+// not only by keeping the number (what it does when the grid is missing).
+bool egm2008Available();
+
+// The system of a WGS84 list whose header names its height: ellipsoidal heights are of
+// EPSG:4979, orthometric ones of EPSG:4326+3855 (refused without the geoid). Any other system
+// given, or heights not named, stays as given.
+Result<std::string> withHeights(const std::string& crs, jobs::HeightKind kind);
 
 }  // namespace zenko::geo

@@ -1,5 +1,6 @@
 #include "jobs/import_txt.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -103,6 +104,69 @@ bool isStation(std::string_view line) {
   return false;
 }
 
+// A header word as the column's meaning. "h" and "H" differ only in case, as in the field's
+// notation (ellipsoidal h, orthometric H); other words are taken in any case, without blanks,
+// underscores, hyphens and periods.
+enum class Column { Other, Latitude, Longitude, Ellipsoidal, Orthometric };
+
+Column columnOf(std::string_view word) {
+  if (word == "h") return Column::Ellipsoidal;
+  if (word == "H") return Column::Orthometric;
+  if (word == "φ" || word == "Φ") return Column::Latitude;
+  if (word == "λ" || word == "Λ") return Column::Longitude;
+  std::string w;
+  for (char c : word) {
+    if (c == ' ' || c == '_' || c == '-' || c == '.') continue;
+    w += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  for (const char* k : {"lat", "latitude", "phi"})
+    if (w == k) return Column::Latitude;
+  for (const char* k : {"lon", "long", "lng", "longitude", "lambda"})
+    if (w == k) return Column::Longitude;
+  for (const char* k : {"ellh", "hell", "ellipsoidal", "ellipsoidalheight", "ellipsoidh"})
+    if (w == k) return Column::Ellipsoidal;
+  for (const char* k : {"ortho", "orthometric", "orthometricheight", "orthoh", "alt", "altitude"})
+    if (w == k) return Column::Orthometric;
+  return Column::Other;
+}
+
+// Where a header line puts latitude, longitude and height (-1: not named).
+struct Header {
+  bool present = false;
+  int lat = -1, lon = -1, height = -1;
+  HeightKind kind = HeightKind::Unnamed;
+};
+
+Result<Header> readHeader(const std::vector<std::string_view>& lines) {
+  Header h;
+  if (lines.empty()) return h;
+  auto f = splitFields(lines[0]);
+  for (size_t i = 0; i < f.size(); ++i) {
+    const int col = static_cast<int>(i);
+    switch (columnOf(cleanField(f[i]))) {
+      case Column::Latitude: h.lat = col; break;
+      case Column::Longitude: h.lon = col; break;
+      case Column::Ellipsoidal:
+      case Column::Orthometric:
+        if (h.height >= 0)
+          return Error{"Η ΕΠΙΚΕΦΑΛΙΔΑ ΤΟΥ ΑΡΧΕΙΟΥ ΟΝΟΜΑΖΕΙ ΔΥΟ ΣΤΗΛΕΣ ΥΨΟΜΕΤΡΟΥ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ "
+                       "ΑΛΛΑΓΗ"};
+        h.height = col;
+        h.kind = columnOf(cleanField(f[i])) == Column::Ellipsoidal ? HeightKind::Ellipsoidal
+                                                                   : HeightKind::Orthometric;
+        break;
+      case Column::Other: break;
+    }
+  }
+  if (h.lat < 0 && h.lon < 0) return Header{};  // not a header of ours: read as before
+  if (h.lat < 0 || h.lon < 0)
+    return Error{"Η ΕΠΙΚΕΦΑΛΙΔΑ ΤΟΥ ΑΡΧΕΙΟΥ ΟΝΟΜΑΖΕΙ " +
+                 std::string(h.lat < 0 ? "ΓΕΩΓΡΑΦΙΚΟ ΜΗΚΟΣ ΧΩΡΙΣ ΠΛΑΤΟΣ" : "ΓΕΩΓΡΑΦΙΚΟ ΠΛΑΤΟΣ ΧΩΡΙΣ ΜΗΚΟΣ") +
+                 ". ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"};
+  h.present = true;
+  return h;
+}
+
 struct Pass {
   const std::vector<std::string_view>& lines;
   bool heights;
@@ -111,11 +175,15 @@ struct Pass {
   std::optional<int> outOfRange = std::nullopt;  // first line whose coordinates are too far out
   const CoordTransform* transform = nullptr;
   std::optional<std::string> failure = std::nullopt;  // a line the transformation refused
+  // The columns of the two coordinates and the height (-1: none); a header line is skipped.
+  int cx = 1, cy = 2, cz = 3;
+  bool header = false;
 
   // Reads the lines of one kind up to the first empty line or a line with too few fields.
   void run(bool stations) {
-    const size_t need = heights ? 4 : 3;
-    for (size_t n = 0; n < lines.size(); ++n) {
+    const int last = std::max({cx, cy, heights ? cz : 0});
+    const size_t need = static_cast<size_t>(last) + 1;
+    for (size_t n = header ? 1 : 0; n < lines.size(); ++n) {
       std::string_view line = lines[n];
       if (trim(line).empty()) return;
       if (trim(line) == "EOF" || isStation(line) != stations) continue;
@@ -124,10 +192,10 @@ struct Pass {
         result.stopped.push_back(static_cast<int>(n + 1));
         return;
       }
-      auto x = wholeNumber(cleanField(f[1]));
-      auto y = wholeNumber(cleanField(f[2]));
+      auto x = wholeNumber(cleanField(f[static_cast<size_t>(cx)]));
+      auto y = wholeNumber(cleanField(f[static_cast<size_t>(cy)]));
       std::optional<double> z;
-      std::string_view zText = heights ? cleanField(f[3]) : "OXI";
+      std::string_view zText = heights && cz >= 0 ? cleanField(f[static_cast<size_t>(cz)]) : "OXI";
       bool noHeight = zText.empty() || zText == "OXI";
       if (!noHeight) z = wholeNumber(zText);
       if (!x || !y || (!noHeight && !z)) {
@@ -187,7 +255,7 @@ Result<std::string> importFilePath(const std::string& root, const std::string& t
 }
 
 Result<ImportResult> importTxt(const JobRef& job, const std::string& typed,
-                               const CoordTransform& transform) {
+                               const TransformFor& transformFor) {
   auto general = READGENERAL(job);
   if (!general) return general.error();
   auto path = importFilePath(job.root, typed);
@@ -203,11 +271,30 @@ Result<ImportResult> importTxt(const JobRef& job, const std::string& typed,
   if (!content) return content.error();
   const auto lines = text::splitLines(*content);
 
+  auto header = readHeader(lines);
+  if (!header) return header.error();
+  // Degrees stored as metres would put every point near the grid's origin without a word.
+  if (header->present && !transformFor)
+    return Error{kMsgDegreesNeedSystem};
+  CoordTransform transform;
+  if (transformFor) {
+    auto made = transformFor(ListColumns{header->present, header->kind});
+    if (!made) return made.error();
+    transform = std::move(*made);
+  }
+
   GeneralData g = *general;
   ImportResult r;
   std::vector<CoordRecord> points;
   Pass pass{lines, g.options[5], points, r};
   pass.transform = &transform;
+  if (header->present) {
+    // Latitude, longitude as PROJ orders a geographic system's axes.
+    pass.header = true;
+    pass.cx = header->lat;
+    pass.cy = header->lon;
+    pass.cz = header->height;
+  }
   pass.run(true);
   if (!pass.failure) pass.run(false);
   if (pass.failure) return Error{*pass.failure + ". ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"};

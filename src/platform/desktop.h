@@ -29,6 +29,35 @@ class RecordingPort : public MessagePort {
   std::vector<std::string> messages;
 };
 
+// The file-open dialog: the Qt adapter shows the system's, tests and the script driver answer
+// with paths given in advance.
+struct FileRequest {
+  std::string title;
+  std::string folder;   // where the dialog opens
+  std::string filter;   // name (patterns), e.g. "DXF (*.dxf *.DXF)"
+};
+
+class FileDialogPort {
+ public:
+  virtual ~FileDialogPort() = default;
+  // The full path chosen, or nothing when the user cancelled.
+  virtual std::optional<std::string> openFile(const FileRequest& request) = 0;
+};
+
+// Answers in the order given; with none left the dialog is cancelled.
+class AnsweringFileDialog : public FileDialogPort {
+ public:
+  std::optional<std::string> openFile(const FileRequest& request) override {
+    asked.push_back(request);
+    if (answers.empty()) return std::nullopt;
+    auto a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+  }
+  std::vector<std::optional<std::string>> answers;
+  std::vector<FileRequest> asked;
+};
+
 // State that lives while the program runs and is never saved.
 struct GlobalState {
   std::string root;           // root folder, ends with a separator
@@ -78,6 +107,13 @@ class Desktop {
   Control* focus() const;
 
   void message(const std::string& text) { port_->showMessage(text); }
+  // Without a port of its own the desktop answers from `fileAnswers` (cancelled when empty).
+  std::optional<std::string> openFile(const FileRequest& request) {
+    return (filePort_ ? *filePort_ : fileAnswers).openFile(request);
+  }
+  void setFileDialog(FileDialogPort* port) { filePort_ = port; }
+  FileDialogPort* fileDialog() const { return filePort_; }
+  AnsweringFileDialog fileAnswers;
   void end() { ended_ = true; }
   bool ended() const { return ended_; }
 
@@ -138,6 +174,7 @@ class Desktop {
   bool fieldAccepted(Control& c);  // after an event: activate the new top screen, drop closed screens
 
   MessagePort* port_;
+  FileDialogPort* filePort_ = nullptr;
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::unique_ptr<Form>> forms_;
   std::vector<Form*> stack_;  // shown screens, the active one last

@@ -66,6 +66,14 @@ int runScript(Desktop& d, std::istream& in, std::ostream& out, std::ostream& err
               const ScriptHooks& hooks) {
   ScriptEvents direct(d);
   ScriptEvents& ev = hooks.events ? *hooks.events : direct;
+  // File dialogs the driver answers itself print as they open; a window system's stay its own.
+  PrintingFileDialog files(d, out);
+  struct Restore {
+    Desktop& d;
+    FileDialogPort* before;
+    ~Restore() { d.setFileDialog(before); }
+  } restore{d, d.fileDialog()};
+  if (!d.fileDialog()) d.setFileDialog(&files);
   std::string raw;
   int lineNo = 0;
   while (std::getline(in, raw)) {
@@ -96,6 +104,11 @@ int runScript(Desktop& d, std::istream& in, std::ostream& out, std::ostream& err
       size_t at = raw.find(target) + target.size();
       std::string text = at < raw.size() ? raw.substr(at + 1) : "";
       st = ev.type(screen, control, text);
+    } else if (verb == "file") {
+      // The rest of the line is the path the next file dialog answers; nothing cancels it.
+      size_t at = raw.find("file") + 4;
+      std::string path = at < raw.size() ? trim(raw.substr(at)) : "";
+      ev.answerFile(path.empty() ? std::nullopt : std::optional<std::string>(path));
     } else if (verb == "enter" && needTarget()) {
       st = ev.enter(screen, control);
     } else if (verb == "leave" && needTarget()) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -40,6 +41,10 @@ class ScriptEvents {
   virtual Status wheel(const std::string& screen, int delta, int x, int y) {
     return d_->wheel(screen, delta, x, y);
   }
+  // The answer of the next file dialog: a path, or nothing for its cancel button.
+  virtual void answerFile(std::optional<std::string> path) {
+    d_->fileAnswers.answers.push_back(std::move(path));
+  }
 
  protected:
   Desktop* d_;
@@ -68,6 +73,22 @@ class PrintingPort : public MessagePort {
   void showMessage(const std::string& text) override { *out_ << "message: " << text << "\n"; }
 
  private:
+  std::ostream* out_;
+};
+
+// A file dialog answered from the desktop's answers given in advance, printing
+// "file dialog: TITLE -> PATH" (or "-> cancelled") as it opens.
+class PrintingFileDialog : public FileDialogPort {
+ public:
+  PrintingFileDialog(Desktop& d, std::ostream& out) : d_(&d), out_(&out) {}
+  std::optional<std::string> openFile(const FileRequest& request) override {
+    auto a = d_->fileAnswers.openFile(request);
+    *out_ << "file dialog: " << request.title << " -> " << (a ? *a : "cancelled") << "\n";
+    return a;
+  }
+
+ private:
+  Desktop* d_;
   std::ostream* out_;
 };
 

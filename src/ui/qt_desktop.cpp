@@ -1,6 +1,8 @@
 #include "ui/qt_desktop.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +23,7 @@ QtDesktop::QtDesktop() : desktop_(*this) {
     if (!inEvent_) mirror();
   };
   desktop_.screenClosed = [this](platform::Form& form) { letGo(form); };
+  desktop_.setFileDialog(this);
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &QtDesktop::focusChanged);
 }
@@ -42,6 +45,22 @@ void QtDesktop::showMessage(const std::string& text) {
   box.setStyleSheet("QMessageBox { border: 2px solid #505050; padding: 6px; }");
   if (boxOpening) boxOpening(box, text);
   box.exec();
+}
+
+std::optional<std::string> QtDesktop::openFile(const platform::FileRequest& request) {
+  mirror();
+  QWidget* parent = nullptr;
+  if (auto* a = desktop_.active()) parent = window(a->name());
+  QFileDialog dialog(parent, QString::fromStdString(request.title),
+                     QString::fromStdString(request.folder), QString::fromStdString(request.filter));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (fileDialogOpening) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    fileDialogOpening(dialog, request);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return QDir::toNativeSeparators(dialog.selectedFiles().front()).toStdString();
 }
 
 void QtDesktop::letGo(platform::Form& form) {

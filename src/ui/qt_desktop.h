@@ -11,13 +11,14 @@
 #include "platform/desktop.h"
 
 
+class QFileDialog;
 class QMessageBox;
 
 namespace zenko::ui {
 
 class ScreenWindow;
 
-class QtDesktop : public QObject, public platform::MessagePort {
+class QtDesktop : public QObject, public platform::MessagePort, public platform::FileDialogPort {
   Q_OBJECT
  public:
   QtDesktop();
@@ -27,6 +28,10 @@ class QtDesktop : public QObject, public platform::MessagePort {
   void showMessage(const std::string& text) override;
   // Each message box, just before it opens (the script driver answers it).
   std::function<void(QMessageBox&, const std::string& text)> boxOpening;
+  std::optional<std::string> openFile(const platform::FileRequest& request) override;
+  // Each file dialog, just before it opens (the script driver answers it); with it set the
+  // dialog is Qt's own, not the platform's, so it can be answered.
+  std::function<void(QFileDialog&, const platform::FileRequest&)> fileDialogOpening;
 
   // Copies every model into its window; quits the application when the program has ended.
   void mirror();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -233,6 +234,20 @@ int runWindowScript(QtDesktop& adapter, std::istream& in, std::ostream& out, std
       if (QAbstractButton* ok = box.button(QMessageBox::Ok)) clickAt(ok, ok->rect().center());
     });
   };
+  // The dialog takes the answer given in advance once it is on screen, as a user would.
+  adapter.fileDialogOpening = [&out, &adapter](QFileDialog& dialog, const platform::FileRequest& r) {
+    auto answer = adapter.desktop().fileAnswers.openFile(r);
+    out << "file dialog: " << r.title << " -> " << (answer ? *answer : "cancelled") << "\n";
+    QTimer::singleShot(0, &dialog, [&dialog, answer] {
+      if (!answer) {
+        dialog.reject();
+        return;
+      }
+      dialog.selectFile(QString::fromStdString(*answer));
+      // Its Open button: the dialog checks the file as for a user's choice.
+      QMetaObject::invokeMethod(&dialog, "accept");
+    });
+  };
   platform::ScriptHooks hooks;
   hooks.events = &events;
   hooks.saveCanvas = [](platform::Desktop& d, const std::string& file) -> Status {
@@ -244,6 +259,7 @@ int runWindowScript(QtDesktop& adapter, std::istream& in, std::ostream& out, std
   };
   int rc = platform::runScript(adapter.desktop(), in, out, err, hooks);
   adapter.boxOpening = nullptr;
+  adapter.fileDialogOpening = nullptr;
   return rc;
 }
 

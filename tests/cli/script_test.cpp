@@ -142,6 +142,20 @@ TEST_F(Scenarios, PrintWhatTheirExpectedFilesSayAndChangeTheFilesAsTheyShould) {
          spit(s.base_ / "ZENKO" / "QKTXT" / "met.txt",
               "P1,100.5,200\r\n\"S1\",500,600\r\nP2,1,-0.75\r\n");
        }},
+      {"import_dxf_dialog",
+       [](Script& s, const auto&) {
+         auto pts = jobs::READPOINTCOORDS(jobs::JobRef{s.base_.string() + "/", "ΑΓΡΟΣ"});
+         ASSERT_TRUE(pts.ok()) << pts.message();
+         ASSERT_EQ(pts->size(), 2u);
+         EXPECT_EQ((*pts)[0][0].str(), " 10.5");
+         EXPECT_EQ((*pts)[1][1].str(), " 40");
+       },
+       [](Script& s) {
+         // Two points on a layer, as the smallest drawing program writes them.
+         spit(s.base_ / "ZENKO" / "QKTXT" / "ΣΧΕΔΙΟ.DXF",
+              "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nPTS\n10\n10.5\n20\n20\n30\n1\n"
+              "0\nPOINT\n8\nPTS\n10\n30\n20\n40\n30\n2\n0\nENDSEC\n0\nEOF\n");
+       }},
       {"close_boxes",
        [](Script& s, const auto&) {
          // Left with close boxes, nothing was stored but what the OK buttons stored.

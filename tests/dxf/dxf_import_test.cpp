@@ -275,5 +275,48 @@ TEST_F(DxfImport, GeneralDataOptionThreeLeadsToTheImportScreen) {
   EXPECT_EQ(lines->size(), 4u);
 }
 
+TEST_F(DxfImport, SearchButtonFillsTheFieldFromTheFileDialog) {
+  ezdxf(base_, txt("ΣΧΕΔΙΟ.DXF"), kForeign);
+  const std::string elsewhere = base_ + "/ΑΛΛΟΥ/ΑΠΟΤΥΠΩΣΗ.dxf";
+  std::filesystem::create_directories(base_ + "/ΑΛΛΟΥ");
+  ezdxf(base_, elsewhere, "m.add_point((1, 2, 3), dxfattribs={'layer': 'Κ'})");
+  openNewJob("ΑΓΡΟΣ");
+  openGeneralData();
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Option1(3)"));
+  ASSERT_OK(d.click("GENIKADEDOMENA", "Command2"));
+  ASSERT_EQ(active(), "DEDOMENADXF");
+  EXPECT_EQ(ctl("DEDOMENADXF", "Command3").caption, "ΑΝΑΖΗΤΗΣΗ...");
+
+  // A file of the text folder is shown by its bare name, as if typed; the dialog opens there.
+  d.fileAnswers.answers = {txt("ΣΧΕΔΙΟ.DXF")};
+  ASSERT_OK(d.click("DEDOMENADXF", "Command3"));
+  ASSERT_EQ(d.fileAnswers.asked.size(), 1u);
+  EXPECT_EQ(d.fileAnswers.asked[0].folder, root_ + "ZENKO/QKTXT/");
+  EXPECT_NE(d.fileAnswers.asked[0].filter.find("*.dxf"), std::string::npos);
+  EXPECT_EQ(text("DEDOMENADXF", "Text1"), "ΣΧΕΔΙΟ.DXF");
+  EXPECT_EQ(ctl("DEDOMENADXF", "List1").items,
+            (std::vector<std::string>{"ΟΡΙΑ  (2)", "ΣΗΜΕΙΑ  (5)", "ΑΛΛΟ  (1)"}));
+
+  // Cancelled: the field and the layers stay as they were.
+  ASSERT_OK(d.click("DEDOMENADXF", "Command3"));
+  EXPECT_EQ(d.fileAnswers.asked.size(), 2u);
+  EXPECT_EQ(text("DEDOMENADXF", "Text1"), "ΣΧΕΔΙΟ.DXF");
+  EXPECT_EQ(ctl("DEDOMENADXF", "List1").items.size(), 3u);
+
+  // A file elsewhere keeps its whole path and is the one read.
+  d.fileAnswers.answers = {elsewhere};
+  ASSERT_OK(d.click("DEDOMENADXF", "Command3"));
+  EXPECT_EQ(text("DEDOMENADXF", "Text1"), elsewhere);
+  EXPECT_EQ(ctl("DEDOMENADXF", "List1").items, (std::vector<std::string>{"Κ  (1)"}));
+  ASSERT_OK(d.click("DEDOMENADXF", "Command2"));
+  ASSERT_FALSE(port.messages.empty());
+  EXPECT_TRUE(port.messages.back().starts_with(" 1 ΣΗΜΕΙA ΒΡΕΘΗΚΑΝ")) << port.messages.back();
+  auto pts = jobs::READPOINTCOORDS(job());
+  ASSERT_TRUE(pts.ok());
+  ASSERT_EQ(pts->size(), 1u);
+  EXPECT_DOUBLE_EQ((*pts)[0][0].num(), 1);
+  EXPECT_DOUBLE_EQ((*pts)[0][1].num(), 2);
+}
+
 }  // namespace
 }  // namespace zenko::testing

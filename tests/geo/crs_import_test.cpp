@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "geo/crs.h"
 #include "instruments/to_job.h"
 #include "jobs/import_txt.h"
 #include "jobs/lifecycle.h"
@@ -158,6 +160,105 @@ TEST_F(CrsImport, DelimitedListTakesLongitudeAsEastAndLatitudeAsNorth) {
   EXPECT_EQ(b.err, "ΓΡΑΜΜΗ 3: ΤΟ ΓΕΩΓΡΑΦΙΚΟ ΠΛΑΤΟΣ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΠΟ -90 ΕΩΣ 90 ΜΟΙΡΕΣ\n");
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(cli({"import-raw", "ΝΕΟ", "BAD.CSV", "--crs"}).rc, 2);
+}
+
+// Runs cs2cs on "lat lon h" lines and gives back its three numbers a line.
+std::vector<std::array<double, 3>> cs2cs3(const std::string& base, const std::string& from,
+                                          const std::string& to, const std::string& input) {
+  auto r = runProgram("cs2cs", {"-f", "%.6f", from, to}, base + "/cs2cs", input);
+  EXPECT_EQ(r.rc, 0) << r.err;
+  std::vector<std::array<double, 3>> out;
+  std::istringstream in(r.out);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream l(line);
+    std::array<double, 3> v{};
+    l >> v[0] >> v[1] >> v[2];
+    out.push_back(v);
+  }
+  return out;
+}
+
+TEST_F(CrsImport, HeaderNamesTheColumnsAndTheKindOfHeight) {
+  ASSERT_EQ(cli({"new", "ΕΡΓΟ"}).rc, 0);
+  jobs::GeneralData g;
+  g.options[2] = g.options[5] = true;
+  ASSERT_OK(jobs::WRITEGENERAL(job(), g));
+  // Whether PROJ here has the EGM2008 grid: only then does cs2cs change an orthometric height
+  // on its way to the ellipsoid.
+  auto probe = cs2cs3(base_, "EPSG:4326+3855", "EPSG:4979", "38 23.7 0\n");
+  ASSERT_EQ(probe.size(), 1u);
+  const bool geoid = std::fabs(probe[0][2]) > 1;
+  EXPECT_EQ(geo::egm2008Available(), geoid);
+
+  // Columns in an order no default would guess: height first, then longitude, then latitude.
+  struct Case {
+    std::string heightWord, from;
+    bool needsGeoid;
+  };
+  const Case cases[] = {{"h", "EPSG:4979", false},
+                        {"Ellipsoidal Height", "EPSG:4979", false},
+                        {"H", "EPSG:4326+3855", true},
+                        {"ortho", "EPSG:4326+3855", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heightWord);
+    std::string file = c.heightWord + ",name,λ,φ\r\n", input;
+    char buf[160];
+    for (const Wgs& p : kPoints) {
+      const char* h = std::string(p.height) == "OXI" ? "40.125" : p.height;
+      std::snprintf(buf, sizeof buf, "%s,%s,%.9f,%.9f\r\n", h, p.name, p.lon, p.lat);
+      file += buf;
+      std::snprintf(buf, sizeof buf, "%.9f %.9f %s\n", p.lat, p.lon, h);
+      input += buf;
+    }
+    spit(txt("HDR.TXT"), file);
+    auto before = snapshot();
+    auto r = cli({"import-txt", "ΕΡΓΟ", "HDR", "--crs", "EPSG:4326"});
+    if (c.needsGeoid && !geoid) {
+      EXPECT_EQ(r.rc, 1);
+      EXPECT_EQ(r.err, std::string(geo::kMsgNoGeoid) + "\n");
+      EXPECT_EQ(snapshot(), before);
+      continue;
+    }
+    ASSERT_EQ(r.rc, 0) << r.err;
+    auto ref = cs2cs3(base_, c.from, "EPSG:2100", input);
+    auto pts = jobs::READPOINTCOORDS(job());
+    ASSERT_TRUE(pts.ok()) << pts.message();
+    ASSERT_EQ(pts->size(), ref.size());
+    for (size_t k = 0; k < ref.size(); ++k) {
+      EXPECT_GT((*pts)[k][0].num(), 100000);
+      for (int a = 0; a < 3; ++a) EXPECT_NEAR((*pts)[k][a].num(), ref[k][a], 0.001) << k << a;
+    }
+  }
+
+  // Degrees without a system, and headers that cannot be read, change nothing.
+  const std::pair<std::string, std::vector<std::string>> refusals[] = {
+      {"lat,lon\r\n38,23.7\r\n", {}},
+      {"Latitude,Longitude,h\r\n38,23.7,5\r\n", {}},
+      {"lat,E\r\n38,23.7\r\n", {"--crs", "EPSG:4326"}},
+      {"lat,lon,h,H\r\n38,23.7,5,6\r\n", {"--crs", "EPSG:4326"}},
+  };
+  const std::string why[] = {jobs::kMsgDegreesNeedSystem, jobs::kMsgDegreesNeedSystem,
+                             "Η ΕΠΙΚΕΦΑΛΙΔΑ ΤΟΥ ΑΡΧΕΙΟΥ ΟΝΟΜΑΖΕΙ ΓΕΩΓΡΑΦΙΚΟ ΠΛΑΤΟΣ ΧΩΡΙΣ ΜΗΚΟΣ. "
+                             "ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ",
+                             "Η ΕΠΙΚΕΦΑΛΙΔΑ ΤΟΥ ΑΡΧΕΙΟΥ ΟΝΟΜΑΖΕΙ ΔΥΟ ΣΤΗΛΕΣ ΥΨΟΜΕΤΡΟΥ. ΔΕΝ ΕΓΙΝΕ "
+                             "ΚΑΜΙΑ ΑΛΛΑΓΗ"};
+  for (size_t i = 0; i < std::size(refusals); ++i) {
+    SCOPED_TRACE(refusals[i].first);
+    spit(txt("DEG.TXT"), refusals[i].first);
+    auto before = snapshot();
+    std::vector<std::string> args{"import-txt", "ΕΡΓΟ", "DEG"};
+    args.insert(args.end(), refusals[i].second.begin(), refusals[i].second.end());
+    auto r = cli(args);
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, why[i] + "\n");
+    EXPECT_EQ(snapshot(), before);
+  }
+  // The screen gives no system: the same refusal there.
+  spit(txt("DEG.TXT"), "lat,lon\r\n38,23.7\r\n");
+  auto r = jobs::importTxt(job(), "DEG");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.message(), jobs::kMsgDegreesNeedSystem);
 }
 
 }  // namespace
