@@ -388,15 +388,18 @@ bool writePdfShowingProgress(const Plan& plan, std::string& bytes, std::string& 
   dialog.setWindowTitle(QStringLiteral("ΑΠΟΘΗΚΕΥΣΗ PDF"));
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setCancelButton(nullptr);
-  dialog.setMinimumDuration(0);
+  dialog.setMinimumDuration(kProgressAfterMs);
   dialog.setAutoClose(false);
+  dialog.setMinimumWidth(420);
   dialog.setValue(0);
   int shown = -1;
   const bool ok = writePdf(plan, bytes, why, [&](double part) {
     const int v = std::clamp(static_cast<int>(part * 1000), 0, 1000);
     if (v == shown) return;
     shown = v;
-    dialog.setValue(v);  // a modal dialog paints itself here
+    dialog.setValue(v);
+    // The window system's expose and paint events, without the user's input (the dialog is modal).
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   });
   return ok;
 }

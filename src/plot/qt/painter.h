@@ -21,8 +21,10 @@ bool writePdf(const Plan& plan, std::string& bytes, std::string& why,
 std::string printPlan(const Plan& plan);
 QImage previewImage(const Plan& plan, int k, int w, int h);
 
-// From this many points and lines the desktop program shows the PDF's progress.
-inline constexpr size_t kProgressFrom = 5000;
+// From this many points and lines the desktop program follows the PDF's progress, and shows it
+// when writing promises to take longer than kProgressAfterMs.
+inline constexpr size_t kProgressFrom = 2000;
+inline constexpr int kProgressAfterMs = 300;
 
 // The devices as the screen and zenko-cli reach them.
 const PlotBackend& qtBackend();
