@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -152,6 +153,14 @@ void BM_Pdf100000(benchmark::State& state) {
     if (!plot::writePdf(*plan, bytes, why)) return state.SkipWithError(why.c_str());
     size = bytes.size();
     state.counters["sheets"] = plan->sheetCount();
+    // To look at the plan: ZENKO_BENCH_PDF=FILE keeps the last one written.
+    if (const char* keep = std::getenv("ZENKO_BENCH_PDF")) {
+      std::FILE* f = std::fopen(keep, "wb");
+      if (f) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+      }
+    }
   }
   state.counters["bytes"] = static_cast<double>(size);
 }

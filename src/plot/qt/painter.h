@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <string>
 
 #include "plot/backend.h"
@@ -14,9 +15,16 @@ namespace zenko::plot {
 // The painter's units must be millimetres from the paper's top left corner.
 void paintSheet(QPainter& painter, const SheetDrawing& sheet);
 
-bool writePdf(const Plan& plan, std::string& bytes, std::string& why);
+// `progress`, when given, hears the part written so far, from 0 to 1.
+bool writePdf(const Plan& plan, std::string& bytes, std::string& why,
+              const std::function<void(double)>& progress = {});
 std::string printPlan(const Plan& plan);
 QImage previewImage(const Plan& plan, int k, int w, int h);
+
+// From this many points and lines the desktop program follows the PDF's progress, and shows it
+// when writing promises to take longer than kProgressAfterMs.
+inline constexpr size_t kProgressFrom = 2000;
+inline constexpr int kProgressAfterMs = 300;
 
 // The devices as the screen and zenko-cli reach them.
 const PlotBackend& qtBackend();
