@@ -36,10 +36,11 @@ inline constexpr const char* kHeaderText = "ZENKO ΕΚΔΟΣΗ 4 2007";
 inline constexpr const char* kMakerText = "ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO";
 
 // Capacities of the section rewrite: fields kept before and after the rewritten part. Room
-// for every section full at once (section 8 alone can hold 100 stations of 200 points), so a
-// job within its other capacities can always save any section.
-inline constexpr size_t kMaxHeadFields = 150000;
-inline constexpr size_t kMaxTailFields = 150000;
+// for the work points of sections 4 and 5 full (600 000 fields), the traverse, and as many
+// shots in section 8 as the solve can draw, before the drawing tables (1 400 000 fields full),
+// so a job within its other capacities can always save any section.
+inline constexpr size_t kMaxHeadFields = 2000000;
+inline constexpr size_t kMaxTailFields = 2000000;
 static_assert(kMaxHeadFields == kMaxTailFields);
 
 // A job file as it is on disk, with the positions of its markers.

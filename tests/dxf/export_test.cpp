@@ -413,22 +413,58 @@ TEST(Export, RefusalsWriteNothing) {
   EXPECT_EQ(over.message(), kMsgGridTooDense);
 }
 
-// The largest drawing with the densest grid allowed stays within four-digit handles.
-TEST(Export, LargestDrawingKeepsHandlesUnique) {
+// The largest drawing with a grid: handles past FFFF take more digits, stay unique, and the
+// header's seed stays above the last one.
+TEST(Export, LargestDrawingKeepsHandlesUniqueAndTheSeedAbove) {
   std::vector<P> pts;
   std::vector<L> lines;
-  for (int i = 0; i < jobs::kMaxPoints; ++i) pts.push_back({(i % 50) * 20.0, (i / 50) * 20.0, "1.5", 1, 5});
+  for (int i = 0; i < jobs::kMaxPoints; ++i)
+    pts.push_back({(i % 250) * 20.0, (i / 250) * 20.0, "1.5", 1, 5});
   for (int i = 1; i <= jobs::kMaxLines; ++i) lines.push_back({i, i % jobs::kMaxPoints + 1, "192"});
-  // Extents 0..980 x 0..780; 10 m gives 100 x 80 = 8000 crosses; 7 m would give 142 x 113.
   auto out = buildDxf(testing::pointsTable(pts), testing::linesTable(lines), testing::general(true),
-                      deliveredTemplate(), {"", true, true, "7"});
+                      deliveredTemplate(), {"", true, true, "100"});
   ASSERT_TRUE(out.ok()) << out.message();
-  auto all = entities(*out);
-  EXPECT_EQ(all.size(), 2u * 142 * 113 + 4 + 4u * 2000 + 2u * 2000 + 2 + 2000);
-  EXPECT_LE(all.size(), static_cast<size_t>(kMaxEntities));
+  // The entities' handles: group 5 of each entity between ENTITIES and its ENDSEC. The file is
+  // ASCII here, so its lines are read as they are.
+  std::vector<std::string_view> text;
+  for (size_t at = 0, end; at < out->size(); at = end + 2) {
+    end = out->find("\r\n", at);
+    if (end == std::string::npos) end = out->size();
+    text.push_back(std::string_view(*out).substr(at, end - at));
+  }
+  auto from = std::find(text.begin(), text.end(), "ENTITIES");
+  ASSERT_NE(from, text.end());
   std::set<std::string> handles;
-  for (const auto& e : all) handles.insert(e.value("5"));
-  EXPECT_EQ(handles.size(), all.size());
+  size_t count = 0;
+  unsigned long last = 0;
+  for (auto it = from + 1; it + 3 < text.end() && *(it + 1) != "ENDSEC"; it += 2) {
+    if (*it != "0") continue;
+    ++count;
+    ASSERT_EQ(*(it + 2), "5") << *(it + 1);
+    const std::string h(*(it + 3));
+    EXPECT_GE(h.size(), 4u);
+    handles.insert(h);
+    last = std::max(last, std::stoul(h, nullptr, 16));
+  }
+  EXPECT_GT(count, 6u * jobs::kMaxPoints);
+  EXPECT_LE(count, static_cast<size_t>(kMaxEntities));
+  EXPECT_EQ(handles.size(), count);
+  EXPECT_EQ(last, count + 1000);
+  auto at = std::find(text.begin(), text.end(), "$HANDSEED");
+  ASSERT_NE(at, text.end());
+  ASSERT_EQ(*(at + 1), "5");
+  EXPECT_EQ(std::stoul(std::string(*(at + 2)), nullptr, 16), last + 1);
+}
+
+// Within four-digit handles the template's seed is written as it stands.
+TEST(Export, ASmallDrawingKeepsTheTemplatesSeed) {
+  auto out = buildDxf(testing::pointsTable({{0, 0, ""}, {10, 0, ""}}), {}, testing::general(false),
+                      deliveredTemplate(), {"", false, false, ""});
+  ASSERT_TRUE(out.ok()) << out.message();
+  const auto text = testing::dxfLines(*out);
+  auto at = std::find(text.begin(), text.end(), "$HANDSEED");
+  ASSERT_NE(at, text.end());
+  EXPECT_EQ(*(at + 2), "10000");
 }
 
 }  // namespace

@@ -263,27 +263,29 @@ TEST_F(Entry, TheStationWalkStoresEachStationAsItIsLeft) {
   EXPECT_TRUE(blocks->at(5).points.empty());
 }
 
-TEST_F(Entry, StationPointCountsBeyondTwoHundredAreRefused) {
+TEST_F(Entry, StationPointCountsBeyondTheCapacityAreRefused) {
   generalData({0, 6}, {});
   ASSERT_EQ(active(), kStation);
   // A single station has nothing to orient on.
   EXPECT_FALSE(shown(kStation, "Text2"));
   EXPECT_FALSE(shown(kStation, "Text3"));
   EXPECT_FALSE(shown(kStation, "Label4"));
-  ASSERT_OK(d.type(kStation, "Text5", "200"));
+  ASSERT_OK(d.type(kStation, "Text5", "10000"));
   ASSERT_OK(d.enter(kStation, "Text5"));
-  EXPECT_EQ(caption(kStation, "Label19"), "4");
-  for (const char* bad : {"201", "-1", "7.5"}) {
+  EXPECT_EQ(caption(kStation, "Label19"), "200");
+  for (const char* bad : {"10001", "-1", "7.5"}) {
     SCOPED_TRACE(bad);
     port.messages.clear();
     ASSERT_OK(d.type(kStation, "Text5", bad));
     ASSERT_OK(d.enter(kStation, "Text5"));
     EXPECT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(text(kStation, "Text5"), "200");
-    EXPECT_EQ(caption(kStation, "Label18"), "200");
+    EXPECT_EQ(text(kStation, "Text5"), "10000");
+    EXPECT_EQ(caption(kStation, "Label18"), "10000");
   }
+  EXPECT_EQ(port.messages.back(),
+            "Ο ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΜΙΑΣ ΣΤΑΣΗΣ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ 10000");
   // OK stores every point, so every page is typed first.
-  for (int page = 1; page <= 4; ++page) {
+  for (int page = 1; page <= 200; ++page) {
     fill(kStation, 4, std::to_string(page));
     ASSERT_OK(d.click(kStation, "Command3"));
   }
@@ -292,8 +294,71 @@ TEST_F(Entry, StationPointCountsBeyondTwoHundredAreRefused) {
   EXPECT_TRUE(port.messages.empty()) << port.messages.front();
   auto blocks = jobs::readStationBlocks(job());
   ASSERT_OK(blocks);
-  EXPECT_EQ(blocks->at(1).points.size(), 200u);
-  EXPECT_EQ(blocks->at(1).points[199][1].str(), "4");
+  EXPECT_EQ(blocks->at(1).points.size(), 10000u);
+  EXPECT_EQ(blocks->at(1).points[9999][1].str(), "200");
+}
+
+// A long table is reached by its row number: the page is stored as by paging, the row's page
+// shown, the focus on its first field; a number that names no row is refused.
+TEST_F(Entry, TheRowFieldJumpsToAnyRowOfTheLargestTable) {
+  generalData({1}, {{0, "100000"}});
+  ASSERT_EQ(active(), kPoints);
+  EXPECT_EQ(caption(kPoints, "Label9"), "2000");
+  type(kPoints, 0, "11");
+  ASSERT_OK(d.type(kPoints, "TextRow", "99999"));
+  ASSERT_OK(d.enter(kPoints, "TextRow"));
+  EXPECT_EQ(caption(kPoints, "Label7"), "2000");
+  // Row 99999 is the 49th of the page's 50: the second block's 24th row.
+  EXPECT_EQ(caption(kPoints, "Label5(48)"), "99999");
+  EXPECT_EQ(focus(), std::string(kPoints) + ".Text1(144)");
+  type(kPoints, 144, "22");
+
+  ASSERT_OK(d.type(kPoints, "TextRow", "1"));
+  ASSERT_OK(d.click(kPoints, "CommandRow"));
+  EXPECT_EQ(caption(kPoints, "Label7"), "1");
+  EXPECT_EQ(text(kPoints, "Text1(0)"), "11");
+  ASSERT_OK(d.type(kPoints, "TextRow", "99999"));
+  ASSERT_OK(d.click(kPoints, "CommandRow"));
+  EXPECT_EQ(text(kPoints, "Text1(144)"), "22");
+  EXPECT_TRUE(port.messages.empty()) << port.messages.front();
+
+  for (const char* bad : {"0", "100001", "2.5", "ΑΒΓ", ""}) {
+    SCOPED_TRACE(bad);
+    port.messages.clear();
+    ASSERT_OK(d.type(kPoints, "TextRow", bad));
+    ASSERT_OK(d.enter(kPoints, "TextRow"));
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{
+                  "Η ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΚΕΡΑΙΟΣ ΑΡΙΘΜΟΣ ΑΠΟ 1 ΕΩΣ 100000"});
+    EXPECT_EQ(caption(kPoints, "Label7"), "2000");
+  }
+  // A page with a text that is not a number is not left by a jump either.
+  port.messages.clear();
+  type(kPoints, 144, "x");
+  ASSERT_OK(d.type(kPoints, "TextRow", "5"));
+  ASSERT_OK(d.click(kPoints, "CommandRow"));
+  EXPECT_EQ(caption(kPoints, "Label7"), "2000");
+  EXPECT_EQ(port.messages.size(), 1u);
+}
+
+// The station screen jumps the same way within the station shown.
+TEST_F(Entry, TheRowFieldJumpsWithinAStation) {
+  generalData({0, 6}, {});
+  ASSERT_EQ(active(), kStation);
+  ASSERT_OK(d.type(kStation, "Text5", "120"));
+  ASSERT_OK(d.enter(kStation, "Text5"));
+  fill(kStation, 4, "3");
+  ASSERT_OK(d.type(kStation, "TextRow", "101"));
+  ASSERT_OK(d.enter(kStation, "TextRow"));
+  EXPECT_EQ(caption(kStation, "Label21"), "3");
+  EXPECT_EQ(caption(kStation, "Label9(0)"), "101");
+  EXPECT_EQ(focus(), station("Text1(0)"));
+  ASSERT_OK(d.type(kStation, "TextRow", "2"));
+  ASSERT_OK(d.click(kStation, "CommandRow"));
+  EXPECT_EQ(caption(kStation, "Label21"), "1");
+  EXPECT_EQ(text(kStation, "Text1(4)"), "3");
+  EXPECT_EQ(focus(), station("Text1(4)"));
+  EXPECT_TRUE(port.messages.empty()) << port.messages.front();
 }
 
 TEST_F(Entry, ReturnFromTheStationScreenKeepsOnlyStationsAlreadyLeft) {

@@ -225,19 +225,19 @@ TEST_F(Join, RefusalsLeaveEveryFileAsItWas) {
        "ΤΟ ΟΝΟΜΑ ΤΗΣ ΕΡΓΑΣΙΑΣ ΠΕΡΙΕΧΕΙ ΧΑΡΑΚΤΗΡΕΣ ΠΟΥ ΔΕΝ ΕΠΙΤΡΕΠΟΝΤΑΙ ( < > : \" / \\ | ? * )",
        nullptr},
       {"source not a file name", "A", "CON", "C", "ΤΟ ΟΝΟΜΑ ΤΗΣ ΕΡΓΑΣΙΑΣ ΔΕΝ ΕΠΙΤΡΕΠΕΤΑΙ", nullptr},
-      {"more than 999 points", "A", "B", "C",
-       "ΔΕΝ ΕΓΙΝΕ Η ΣΥΝΕΝΩΣΗ.  ΟΙ ΔΥΟ ΕΡΓΑΣΙΕΣ ΕΧΟΥΝ ΜΑΖΙ 1000 ΣΗΜΕΙΑ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ ΕΩΣ "
-       "999",
+      {"more than 100000 points", "A", "B", "C",
+       "ΔΕΝ ΕΓΙΝΕ Η ΣΥΝΕΝΩΣΗ.  ΟΙ ΔΥΟ ΕΡΓΑΣΙΕΣ ΕΧΟΥΝ ΜΑΖΙ 100001 ΣΗΜΕΙΑ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ "
+       "ΕΩΣ 100000",
        [this] {
-         writeDrawingJob("A", plainPoints(600), {});
-         writeDrawingJob("B", plainPoints(400), {});
+         writeDrawingJob("A", plainPoints(60000), {});
+         writeDrawingJob("B", plainPoints(40001), {});
        }},
-      {"more than 1000 lines", "A", "B", "C",
-       "ΔΕΝ ΕΓΙΝΕ Η ΣΥΝΕΝΩΣΗ.  ΟΙ ΔΥΟ ΕΡΓΑΣΙΕΣ ΕΧΟΥΝ ΜΑΖΙ 1001 ΓΡΑΜΜΕΣ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ "
-       "ΕΩΣ 1000",
+      {"more than 100000 lines", "A", "B", "C",
+       "ΔΕΝ ΕΓΙΝΕ Η ΣΥΝΕΝΩΣΗ.  ΟΙ ΔΥΟ ΕΡΓΑΣΙΕΣ ΕΧΟΥΝ ΜΑΖΙ 100001 ΓΡΑΜΜΕΣ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ "
+       "ΕΩΣ 100000",
        [this] {
-         writeDrawingJob("A", plainPoints(2), std::vector<Ln>(600, {1, 2, "1"}));
-         writeDrawingJob("B", plainPoints(2), std::vector<Ln>(401, {2, 1, "1"}));
+         writeDrawingJob("A", plainPoints(2), std::vector<Ln>(60000, {1, 2, "1"}));
+         writeDrawingJob("B", plainPoints(2), std::vector<Ln>(40001, {2, 1, "1"}));
        }},
       {"catalogue full", "A", "B", "C", "",
        [this] {
