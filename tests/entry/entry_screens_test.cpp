@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "entry/entry_fixture.h"
+#include "jobs/genikadedomena.h"
 
 namespace zenko::testing {
 namespace {
@@ -397,23 +398,30 @@ TEST_F(Entry, AGridScreenRefusesACountBeyondItsCapacity) {
   struct Case {
     Ints options;
     int field;
-    const char* count;
+    int count;
     const char* screen;
+    std::string message;
   };
+  const std::string rows = std::to_string(jobs::kMaxEntryRows);
   const Case cases[] = {
-      {{1, 5}, 0, "1000", kPoints},
-      {{0, 5, 8}, 1, "101", kVertices},
-      {{0, 5, 7, 13}, 1, "101", kObs},
-      {{0, 5, 7, 11}, 2, "101", kBranch},
+      {{1, 5}, 0, jobs::kMaxWorkPoints + 1, kPoints,
+       "Ο ΑΡΙΘΜΟΣ ΣΗΜΕΙΩΝ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ " + std::to_string(jobs::kMaxWorkPoints)},
+      {{0, 5, 8}, 1, jobs::kMaxEntryRows + 1, kVertices,
+       "Ο ΑΡΙΘΜΟΣ ΣΤΑΣΕΩΝ ΤΗΣ ΟΔΕΥΣΗΣ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ " + rows},
+      // A closed traverse has a row a station.
+      {{0, 5, 7, 13}, 1, jobs::kMaxEntryRows + 1, kObs,
+       "ΟΙ ΓΡΑΜΜΕΣ ΤΩΝ ΤΑΧΥΜΕΤΡΙΚΩΝ ΔΕΔΟΜΕΝΩΝ ΔΕΝ ΜΠΟΡΟΥΝ ΝΑ ΞΕΠΕΡΑΣΟΥΝ ΤΙΣ " + rows},
+      {{0, 5, 7, 11}, 2, jobs::kMaxEntryRows + 1, kBranch,
+       "Ο ΑΡΙΘΜΟΣ ΤΩΝ ΕΠΙ ΠΛΕΟΝ ΣΤΑΣΕΩΝ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ " + rows},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
     port.messages.clear();
-    writeGeneral(c.options, {{1, "3"}, {c.field, c.count}});
+    writeGeneral(c.options, {{1, "3"}, {c.field, std::to_string(c.count)}});
     auto before = slurp(jobPath());
     d.show("FONTO");
     d.show(c.screen);
-    EXPECT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages, std::vector<std::string>{c.message});
     EXPECT_EQ(active(), "GENIKADEDOMENA");
     EXPECT_EQ(slurp(jobPath()), before);
   }
