@@ -36,11 +36,12 @@ inline constexpr const char* kHeaderText = "ZENKO ΕΚΔΟΣΗ 4 2007";
 inline constexpr const char* kMakerText = "ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO";
 
 // Capacities of the section rewrite: fields kept before and after the rewritten part. Room
-// for the work points of sections 4 and 5 full (600 000 fields), the traverse, and as many
-// shots in section 8 as the solve can draw, before the drawing tables (1 400 000 fields full),
-// so a job within its other capacities can always save any section.
-inline constexpr size_t kMaxHeadFields = 2000000;
-inline constexpr size_t kMaxTailFields = 2000000;
+// for every section full at once: the work points of sections 4 and 5 (800 000 fields with
+// their positions), section 8 with the most shots all its stations hold (412 000), the drawing
+// tables (900 000 and 700 000), the traverse and the rest (some 20 000); about 2 830 000, so a
+// job within its other capacities can always save any section.
+inline constexpr size_t kMaxHeadFields = 3000000;
+inline constexpr size_t kMaxTailFields = 3000000;
 static_assert(kMaxHeadFields == kMaxTailFields);
 
 // A job file as it is on disk, with the positions of its markers.
