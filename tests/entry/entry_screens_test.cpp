@@ -265,38 +265,63 @@ TEST_F(Entry, TheStationWalkStoresEachStationAsItIsLeft) {
 }
 
 TEST_F(Entry, StationPointCountsBeyondTheCapacityAreRefused) {
+  // The station holds one point less than its capacity already, written straight into the job
+  // file: typing them all through the screen would only repeat the paging tested elsewhere.
+  const int most = jobs::kMaxStationPoints;
+  const int perPage = 60;  // three blocks of twenty rows
+  jobs::StationBlock held;
+  held.header = {jobs::Field(), jobs::Field(), jobs::Field(),
+                 jobs::Field::number(most - 1)};
+  for (int j = 1; j < most; ++j)
+    held.points.push_back({jobs::Field::number(j), jobs::Field::number(j), jobs::Field(),
+                           jobs::Field()});
+  ASSERT_OK(jobs::WRITESTATIONPOINTS(job(), 1, 1, held));
   generalData({0, 6}, {});
   ASSERT_EQ(active(), kStation);
   // A single station has nothing to orient on.
   EXPECT_FALSE(shown(kStation, "Text2"));
   EXPECT_FALSE(shown(kStation, "Text3"));
   EXPECT_FALSE(shown(kStation, "Label4"));
-  ASSERT_OK(d.type(kStation, "Text5", "10000"));
+  EXPECT_EQ(text(kStation, "Text5"), std::to_string(most - 1));
+  ASSERT_OK(d.type(kStation, "Text5", std::to_string(most)));
   ASSERT_OK(d.enter(kStation, "Text5"));
-  EXPECT_EQ(caption(kStation, "Label19"), "200");
-  for (const char* bad : {"10001", "-1", "7.5"}) {
+  EXPECT_EQ(caption(kStation, "Label19"), std::to_string((most + perPage - 1) / perPage));
+  const std::string notWhole =
+      "Ο ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΚΕΡΑΙΟΣ ΚΑΙ ΟΧΙ ΑΡΝΗΤΙΚΟΣ";
+  const std::pair<std::string, std::string> refused[] = {
+      {std::to_string(most + 1),
+       "Ο ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΜΙΑΣ ΣΤΑΣΗΣ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ " +
+           std::to_string(most)},
+      {"-1", notWhole},
+      {"7.5", notWhole},
+  };
+  for (const auto& [bad, message] : refused) {
     SCOPED_TRACE(bad);
     port.messages.clear();
     ASSERT_OK(d.type(kStation, "Text5", bad));
     ASSERT_OK(d.enter(kStation, "Text5"));
-    EXPECT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(text(kStation, "Text5"), "10000");
-    EXPECT_EQ(caption(kStation, "Label18"), "10000");
+    EXPECT_EQ(port.messages, std::vector<std::string>{message});
+    EXPECT_EQ(text(kStation, "Text5"), std::to_string(most));
+    EXPECT_EQ(caption(kStation, "Label18"), std::to_string(most));
   }
-  EXPECT_EQ(port.messages.back(),
-            "Ο ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΜΙΑΣ ΣΤΑΣΗΣ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ 10000");
-  // OK stores every point, so every page is typed first.
-  for (int page = 1; page <= 200; ++page) {
-    fill(kStation, 4, std::to_string(page));
-    ASSERT_OK(d.click(kStation, "Command3"));
-  }
+  // OK stores every point, so the new last one is typed first: reached by its row number.
   port.messages.clear();
+  ASSERT_OK(d.type(kStation, "TextRow", std::to_string(most)));
+  ASSERT_OK(d.enter(kStation, "TextRow"));
+  const int last = (most - 1) % perPage * 4;
+  EXPECT_EQ(focus(), station(field("Text1", last)));
+  for (int c = 0; c < 4; ++c)
+    if (shown(kStation, field("Text1", last + c))) type(kStation, last + c, "0.5");
   ASSERT_OK(d.click(kStation, "Command4"));
   EXPECT_TRUE(port.messages.empty()) << port.messages.front();
   auto blocks = jobs::readStationBlocks(job());
   ASSERT_OK(blocks);
-  EXPECT_EQ(blocks->at(1).points.size(), 10000u);
-  EXPECT_EQ(blocks->at(1).points[9999][1].str(), "200");
+  const auto& points = blocks->at(1).points;
+  ASSERT_EQ(points.size(), static_cast<size_t>(most));
+  EXPECT_EQ(points[0][1].num(), 1);
+  EXPECT_EQ(points[most - 2][1].num(), most - 1);
+  EXPECT_EQ(points[most - 1][0].str(), "0.5");
+  EXPECT_EQ(points[most - 1][1].str(), "0.5");
 }
 
 // A long table is reached by its row number: the page is stored as by paging, the row's page
@@ -333,13 +358,15 @@ TEST_F(Entry, TheRowFieldJumpsToAnyRowOfTheLargestTable) {
                   "Η ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΚΕΡΑΙΟΣ ΑΡΙΘΜΟΣ ΑΠΟ 1 ΕΩΣ 100000"});
     EXPECT_EQ(caption(kPoints, "Label7"), "2000");
   }
-  // A page with a text that is not a number is not left by a jump either.
-  port.messages.clear();
-  type(kPoints, 144, "x");
+  // A page with a text that is not a number is not left by a jump either. (The row is typed
+  // first: leaving the bad field for the row field would be refused on its own.)
   ASSERT_OK(d.type(kPoints, "TextRow", "5"));
+  type(kPoints, 144, "x");
+  port.messages.clear();
   ASSERT_OK(d.click(kPoints, "CommandRow"));
   EXPECT_EQ(caption(kPoints, "Label7"), "2000");
-  EXPECT_EQ(port.messages.size(), 1u);
+  EXPECT_EQ(port.messages, std::vector<std::string>{"ΤΟ ΠΕΔΙΟ Χ ΣΤΗ ΓΡΑΜΜΗ 99999 ΘΕΛΕΙ ΑΡΙΘΜΟ"});
+  EXPECT_EQ(focus(), std::string(kPoints) + ".Text1(144)");
 }
 
 // The station screen jumps the same way within the station shown.
@@ -349,11 +376,13 @@ TEST_F(Entry, TheRowFieldJumpsWithinAStation) {
   ASSERT_OK(d.type(kStation, "Text5", "120"));
   ASSERT_OK(d.enter(kStation, "Text5"));
   fill(kStation, 4, "3");
+  // Sixty rows a page: row 101 is the 41st of the second, the first of its third block.
   ASSERT_OK(d.type(kStation, "TextRow", "101"));
   ASSERT_OK(d.enter(kStation, "TextRow"));
-  EXPECT_EQ(caption(kStation, "Label21"), "3");
-  EXPECT_EQ(caption(kStation, "Label9(0)"), "101");
-  EXPECT_EQ(focus(), station("Text1(0)"));
+  EXPECT_EQ(caption(kStation, "Label21"), "2");
+  EXPECT_EQ(caption(kStation, "Label9(0)"), "61");
+  EXPECT_EQ(caption(kStation, "Label9(40)"), "101");
+  EXPECT_EQ(focus(), station("Text1(160)"));
   ASSERT_OK(d.type(kStation, "TextRow", "2"));
   ASSERT_OK(d.click(kStation, "CommandRow"));
   EXPECT_EQ(caption(kStation, "Label21"), "1");
