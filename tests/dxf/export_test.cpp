@@ -425,35 +425,50 @@ TEST(Export, LargestDrawingKeepsHandlesUniqueAndTheSeedAbove) {
                       deliveredTemplate(), {"", true, true, "100"});
   ASSERT_TRUE(out.ok()) << out.message();
   // The entities' handles: group 5 of each entity between ENTITIES and its ENDSEC. The file is
-  // ASCII here, so its lines are read as they are.
-  std::vector<std::string_view> text;
-  for (size_t at = 0, end; at < out->size(); at = end + 2) {
-    end = out->find("\r\n", at);
-    if (end == std::string::npos) end = out->size();
-    text.push_back(std::string_view(*out).substr(at, end - at));
+  // ASCII here, so its lines are read as they are, one after the other.
+  const std::string_view file = *out;
+  size_t at = 0;
+  auto nextLine = [&]() -> std::string_view {
+    size_t end = file.find("\r\n", at);
+    if (end == std::string_view::npos) end = file.size();
+    auto line = file.substr(at, end - at);
+    at = std::min(end + 2, file.size());
+    return line;
+  };
+  unsigned long seed = 0;
+  while (at < file.size()) {
+    auto line = nextLine();
+    if (line == "$HANDSEED") {
+      ASSERT_EQ(nextLine(), "5");
+      seed = std::stoul(std::string(nextLine()), nullptr, 16);
+    }
+    if (line == "ENTITIES") break;
   }
-  auto from = std::find(text.begin(), text.end(), "ENTITIES");
-  ASSERT_NE(from, text.end());
-  std::set<std::string> handles;
+  ASSERT_LT(at, file.size());
+  // Each handle seen once: a table by value rather than a set of texts, as they are many.
+  std::vector<bool> seen;
   size_t count = 0;
   unsigned long last = 0;
-  for (auto it = from + 1; it + 3 < text.end() && *(it + 1) != "ENDSEC"; it += 2) {
-    if (*it != "0") continue;
+  for (;;) {
+    auto code = nextLine();
+    auto value = nextLine();
+    ASSERT_LT(at, file.size());
+    if (code != "0") continue;
+    if (value == "ENDSEC") break;
     ++count;
-    ASSERT_EQ(*(it + 2), "5") << *(it + 1);
-    const std::string h(*(it + 3));
+    ASSERT_EQ(nextLine(), "5") << value;
+    const std::string h(nextLine());
     EXPECT_GE(h.size(), 4u);
-    handles.insert(h);
-    last = std::max(last, std::stoul(h, nullptr, 16));
+    const unsigned long v = std::stoul(h, nullptr, 16);
+    if (v >= seen.size()) seen.resize(std::max<size_t>(v + 1, 2 * seen.size()));
+    EXPECT_FALSE(seen[v]) << "handle " << h << " twice";
+    seen[v] = true;
+    last = std::max(last, v);
   }
   EXPECT_GT(count, 6u * jobs::kMaxPoints);
   EXPECT_LE(count, static_cast<size_t>(kMaxEntities));
-  EXPECT_EQ(handles.size(), count);
   EXPECT_EQ(last, count + 1000);
-  auto at = std::find(text.begin(), text.end(), "$HANDSEED");
-  ASSERT_NE(at, text.end());
-  ASSERT_EQ(*(at + 1), "5");
-  EXPECT_EQ(std::stoul(std::string(*(at + 2)), nullptr, 16), last + 1);
+  EXPECT_EQ(seed, last + 1);
 }
 
 // Within four-digit handles the template's seed is written as it stands.
