@@ -10,9 +10,10 @@
 namespace zenko::cogo {
 
 // The constructions number their points up to this; past it they refuse.
-inline constexpr int kPointCapacity = 1000;
+inline constexpr int kPointCapacity = jobs::kMaxPoints;
 inline constexpr char kMsgFull[] =
-    "ΤΟ ΣΧΕΔΙΟ ΕΧΕΙ ΗΔΗ ΤΑ 1000 ΣΗΜΕΙΑ ΠΟΥ ΧΩΡΑΕΙ: ΔΕΝ ΔΗΜΙΟΥΡΓΗΘΗΚΕ ΣΗΜΕΙΟ";
+    "ΤΟ ΣΧΕΔΙΟ ΕΧΕΙ ΗΔΗ ΤΑ 100000 ΣΗΜΕΙΑ ΠΟΥ ΧΩΡΑΕΙ: ΔΕΝ ΔΗΜΙΟΥΡΓΗΘΗΚΕ ΣΗΜΕΙΟ";
+static_assert(kPointCapacity == 100000);
 
 class Construction {
  public:

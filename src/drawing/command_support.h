@@ -11,8 +11,9 @@
 
 namespace zenko::drawing {
 
-// The editor keeps to 1000 points and 1000 lines; a command that would make more is refused.
-inline constexpr int kEditorCapacity = 1000;
+// The editor keeps to the drawing tables' capacity; a command that would make more is refused.
+inline constexpr int kEditorCapacity = kMaxLines;
+static_assert(kMaxPoints == kMaxLines);
 
 // The point a field names: its number between 1 and N, rounded halves to even; 0 when the
 // field names none.

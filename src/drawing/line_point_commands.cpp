@@ -33,7 +33,7 @@ void lineOn(SXEDIOOUONHS& s) {
       points[b].live()) {
     int k = lineBetween(lines, a, b);
     if (k == 0 && lines.M >= kEditorCapacity) {
-      s.Label8.caption = "ΤΟ ΣΧΕΔΙΟ ΕΧΕΙ ΗΔΗ 1000 ΓΡΑΜΜΕΣ";
+      s.Label8.caption = "ΤΟ ΣΧΕΔΙΟ ΕΧΕΙ ΗΔΗ " + std::to_string(kEditorCapacity) + " ΓΡΑΜΜΕΣ";
     } else {
       const jobs::Field colour = currentColour(s);
       if (k != 0) {

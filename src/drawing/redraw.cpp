@@ -1,12 +1,30 @@
 // The full redraw and the blink of a new point.
 #include <cmath>
 
+#include "drawing/spatial_index.h"
 #include "drawing/sxediooyonhs.h"
 #include "text/number.h"
 
 namespace zenko::drawing {
 
 using platform::num;
+
+namespace {
+
+// The ground the surface's free area shows, widened by the largest label's reach: a point
+// beyond it has its mark and every label place off the surface, and a line beyond it leaves no
+// pixel there.
+GroundBox reach(const View& v, const Area& a, int N) {
+  const double m = labelBox(std::max(N, 1), 3, 0, 0).w + 300;
+  GroundBox b{v.groundX(a.left - m), v.groundX(a.right + m), v.groundY(a.bottom + m),
+              v.groundY(a.top - m)};
+  if (!(std::isfinite(b.xmin) && std::isfinite(b.xmax) && std::isfinite(b.ymin) &&
+        std::isfinite(b.ymax) && b.xmin <= b.xmax && b.ymin <= b.ymax))
+    return {-HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL};  // a view of no size: everything
+  return b;
+}
+
+}  // namespace
 
 bool SXEDIOOUONHS::loadTables(PointsTable& points, LinesTable& lines) {
   auto st = readDrawing(job(), points, lines);
@@ -70,25 +88,31 @@ bool SXEDIOOUONHS::drawTables(PointsTable& points, LinesTable& lines) {
     double n = f.num();
     return n >= 1 && n <= points.N ? static_cast<int>(std::lround(n)) : 0;
   };
-  for (int k = 1; k <= lines.M; ++k) {
+  // Only what the surface shows is drawn, in the order of the tables as always.
+  const auto values = DrawingValues::of(points, lines);
+  const SpatialIndex index(values);
+  std::vector<int> shownPoints, shownLines;
+  index.query(reach(v, area_->area(), points.N), shownPoints, shownLines);
+  auto at = [&](int k) { return values.points[static_cast<size_t>(k)]; };
+  for (int k : shownLines) {
     const LineRecord& l = lines[k];
-    if (!l.live()) continue;
     int a = pointNo(l.START), b = pointNo(l.END);
-    if (a == 0 || b == 0) continue;  // an end the table does not hold has no place to draw
-    TRIMLINE(c, v.sx(points[a].X.num()), v.sy(points[a].Y.num()), v.sx(points[b].X.num()),
-             v.sy(points[b].Y.num()), static_cast<int>(l.COLOUR.num()),
-             points[a].live() ? kMarkRadius : 0, points[b].live() ? kMarkRadius : 0);
+    TRIMLINE(c, v.sx(at(a).X), v.sy(at(a).Y), v.sx(at(b).X), v.sy(at(b).Y),
+             static_cast<int>(l.COLOUR.num()), points[a].live() ? kMarkRadius : 0,
+             points[b].live() ? kMarkRadius : 0);
   }
-  for (int k = 1; k <= points.N; ++k) {
-    if (!points[k].live()) continue;
-    double sx = v.sx(points[k].X.num()), sy = v.sy(points[k].Y.num());
+  for (int k : shownPoints) {
+    double sx = v.sx(at(k).X), sy = v.sy(at(k).Y);
     c.pset(sx, sy, kRedrawColour);
     c.circle(sx, sy, kMarkRadius, kRedrawColour);
   }
+  // Every label place of a point out of reach reads as outside, where LABELPOS keeps the first.
+  static const jobs::Field kFirstPlace = jobs::Field::number(1);
+  for (int k = 1; k <= points.N; ++k)
+    if (points[k].live()) points[k].LABELPOS = kFirstPlace;
   e.KYKLAKIA = "ARXIKOSXEDIO";
-  for (int k = 1; k <= points.N; ++k) {
-    if (!points[k].live()) continue;
-    double sx = v.sx(points[k].X.num()), sy = v.sy(points[k].Y.num());
+  for (int k : shownPoints) {
+    double sx = v.sx(at(k).X), sy = v.sy(at(k).Y);
     int code = LABELPOS(c, k, sx, sy);
     points[k].LABELPOS = jobs::Field::number(code);
     DRAWPOINT(c, e, k, sx, sy, code, kRedrawColour, kRedrawColour, 0);

@@ -26,21 +26,22 @@ void emit(DxfOut& out, const Pieces&... pieces) {
 
 void put(DxfOut& out, std::string_view ascii) { emit(out, ascii, kEol); }
 
-std::string_view hex4(int n, char (&h)[4]) {
+// Four digits as long as they hold the handle, then as many as it needs, so handles past FFFF
+// stay unique.
+std::string_view hexHandle(int n, char (&h)[8]) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   unsigned v = static_cast<unsigned>(n + 1000);
-  h[0] = kHex[(v >> 12) & 15];
-  h[1] = kHex[(v >> 8) & 15];
-  h[2] = kHex[(v >> 4) & 15];
-  h[3] = kHex[v & 15];
-  return {h, 4};
+  int digits = 4;
+  while (digits < 8 && (v >> (4 * digits)) != 0) ++digits;
+  for (int i = 0; i < digits; ++i) h[i] = kHex[(v >> (4 * (digits - 1 - i))) & 15];
+  return {h, static_cast<size_t>(digits)};
 }
 
 // The groups every entity starts with, up to its layer.
 void head(DxfOut& out, std::string_view type, int n, std::string_view layer) {
   out.spillIfFull();
-  char h[4];
-  emit(out, "0\r\n", type, "\r\n5\r\n", hex4(n, h), "\r\n330\r\n5E\r\n100\r\nAcDbEntity\r\n8\r\n");
+  char h[8];
+  emit(out, "0\r\n", type, "\r\n5\r\n", hexHandle(n, h), "\r\n330\r\n5E\r\n100\r\nAcDbEntity\r\n8\r\n");
   out.line(layer);
 }
 
@@ -79,8 +80,8 @@ std::string_view DxfOut::widthText(double w) {
 Str::Str(double v) : len_(static_cast<std::uint8_t>(text::formatSignedTo(v, buf_))) {}
 
 std::string DXFHANDLE(int n) {
-  char h[4];
-  return std::string(hex4(n, h));
+  char h[8];
+  return std::string(hexHandle(n, h));
 }
 
 void LINEDXF(DxfOut& out, std::string_view x1, std::string_view y1, std::string_view x2,

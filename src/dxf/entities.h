@@ -17,8 +17,9 @@ namespace zenko::dxf {
 inline constexpr std::string_view kLayerPoints = "ΣΗΜΕΙΑ";
 inline constexpr std::string_view kLayerCircles = "ΚΥΚΛΟΙ";
 
-// Handles are four hex digits from 03E9: counters past this would repeat them.
-inline constexpr int kMaxEntities = 64535;
+// Handles are n + 1000 in hex, four digits up to FFFF and more beyond; a count past this is no
+// drawing the tables can hold.
+inline constexpr int kMaxEntities = 10000000;
 
 // The sign-reserving conversion (Str) in a small buffer: the export formats tens of thousands
 // of numbers and keeps them only while it writes them.

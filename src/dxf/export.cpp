@@ -358,15 +358,34 @@ struct Write {
   }
 };
 
+// The template's handle seed, raised above the last entity's handle when the entities reach it.
+std::string handleSeed(std::string_view seed, int entities) {
+  unsigned v = 0;
+  for (char c : seed) {
+    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                            : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (d < 0 || v > 0x0FFFFFFFu) return std::string(seed);  // not a seed we can read: as it is
+    v = v * 16 + static_cast<unsigned>(d);
+  }
+  if (static_cast<unsigned>(entities) + 1000 < v) return std::string(seed);
+  return DXFHANDLE(entities + 1);
+}
+
 // Template lines first..last; its limits (XMIN ... YMAX) from the drawing, the extents' from
-// what was drawn.
+// what was drawn, the handle seed above the entities' handles.
 template <class W>
-void copyTemplate(W& w, const Plan& p, size_t first, size_t last, const Box& drawn) {
+void copyTemplate(W& w, const Plan& p, size_t first, size_t last, const Box& drawn,
+                  int entities) {
   std::string_view variable;
   for (size_t k = first; k <= last; ++k) {
     std::string_view l = p.tpl.lines[k];
     if (!l.empty() && l.front() == '$') variable = l;
     const Box& b = variable == "$EXTMIN" || variable == "$EXTMAX" ? drawn : p.limits;
+    if (variable == "$HANDSEED" && k >= 2 && p.tpl.lines[k - 1] == "5" &&
+        p.tpl.lines[k - 2] == "$HANDSEED") {
+      w.raw(handleSeed(l, entities));
+      continue;
+    }
     if (l == "XMIN") w.raw(w.num(b.xmin));
     else if (l == "YMIN") w.raw(w.num(b.ymin));
     else if (l == "XMAX") w.raw(w.num(b.xmax));
@@ -498,18 +517,19 @@ Result<Measured> measure(const Plan& p) {
   Measure m;
   Box drawn = writeEntities(m, p);
   if (m.n > kMaxEntities) return Error{kMsgTooMany};
-  copyTemplate(m, p, 0, p.tpl.entities, drawn);
-  copyTemplate(m, p, p.tpl.entities + 1, p.tpl.eof, drawn);
+  copyTemplate(m, p, 0, p.tpl.entities, drawn, m.n);
+  copyTemplate(m, p, p.tpl.entities + 1, p.tpl.eof, drawn, m.n);
   if (m.outOfRange) return Error{kMsgOutOfRange};
   return Measured{drawn, m.n};
 }
 
 // The whole file into out: the template's head, the entities, the template's tail.
-Status writeFile(const Plan& p, const Box& drawn, DxfOut& out) {
+Status writeFile(const Plan& p, const Measured& m, DxfOut& out) {
+  const Box& drawn = m.drawn;
   Write w{out};
-  copyTemplate(w, p, 0, p.tpl.entities, drawn);
+  copyTemplate(w, p, 0, p.tpl.entities, drawn, m.entities);
   writeEntities(w, p);
-  copyTemplate(w, p, p.tpl.entities + 1, p.tpl.eof, drawn);
+  copyTemplate(w, p, p.tpl.entities + 1, p.tpl.eof, drawn, m.entities);
   out.flush();
   if (out.unencodable) return Error{kMsgOutOfRange};
   return {};
@@ -527,7 +547,7 @@ Result<std::string> buildDxf(const jobs::PointsTable& points, const jobs::LinesT
   if (!m) return m.error();
   DxfOut out;
   out.bytes.reserve(templateBytes.size() + 240 * static_cast<size_t>(m->entities));
-  if (auto st = writeFile(*plan, m->drawn, out); !st) return st.error();
+  if (auto st = writeFile(*plan, *m, out); !st) return st.error();
   return std::move(out.bytes);
 }
 
@@ -560,7 +580,7 @@ Status exportDxf(const jobs::JobRef& job, const ExportRequest& req) {
   DxfOut out;
   out.bytes.reserve(DxfOut::kSpillBytes + 4096);
   out.sink = [&file](std::string_view bytes) { return file.write(bytes); };
-  if (auto st = writeFile(*plan, m->drawn, out); !st) return st;
+  if (auto st = writeFile(*plan, *m, out); !st) return st;
   return file.commit();
 }
 

@@ -21,8 +21,7 @@ struct ExportRequest {
   std::string Text2;    // grid spacing in metres
 };
 
-// A grid is refused beyond this many crosses: with the largest drawing it keeps the entity
-// count, and so every handle, within four hex digits.
+// A grid is refused beyond this many crosses: more would bury the drawing and swell the file.
 inline constexpr double kMaxGridCrosses = 20000;
 
 inline constexpr const char* kMsgDone = "ΤΟ ΑΡΧΕΙΟ ΠΑΡΗΧΘΗ ΕΠΙΤΥΤΧΩΣ";

@@ -120,6 +120,7 @@ DEDOMENATAXYMETRIKVNSHMEIVN::DEDOMENATAXYMETRIKVNSHMEIVN(platform::Desktop& d)
                  kBlockGap};
   grid_ = std::make_unique<PagedGrid>(*this, GridShape{kRows, kColumns, kBlockRows}, g, "Label9",
                                       Label21, Label19, Label18);
+  grid_->placeRowJump(3900, 8640);
   grid_->columnRules = {{"ΟΡΙΖ. ΓΩΝΙΑ", false, ""},
                         {"ΟΡΙΖ. ΑΠΟΣΤΑΣΗ", false, ""},
                         {"ΥΨΟΜ. ΔΙΑΦΟΡΑ", false, ""},
@@ -276,7 +277,8 @@ void DEDOMENATAXYMETRIKVNSHMEIVN::ALLAGHTAXYMETRIKVN() {
   else if (typed < 0 || typed != std::floor(typed))
     why = "Ο ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΚΕΡΑΙΟΣ ΚΑΙ ΟΧΙ ΑΡΝΗΤΙΚΟΣ";
   else if (typed > jobs::kMaxStationPoints)
-    why = "Ο ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΜΙΑΣ ΣΤΑΣΗΣ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ 200";
+    why = "Ο ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΜΙΑΣ ΣΤΑΣΗΣ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ " +
+          std::to_string(jobs::kMaxStationPoints);
   // The shown page goes into the scratch file with the new count: never a text that is not a
   // number.
   Control* refused = why.empty() ? grid_->refusedField() : nullptr;
@@ -368,9 +370,18 @@ void DEDOMENATAXYMETRIKVNSHMEIVN::back() {
   d.show("GENIKADEDOMENA");
 }
 
+void DEDOMENATAXYMETRIKVNSHMEIVN::jumpToRow() {
+  auto record = grid_->typedRow();
+  if (!record || !JUSTFILESELIDAS()) return;
+  ENHMERVSHFORMAS(grid_->pageCount(), grid_->pageOf(*record), grid_->rowCount());
+  grid_->focusRow(*record);
+}
+
 void DEDOMENATAXYMETRIKVNSHMEIVN::click(Control& c) {
   auto& d = desktop();
-  if (&c == &Command2) {
+  if (&c == &grid_->CommandRow) {
+    jumpToRow();
+  } else if (&c == &Command2) {
     if (!JUSTFILESELIDAS()) return;
     int p = grid_->page();
     if (p < 2) return;
@@ -397,6 +408,10 @@ void DEDOMENATAXYMETRIKVNSHMEIVN::click(Control& c) {
 
 void DEDOMENATAXYMETRIKVNSHMEIVN::enterKey(Control& c) {
   auto& d = desktop();
+  if (&c == &grid_->TextRow) {
+    jumpToRow();
+    return;
+  }
   if (grid_->owns(c)) {
     if (!grid_->enterPastLast(c)) return;
     // As if the user pressed the button: the field is left (and its comma turned) first.

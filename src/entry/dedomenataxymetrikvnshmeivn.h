@@ -33,6 +33,7 @@ class DEDOMENATAXYMETRIKVNSHMEIVN : public platform::Form {
   PagedGrid& grid() { return *grid_; }
 
  private:
+  void jumpToRow();
   int stations() const;  // S_tot
   int station() const;
   // Station STASH read from the job file into the scratch file and the screen; on a failure

@@ -35,6 +35,10 @@ GridScreen::GridScreen(platform::Desktop& d, const GridScreenTable& t)
   };
   grid_->columnRules = t.columns;
   grid_->fieldHidden = t.fieldHidden;
+  {
+    const Control& count = label(t.pageCountLabel);
+    grid_->placeRowJump(count.left + count.width + 900, count.top);
+  }
   Control* buttons[4] = {&Command1, &Command2, &Command3, &Command4};
   int bw = (t.width - 360 - 3 * 120) / 4;
   for (int i = 0; i < 4; ++i) {
@@ -88,7 +92,9 @@ void GridScreen::activate() {
 }
 
 void GridScreen::click(Control& c) {
-  if (&c == &Command1) {
+  if (&c == &grid_->CommandRow) {
+    grid_->jumpToTypedRow();
+  } else if (&c == &Command1) {
     grid_->previousPage();
   } else if (&c == &Command2) {
     grid_->nextPage();
@@ -100,6 +106,10 @@ void GridScreen::click(Control& c) {
 }
 
 void GridScreen::enterKey(Control& c) {
+  if (&c == &grid_->TextRow) {
+    grid_->jumpToTypedRow();
+    return;
+  }
   if (!grid_->owns(c) || !grid_->enterPastLast(c)) return;
   // As if the user pressed the button: the field is left (and its comma turned) first.
   desktop().setFocus(Command2);

@@ -34,7 +34,7 @@ struct GridScreenTable {
   int buttonsTop;
   const char* opensFrom;  // the screen hidden on opening
   int capacity;
-  const char* capacityMessage;
+  std::string capacityMessage;
   std::vector<int> heightColumns;  // shown only in a survey with heights
   // Rows from the general data.
   std::function<int(const jobs::GeneralData&)> rowCount;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "entry/grid_screen.h"
+#include "jobs/genikadedomena.h"
 #include "text/number.h"
 
 namespace zenko::entry {
@@ -75,8 +76,8 @@ const GridScreenTable& workPointsTable() {
       {"ΠΡΟΗΓΟΥΜΕΝΗ ΣΕΛΙΔΑ", "ΕΠΟΜΕΝΗ ΣΕΛΙΔΑ", "ΟΚ   ΣΥΝΕΧΕΙΑ", "ΑΚΥΡΟ  ΕΠΙΣΤΡΟΦΗ"},
       9700,
       "GENIKADEDOMENA",
-      jobs::kMaxCoordRecords,
-      "Ο ΑΡΙΘΜΟΣ ΣΗΜΕΙΩΝ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ 999",
+      jobs::kMaxWorkPoints,
+      "Ο ΑΡΙΘΜΟΣ ΣΗΜΕΙΩΝ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ " + std::to_string(jobs::kMaxWorkPoints),
       {3},
       [](const jobs::GeneralData& g) { return count(g, 0); },
       nullptr,
@@ -115,8 +116,8 @@ const GridScreenTable& stationCoordsTable() {
       {"ΠΡΟΗΓ. ΣΕΛΙΔΑ", "ΕΠΟΜΕΝΗ ΣΕΛΙΔΑ", "ΟΚ   ΣΥΝΕΧΕΙΑ", "ΑΚΥΡΟ ΕΠΙΣΤΡΟΦΗ"},
       9700,
       "GENIKADEDOMENA",
-      jobs::kMaxStation,
-      "Ο ΑΡΙΘΜΟΣ ΣΤΑΣΕΩΝ ΤΗΣ ΟΔΕΥΣΗΣ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ 100",
+      jobs::kMaxEntryRows,
+      "Ο ΑΡΙΘΜΟΣ ΣΤΑΣΕΩΝ ΤΗΣ ΟΔΕΥΣΗΣ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ " + std::to_string(jobs::kMaxEntryRows),
       {3},
       [](const jobs::GeneralData& g) { return count(g, 1); },
       nullptr,
@@ -160,8 +161,9 @@ const GridScreenTable& traverseObsTable() {
       {"ΠΡΟΗΓΟΥΜΕΝΗ ΣΕΛΙΔΑ", "ΕΠΟΜΕΝΗ ΣΕΛΙΔΑ", "ΟΚ    ΣΥΝΕΧΕΙΑ", "ΑΚΥΡΟ  ΕΠΙΣΤΡΟΦΗ"},
       9800,
       "GENIKADEDOMENA",
-      jobs::kMaxStation,
-      "ΟΙ ΓΡΑΜΜΕΣ ΤΩΝ ΤΑΧΥΜΕΤΡΙΚΩΝ ΔΕΔΟΜΕΝΩΝ ΔΕΝ ΜΠΟΡΟΥΝ ΝΑ ΞΕΠΕΡΑΣΟΥΝ ΤΙΣ 100",
+      jobs::kMaxEntryRows,
+      "ΟΙ ΓΡΑΜΜΕΣ ΤΩΝ ΤΑΧΥΜΕΤΡΙΚΩΝ ΔΕΔΟΜΕΝΩΝ ΔΕΝ ΜΠΟΡΟΥΝ ΝΑ ΞΕΠΕΡΑΣΟΥΝ ΤΙΣ " +
+          std::to_string(jobs::kMaxEntryRows),
       {1, 5, 6},
       [](const jobs::GeneralData& g) {
         // A closed traverse sights back from its last station to the first.
@@ -222,8 +224,8 @@ const GridScreenTable& branchTable() {
       {"ΠΡΟΗΓΟΥΜΕΝΗ  ΣΕΛΙΔΑ", "ΕΠΟΜΕΝΗ  ΣΕΛΙΔΑ", "ΟΚ      ΣΥΝΕΧΕΙΑ", "ΑΚΥΡΟ ΕΠΙΣΤΡΟΦΗ"},
       9880,
       "DEDOMENAODEYSHSTAXYMETRIKES",
-      jobs::kMaxStation,
-      "Ο ΑΡΙΘΜΟΣ ΤΩΝ ΕΠΙ ΠΛΕΟΝ ΣΤΑΣΕΩΝ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ 100",
+      jobs::kMaxEntryRows,
+      "Ο ΑΡΙΘΜΟΣ ΤΩΝ ΕΠΙ ΠΛΕΟΝ ΣΤΑΣΕΩΝ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ " + std::to_string(jobs::kMaxEntryRows),
       {2, 7, 8},
       [](const jobs::GeneralData& g) { return count(g, 2); },
       // Branch vertices are numbered on from the last traverse station.

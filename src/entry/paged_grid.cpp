@@ -14,6 +14,9 @@ PagedGrid::PagedGrid(platform::Form& form, GridShape shape, const GridGeometry& 
                      Control& rowCount)
     : Text1(form, "Text1", ControlKind::TextBox, 0, shape.rows * shape.columns - 1),
       rowLabels(form, rowLabelName, ControlKind::Label, 0, shape.rows - 1),
+      LabelRow(form, "LabelRow", ControlKind::Label),
+      TextRow(form, "TextRow", ControlKind::TextBox),
+      CommandRow(form, "CommandRow", ControlKind::Button),
       form_(&form),
       shape_(shape),
       page_(&page),
@@ -38,6 +41,59 @@ PagedGrid::PagedGrid(platform::Form& form, GridShape shape, const GridGeometry& 
     }
   }
   rowCount.visible = false;
+  LabelRow.caption = "ΓΡΑΜΜΗ :";
+  LabelRow.alignment = 1;
+  LabelRow.font = {"Arial", 8, true};
+  TextRow.font = {"Arial", 8, false};
+  TextRow.maxLength = 6;
+  CommandRow.caption = "ΜΕΤΑΒΑΣΗ";
+  CommandRow.font = {"Arial", 8, true};
+}
+
+void PagedGrid::placeRowJump(int left, int top) {
+  LabelRow.setGeometry(left, top, 900, 300);
+  TextRow.setGeometry(left + 960, top - 30, 900, 330);
+  CommandRow.setGeometry(left + 1920, top - 60, 1200, 390);
+}
+
+std::optional<int> PagedGrid::typedRow() {
+  auto& d = form_->desktop();
+  const int n = rowCount();
+  auto typed = text::readNumber(TextRow.text);
+  if (!typed || *typed != std::floor(*typed) || *typed < 1 || *typed > n) {
+    d.message(n > 0 ? "Η ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΚΕΡΑΙΟΣ ΑΡΙΘΜΟΣ ΑΠΟ 1 ΕΩΣ " + std::to_string(n)
+                    : std::string("Ο ΠΙΝΑΚΑΣ ΔΕΝ ΕΧΕΙ ΓΡΑΜΜΕΣ"));
+    d.setFocus(TextRow);
+    return std::nullopt;
+  }
+  return static_cast<int>(*typed);
+}
+
+void PagedGrid::jumpToTypedRow() {
+  auto record = typedRow();
+  if (!record) return;
+  // Stored as by paging: never a text that is not a number.
+  if (!pageAccepted()) return;
+  auto table = storePage();
+  if (!table) {
+    form_->desktop().message(table.message());
+    return;
+  }
+  showPage(pageOf(*record), *table);
+  focusRow(*record);
+}
+
+void PagedGrid::focusRow(int record) {
+  auto& d = form_->desktop();
+  const int row = record - first(pageOf(record));
+  for (int c = 0; c < shape_.columns; ++c) {
+    Control& f = Text1(row * shape_.columns + c);
+    if (f.visible && f.enabled) {
+      RulesPaused paused(*form_);
+      d.setFocus(f);
+      return;
+    }
+  }
 }
 
 int PagedGrid::page() const { return static_cast<int>(text::numberOr0(page_->caption)); }

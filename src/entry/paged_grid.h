@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ class PagedGrid {
 
   platform::ControlArray Text1;      // R x F fields, row by row
   platform::ControlArray rowLabels;  // one a screen row
+  // The way to a row of a long table without paging to it: its number and Enter or the button.
+  platform::Control LabelRow, TextRow, CommandRow;
 
   // Which columns (1-based) a shown row shows: the kind of survey hides the heights.
   std::function<bool(int column)> columnShown = [](int) { return true; };
@@ -93,6 +96,17 @@ class PagedGrid {
   // Enter in a field: the next visible field, or true when past the page's last field (the
   // screen then runs its next-page action).
   bool enterPastLast(platform::Control& field);
+  // The row jump's controls in one line from (left, top).
+  void placeRowJump(int left, int top);
+  // The page holding the row typed in TextRow, the shown page stored first as by paging; the
+  // focus goes to the row's first field. A number outside 1 to n is refused with a message.
+  void jumpToTypedRow();
+  // Its parts, for a screen that stores its page its own way: the row typed (or the message
+  // and nothing), the page that holds a row, the focus to a row's first field on its page.
+  std::optional<int> typedRow();
+  int pageOf(int record) const { return (record - 1) / shape_.rows + 1; }
+  void focusRow(int record);
+  bool ownsRowJump(const platform::Control& c) const { return &c == &TextRow || &c == &CommandRow; }
   bool owns(const platform::Control& c) const;
 
  private:

@@ -1,5 +1,9 @@
 #include "instruments/to_job.h"
 
+#include <optional>
+#include <string>
+#include <unordered_set>
+
 #include "jobs/catalogue.h"
 #include "jobs/coordinate_limit.h"
 #include "jobs/job_file.h"
@@ -19,6 +23,23 @@ std::string atLine(int line) {
 bool samePoint(const Record& a, const Record& b) {
   return a.point == b.point && a.x == b.x && a.y == b.y && a.z == b.z;
 }
+
+// A hash that agrees with samePoint (0 and -0 alike), so a file of 100 000 points is checked
+// for repeats in one pass rather than each point against all before it.
+struct PointHash {
+  size_t operator()(const Record* r) const {
+    auto mix = [](size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); };
+    auto number = [](const std::optional<double>& v) {
+      return v ? std::hash<double>{}(*v == 0 ? 0.0 : *v) : size_t{1};
+    };
+    size_t h = std::hash<std::string>{}(r->point);
+    for (const auto* v : {&r->x, &r->y, &r->z}) h = mix(h, number(*v));
+    return h;
+  }
+};
+struct PointEqual {
+  bool operator()(const Record* a, const Record* b) const { return samePoint(*a, *b); }
+};
 
 // The point list is a comma-separated Windows-1253 file: a name or code must fit it as it is.
 Status listable(const Record& r) {
@@ -134,11 +155,10 @@ Status storeStation(const jobs::JobRef& job, const JobMapping& m) {
 Result<JobMapping> mapToJob(const std::vector<Record>& records, const MapChoices& choices) {
   if (choices.use == UseData::Obs) return mapStation(records);
   std::vector<const Record*> taken;
+  std::unordered_set<const Record*, PointHash, PointEqual> seen;
   for (const Record& r : records) {
     if (!r.x || !r.y) continue;
-    bool repeat = false;
-    for (const Record* t : taken) repeat = repeat || samePoint(*t, r);
-    if (repeat) continue;
+    if (seen.count(&r)) continue;
     for (double v : {*r.x, *r.y, r.z.value_or(0.0)})
       if (!jobs::coordinateInRange(v))
         return Error{atLine(r.line) + " ΕΧΕΙ ΣΥΝΤΕΤΑΓΜΕΝΗ ΜΕΓΑΛΥΤΕΡΗ ΑΠΟ " +
@@ -147,6 +167,7 @@ Result<JobMapping> mapToJob(const std::vector<Record>& records, const MapChoices
                      kNothingChanged};
     if (auto st = listable(r); !st) return st.error();
     taken.push_back(&r);
+    seen.insert(&r);
   }
   if (taken.empty())
     return Error{std::string("ΤΟ ΑΡΧΕΙΟ ΔΕΝ ΕΧΕΙ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ") + kNothingChanged};

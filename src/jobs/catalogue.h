@@ -10,9 +10,9 @@
 
 namespace zenko::jobs {
 
-// One capacity for every catalogue operation: 500 jobs. Copy, join and delete read the lines
+// One capacity for every catalogue operation: 10000 jobs. Copy, join and delete read the lines
 // with the closing "EOF", so a catalogue any of them can rewrite is one all of them can.
-inline constexpr int kMaxListed = 500;                   // names read by the listing and by create
+inline constexpr int kMaxListed = 10000;                  // names read by the listing and by create
 inline constexpr int kMaxCopyLines = kMaxListed + 1;     // lines read by copy and join
 inline constexpr int kMaxDeleteLines = kMaxListed + 1;   // lines read by delete
 

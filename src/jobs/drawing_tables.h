@@ -14,8 +14,8 @@ namespace zenko::jobs {
 
 
 // Room for the points a solution can make; the editor shares the same limit.
-inline constexpr int kMaxPoints = 2000;
-inline constexpr int kMaxLines = 2000;
+inline constexpr int kMaxPoints = 100000;
+inline constexpr int kMaxLines = 100000;
 
 struct PointRecord {
   Field X, Y, Z, reserved4, STATUS, LABELPOS, reserved7, reserved8;

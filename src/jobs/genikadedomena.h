@@ -40,9 +40,9 @@ class GENIKADEDOMENA : public platform::Form {
 // this order); picture 7 shows a branch.
 inline constexpr int kKindPictures[kPictureCount] = {1, 2, 3, 4, 5, 6, 8};
 
-// What the entry screens can store; larger counts are refused on OK with a message. The job
-// file keeps 999 work points, so a thousandth typed point could never be stored.
+// What the entry screens can store; larger counts are refused on OK with a message. A count
+// the job file cannot keep could never be stored.
 inline constexpr int kMaxWorkPoints = kMaxCoordRecords;
-inline constexpr int kMaxEntryRows = 100;
+inline constexpr int kMaxEntryRows = kMaxTraverseRecords;  // traverse stations, branch vertices
 
 }  // namespace zenko::jobs

@@ -15,8 +15,8 @@
 namespace zenko::jobs {
 namespace {
 
-// Far above any file of a few thousand coordinate lines; keeps a stray file from being read whole.
-constexpr size_t kMaxFileBytes = 4u << 20;
+// Far above a list of the most points a job holds; keeps a stray file from being read whole.
+constexpr size_t kMaxFileBytes = 32u << 20;
 
 bool endsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;

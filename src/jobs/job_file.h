@@ -37,10 +37,12 @@ inline constexpr const char* kHeaderText = "ZENKO ΕΚΔΟΣΗ 4 2007";
 inline constexpr const char* kMakerText = "ΓΡΑΦΕΙΟ ΤΟΠΟΓΡΑΦΙΚΩΝ ΕΦΑΡΜΟΓΩΝ ZENKO";
 
 // Capacities of the section rewrite: fields kept before and after the rewritten part. Room
-// for every section full at once (section 8 alone can hold 100 stations of 200 points), so a
+// for every section full at once: the work points of sections 4 and 5 (800 000 fields with
+// their positions), section 8 with the most shots all its stations hold (412 000), the drawing
+// tables (900 000 and 700 000), the traverse and the rest (some 20 000); about 2 830 000, so a
 // job within its other capacities can always save any section.
-inline constexpr size_t kMaxHeadFields = 150000;
-inline constexpr size_t kMaxTailFields = 150000;
+inline constexpr size_t kMaxHeadFields = 3000000;
+inline constexpr size_t kMaxTailFields = 3000000;
 static_assert(kMaxHeadFields == kMaxTailFields);
 
 // A job file as it is on disk, with the positions of its markers.

@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "jobs/drawing_tables.h"
 #include "text/result.h"
 
 namespace zenko::jobs {
 
-inline constexpr int kMaxJoinLines = 1000;
+inline constexpr int kMaxJoinLines = kMaxLines;
 
 inline constexpr const char* kMsgJoined =
     "ΟΙ ΕΡΓΑΣΙΕΣ ΣΥΝΕΝΩΘΗΚΑΝ ΕΠΙΤΥΧΩΣ.  Η ΑΡΙΘΜΗΣΗ ΤΩΝ ΣΗΜΕΙΩΝ ΤΗΣ ΔΕΥΤΕΡΗΣ ΕΡΓΑΣΙΑΣ ΕΓΙΝΕ ΣΕ "

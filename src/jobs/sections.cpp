@@ -212,6 +212,7 @@ namespace {
 Result<std::map<int, StationBlock>> parseBlocks(const JobRef& job,
                                                 const std::vector<Field>& body) {
   std::map<int, StationBlock> blocks;
+  long total = 0;
   for (size_t i = 0; i < body.size(); ++i) {
     if (!body[i].isText("ΣΤΑΣΗΣ")) continue;
     if (i + 5 >= body.size()) return damaged(job, Section::StationPoints, "ΕΧΕΙ ΑΤΕΛΗ ΣΤΑΣΗ");
@@ -225,7 +226,8 @@ Result<std::map<int, StationBlock>> parseBlocks(const JobRef& job,
     if (count < 0 || count != std::floor(count))
       return damaged(job, Section::StationPoints, "ΕΧΕΙ ΛΑΘΟΣ ΠΛΗΘΟΣ ΣΗΜΕΙΩΝ");
     int n = stationPointCount(b);
-    if (n > kMaxStationPoints) return Error{msgJobTooLarge(job)};
+    total += n;
+    if (n > kMaxStationPoints || total > kMaxAllStationPoints) return Error{msgJobTooLarge(job)};
     if (i + 5 + 4 * static_cast<size_t>(n) >= body.size())
       return damaged(job, Section::StationPoints, "ΕΧΕΙ ΑΤΕΛΗ ΣΤΑΣΗ");
     b.points.resize(n);
@@ -269,6 +271,10 @@ Status WRITESTATIONPOINTS(const JobRef& job, int S, int s, const StationBlock& b
   if (mine.header[3].num() != static_cast<double>(mine.points.size()))
     mine.header[3] = Field::number(static_cast<double>(mine.points.size()));
   (*blocks)[s] = std::move(mine);
+  long total = 0;
+  for (const auto& [t, b] : *blocks)
+    if (t <= S) total += static_cast<long>(b.points.size());
+  if (total > kMaxAllStationPoints) return Error{msgJobTooLarge(job)};
   std::vector<Field> body;
   for (int t = 1; t <= S; ++t) {
     body.push_back(Field::text("ΣΤΑΣΗΣ"));

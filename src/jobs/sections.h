@@ -17,11 +17,13 @@ namespace zenko::jobs {
 inline constexpr int kOptionCount = 18;
 inline constexpr int kGeneralTextCount = 23;
 inline constexpr int kPictureCount = 7;
-inline constexpr int kMaxCoordRecords = 999;     // sections 4 and 5
-inline constexpr int kMaxTraverseRecords = 999;  // section 6
-inline constexpr int kMaxBranchRecords = 749;    // section 7
-inline constexpr int kMaxStation = 100;          // section 8 station numbers 0 to 100
-inline constexpr int kMaxStationPoints = 200;
+inline constexpr int kMaxCoordRecords = 100000;   // sections 4 and 5
+inline constexpr int kMaxTraverseRecords = 1000;  // section 6
+inline constexpr int kMaxBranchRecords = 1000;    // section 7
+inline constexpr int kMaxStation = 2000;          // section 8 station numbers 0 to 2000
+inline constexpr int kMaxStationPoints = 10000;
+// All the stations of section 8 together: no more shots than the solve can draw as points.
+inline constexpr int kMaxAllStationPoints = 100000;
 
 struct SiteData {
   std::string description;

@@ -12,7 +12,7 @@ namespace zenko::solution {
 
 // Stored jobs were computed with this value of pi; keep it for every grad conversion.
 inline constexpr double kPi = 3.141592654;
-inline constexpr int kMaxVertex = 200;
+inline constexpr int kMaxVertex = 2000;  // traverse stations and branch vertices
 
 inline constexpr const char* kMsgTraverse = "ΛΑΘΟΣ ΔΕΔΟΜΕΝΑ ΟΔΕΥΣΗΣ";
 

@@ -71,7 +71,8 @@ TEST_F(Cogo, ArcPointsResetThePromptAfterARunAndKeepItAfterARefusal) {
   EXPECT_EQ(focus(), "Text1");
   // More than the drawing can take: nothing, and a message.
   const auto before = snapshot();
-  runCommand("TOJO", {"994", "1", "2", "3"});
+  const int oneMore = kPointCapacity - points().N + 1;
+  runCommand("TOJO", {std::to_string(oneMore), "1", "2", "3"});
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(ed().Label8.caption, kMsgFull);
 }

@@ -198,21 +198,21 @@ TEST_F(Cogo, CircleCircleThatDoNotMeetDrawBothAndKeepTheSecond) {
 
 TEST_F(Cogo, AFullDrawingRefusesWithAMessageAndChangesNothing) {
   std::vector<drawing::testing::Pt> pts;
-  for (int k = 0; k < 1000; ++k) pts.push_back({k * 1.0, (k * k % 13) * 1.0});
+  for (int k = 0; k < kPointCapacity; ++k) pts.push_back({k * 1.0, (k * k % 13) * 1.0});
   open(pts);
   const auto before = snapshot();
   runCommand("TOMH", {"1", "2", "3", "5"});
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(ed().Label8.caption, kMsgFull);
   EXPECT_EQ(ed().Text1.text, "");
-  // 999 points take one more, not two.
+  // One point short of the capacity takes one more, not two.
   pts.pop_back();
   open(pts);
   runCommand("TOMHKK", {"1", "10", "2", "10"});
-  EXPECT_EQ(points().N, 999);
+  EXPECT_EQ(points().N, kPointCapacity - 1);
   EXPECT_EQ(ed().Label8.caption, kMsgFull);
   runCommand("TOMH", {"1", "3", "2", "5"});
-  EXPECT_EQ(points().N, 1000);
+  EXPECT_EQ(points().N, kPointCapacity);
 }
 
 TEST_F(Cogo, AFailedStoreLeavesTheFileAsItWasAndTheUndoOff) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "command_fixture.h"
+#include "drawing/command_support.h"
 
 namespace zenko::drawing {
 namespace {
@@ -142,16 +143,16 @@ TEST_F(Commands, AColourClickEmptiesTheFieldsAndKeepsTheCommand) {
   EXPECT_EQ(lines()[1].COLOUR.num(), 32768);
 }
 
-TEST_F(Commands, NoLineBeyondTheThousandth) {
+TEST_F(Commands, NoLineBeyondTheCapacity) {
   std::vector<Ln> full;
-  for (int k = 0; k < 1000; ++k) full.push_back({1, 2, -1, 0});
+  for (int k = 0; k < kEditorCapacity; ++k) full.push_back({1, 2, -1, 0});
   open(kEight, full);
   const std::string before = file();
   run("EYUEIANAI", {"3", "4"});
   EXPECT_EQ(file(), before);
-  EXPECT_EQ(ed().Label8.caption, "ΤΟ ΣΧΕΔΙΟ ΕΧΕΙ ΗΔΗ 1000 ΓΡΑΜΜΕΣ");
+  EXPECT_EQ(ed().Label8.caption, "ΤΟ ΣΧΕΔΙΟ ΕΧΕΙ ΗΔΗ 100000 ΓΡΑΜΜΕΣ");
   run("EYUEIANAI", {"2", "1"});  // reviving one makes none
-  EXPECT_TRUE(lines()[1000].live());
+  EXPECT_TRUE(lines()[kEditorCapacity].live());
 }
 
 }  // namespace

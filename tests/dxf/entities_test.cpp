@@ -14,14 +14,15 @@ using testing::entities;
 using testing::L;
 using testing::P;
 
-TEST(DxfHandle, FourUpperCaseHexDigitsOfNPlus1000) {
+TEST(DxfHandle, UpperCaseHexOfNPlus1000AtLeastFourDigits) {
   struct Case {
     int n;
     const char* handle;
   } cases[] = {
       {1, "03E9"}, {10, "03F2"}, {3096, "1000"}, {6, "03EE"},
-      {64535, "FFFF"},  // the last unique one
-      {64536, "0000"},  // beyond it only the four low digits are kept
+      {64535, "FFFF"},  // the last of four digits
+      {64536, "10000"},  // beyond it as many digits as the handle needs
+      {1047575, "FFFFF"}, {1047576, "100000"},
   };
   for (const auto& c : cases) EXPECT_EQ(DXFHANDLE(c.n), c.handle) << c.n;
 }

@@ -413,22 +413,73 @@ TEST(Export, RefusalsWriteNothing) {
   EXPECT_EQ(over.message(), kMsgGridTooDense);
 }
 
-// The largest drawing with the densest grid allowed stays within four-digit handles.
-TEST(Export, LargestDrawingKeepsHandlesUnique) {
+// The largest drawing with a grid: handles past FFFF take more digits, stay unique, and the
+// header's seed stays above the last one.
+TEST(Export, LargestDrawingKeepsHandlesUniqueAndTheSeedAbove) {
   std::vector<P> pts;
   std::vector<L> lines;
-  for (int i = 0; i < jobs::kMaxPoints; ++i) pts.push_back({(i % 50) * 20.0, (i / 50) * 20.0, "1.5", 1, 5});
+  for (int i = 0; i < jobs::kMaxPoints; ++i)
+    pts.push_back({(i % 250) * 20.0, (i / 250) * 20.0, "1.5", 1, 5});
   for (int i = 1; i <= jobs::kMaxLines; ++i) lines.push_back({i, i % jobs::kMaxPoints + 1, "192"});
-  // Extents 0..980 x 0..780; 10 m gives 100 x 80 = 8000 crosses; 7 m would give 142 x 113.
   auto out = buildDxf(testing::pointsTable(pts), testing::linesTable(lines), testing::general(true),
-                      deliveredTemplate(), {"", true, true, "7"});
+                      deliveredTemplate(), {"", true, true, "100"});
   ASSERT_TRUE(out.ok()) << out.message();
-  auto all = entities(*out);
-  EXPECT_EQ(all.size(), 2u * 142 * 113 + 4 + 4u * 2000 + 2u * 2000 + 2 + 2000);
-  EXPECT_LE(all.size(), static_cast<size_t>(kMaxEntities));
-  std::set<std::string> handles;
-  for (const auto& e : all) handles.insert(e.value("5"));
-  EXPECT_EQ(handles.size(), all.size());
+  // The entities' handles: group 5 of each entity between ENTITIES and its ENDSEC. The file is
+  // ASCII here, so its lines are read as they are, one after the other.
+  const std::string_view file = *out;
+  size_t at = 0;
+  auto nextLine = [&]() -> std::string_view {
+    size_t end = file.find("\r\n", at);
+    if (end == std::string_view::npos) end = file.size();
+    auto line = file.substr(at, end - at);
+    at = std::min(end + 2, file.size());
+    return line;
+  };
+  unsigned long seed = 0;
+  while (at < file.size()) {
+    auto line = nextLine();
+    if (line == "$HANDSEED") {
+      ASSERT_EQ(nextLine(), "5");
+      seed = std::stoul(std::string(nextLine()), nullptr, 16);
+    }
+    if (line == "ENTITIES") break;
+  }
+  ASSERT_LT(at, file.size());
+  // Each handle seen once: a table by value rather than a set of texts, as they are many.
+  std::vector<bool> seen;
+  size_t count = 0;
+  unsigned long last = 0;
+  for (;;) {
+    auto code = nextLine();
+    auto value = nextLine();
+    ASSERT_LT(at, file.size());
+    if (code != "0") continue;
+    if (value == "ENDSEC") break;
+    ++count;
+    ASSERT_EQ(nextLine(), "5") << value;
+    const std::string h(nextLine());
+    EXPECT_GE(h.size(), 4u);
+    const unsigned long v = std::stoul(h, nullptr, 16);
+    if (v >= seen.size()) seen.resize(std::max<size_t>(v + 1, 2 * seen.size()));
+    EXPECT_FALSE(seen[v]) << "handle " << h << " twice";
+    seen[v] = true;
+    last = std::max(last, v);
+  }
+  EXPECT_GT(count, 6u * jobs::kMaxPoints);
+  EXPECT_LE(count, static_cast<size_t>(kMaxEntities));
+  EXPECT_EQ(last, count + 1000);
+  EXPECT_EQ(seed, last + 1);
+}
+
+// Within four-digit handles the template's seed is written as it stands.
+TEST(Export, ASmallDrawingKeepsTheTemplatesSeed) {
+  auto out = buildDxf(testing::pointsTable({{0, 0, ""}, {10, 0, ""}}), {}, testing::general(false),
+                      deliveredTemplate(), {"", false, false, ""});
+  ASSERT_TRUE(out.ok()) << out.message();
+  const auto text = testing::dxfLines(*out);
+  auto at = std::find(text.begin(), text.end(), "$HANDSEED");
+  ASSERT_NE(at, text.end());
+  EXPECT_EQ(*(at + 2), "10000");
 }
 
 }  // namespace

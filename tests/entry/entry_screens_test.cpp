@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "entry/entry_fixture.h"
+#include "jobs/genikadedomena.h"
 
 namespace zenko::testing {
 namespace {
@@ -263,37 +264,131 @@ TEST_F(Entry, TheStationWalkStoresEachStationAsItIsLeft) {
   EXPECT_TRUE(blocks->at(5).points.empty());
 }
 
-TEST_F(Entry, StationPointCountsBeyondTwoHundredAreRefused) {
+TEST_F(Entry, StationPointCountsBeyondTheCapacityAreRefused) {
+  // The station holds one point less than its capacity already, written straight into the job
+  // file: typing them all through the screen would only repeat the paging tested elsewhere.
+  const int most = jobs::kMaxStationPoints;
+  const int perPage = 60;  // three blocks of twenty rows
+  jobs::StationBlock held;
+  held.header = {jobs::Field(), jobs::Field(), jobs::Field(),
+                 jobs::Field::number(most - 1)};
+  for (int j = 1; j < most; ++j)
+    held.points.push_back({jobs::Field::number(j), jobs::Field::number(j), jobs::Field(),
+                           jobs::Field()});
+  ASSERT_OK(jobs::WRITESTATIONPOINTS(job(), 1, 1, held));
   generalData({0, 6}, {});
   ASSERT_EQ(active(), kStation);
   // A single station has nothing to orient on.
   EXPECT_FALSE(shown(kStation, "Text2"));
   EXPECT_FALSE(shown(kStation, "Text3"));
   EXPECT_FALSE(shown(kStation, "Label4"));
-  ASSERT_OK(d.type(kStation, "Text5", "200"));
+  EXPECT_EQ(text(kStation, "Text5"), std::to_string(most - 1));
+  ASSERT_OK(d.type(kStation, "Text5", std::to_string(most)));
   ASSERT_OK(d.enter(kStation, "Text5"));
-  EXPECT_EQ(caption(kStation, "Label19"), "4");
-  for (const char* bad : {"201", "-1", "7.5"}) {
+  EXPECT_EQ(caption(kStation, "Label19"), std::to_string((most + perPage - 1) / perPage));
+  const std::string notWhole =
+      "Ο ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΚΕΡΑΙΟΣ ΚΑΙ ΟΧΙ ΑΡΝΗΤΙΚΟΣ";
+  const std::pair<std::string, std::string> refused[] = {
+      {std::to_string(most + 1),
+       "Ο ΑΡΙΘΜΟΣ ΤΑΧΥΜΕΤΡΙΚΩΝ ΣΗΜΕΙΩΝ ΜΙΑΣ ΣΤΑΣΗΣ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ " +
+           std::to_string(most)},
+      {"-1", notWhole},
+      {"7.5", notWhole},
+  };
+  for (const auto& [bad, message] : refused) {
     SCOPED_TRACE(bad);
     port.messages.clear();
     ASSERT_OK(d.type(kStation, "Text5", bad));
     ASSERT_OK(d.enter(kStation, "Text5"));
-    EXPECT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(text(kStation, "Text5"), "200");
-    EXPECT_EQ(caption(kStation, "Label18"), "200");
+    EXPECT_EQ(port.messages, std::vector<std::string>{message});
+    EXPECT_EQ(text(kStation, "Text5"), std::to_string(most));
+    EXPECT_EQ(caption(kStation, "Label18"), std::to_string(most));
   }
-  // OK stores every point, so every page is typed first.
-  for (int page = 1; page <= 4; ++page) {
-    fill(kStation, 4, std::to_string(page));
-    ASSERT_OK(d.click(kStation, "Command3"));
-  }
+  // OK stores every point, so the new last one is typed first: reached by its row number.
   port.messages.clear();
+  ASSERT_OK(d.type(kStation, "TextRow", std::to_string(most)));
+  ASSERT_OK(d.enter(kStation, "TextRow"));
+  const int last = (most - 1) % perPage * 4;
+  EXPECT_EQ(focus(), station(field("Text1", last)));
+  for (int c = 0; c < 4; ++c)
+    if (shown(kStation, field("Text1", last + c))) type(kStation, last + c, "0.5");
   ASSERT_OK(d.click(kStation, "Command4"));
   EXPECT_TRUE(port.messages.empty()) << port.messages.front();
   auto blocks = jobs::readStationBlocks(job());
   ASSERT_OK(blocks);
-  EXPECT_EQ(blocks->at(1).points.size(), 200u);
-  EXPECT_EQ(blocks->at(1).points[199][1].str(), "4");
+  const auto& points = blocks->at(1).points;
+  ASSERT_EQ(points.size(), static_cast<size_t>(most));
+  EXPECT_EQ(points[0][1].num(), 1);
+  EXPECT_EQ(points[most - 2][1].num(), most - 1);
+  EXPECT_EQ(points[most - 1][0].str(), "0.5");
+  EXPECT_EQ(points[most - 1][1].str(), "0.5");
+}
+
+// A long table is reached by its row number: the page is stored as by paging, the row's page
+// shown, the focus on its first field; a number that names no row is refused.
+TEST_F(Entry, TheRowFieldJumpsToAnyRowOfTheLargestTable) {
+  generalData({1}, {{0, "100000"}});
+  ASSERT_EQ(active(), kPoints);
+  EXPECT_EQ(caption(kPoints, "Label9"), "2000");
+  type(kPoints, 0, "11");
+  ASSERT_OK(d.type(kPoints, "TextRow", "99999"));
+  ASSERT_OK(d.enter(kPoints, "TextRow"));
+  EXPECT_EQ(caption(kPoints, "Label7"), "2000");
+  // Row 99999 is the 49th of the page's 50: the second block's 24th row.
+  EXPECT_EQ(caption(kPoints, "Label5(48)"), "99999");
+  EXPECT_EQ(focus(), std::string(kPoints) + ".Text1(144)");
+  type(kPoints, 144, "22");
+
+  ASSERT_OK(d.type(kPoints, "TextRow", "1"));
+  ASSERT_OK(d.click(kPoints, "CommandRow"));
+  EXPECT_EQ(caption(kPoints, "Label7"), "1");
+  EXPECT_EQ(text(kPoints, "Text1(0)"), "11");
+  ASSERT_OK(d.type(kPoints, "TextRow", "99999"));
+  ASSERT_OK(d.click(kPoints, "CommandRow"));
+  EXPECT_EQ(text(kPoints, "Text1(144)"), "22");
+  EXPECT_TRUE(port.messages.empty()) << port.messages.front();
+
+  for (const char* bad : {"0", "100001", "2.5", "ΑΒΓ", ""}) {
+    SCOPED_TRACE(bad);
+    port.messages.clear();
+    ASSERT_OK(d.type(kPoints, "TextRow", bad));
+    ASSERT_OK(d.enter(kPoints, "TextRow"));
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{
+                  "Η ΓΡΑΜΜΗ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΚΕΡΑΙΟΣ ΑΡΙΘΜΟΣ ΑΠΟ 1 ΕΩΣ 100000"});
+    EXPECT_EQ(caption(kPoints, "Label7"), "2000");
+  }
+  // A page with a text that is not a number is not left by a jump either. (The row is typed
+  // first: leaving the bad field for the row field would be refused on its own.)
+  ASSERT_OK(d.type(kPoints, "TextRow", "5"));
+  type(kPoints, 144, "x");
+  port.messages.clear();
+  ASSERT_OK(d.click(kPoints, "CommandRow"));
+  EXPECT_EQ(caption(kPoints, "Label7"), "2000");
+  EXPECT_EQ(port.messages, std::vector<std::string>{"ΤΟ ΠΕΔΙΟ Χ ΣΤΗ ΓΡΑΜΜΗ 99999 ΘΕΛΕΙ ΑΡΙΘΜΟ"});
+  EXPECT_EQ(focus(), std::string(kPoints) + ".Text1(144)");
+}
+
+// The station screen jumps the same way within the station shown.
+TEST_F(Entry, TheRowFieldJumpsWithinAStation) {
+  generalData({0, 6}, {});
+  ASSERT_EQ(active(), kStation);
+  ASSERT_OK(d.type(kStation, "Text5", "120"));
+  ASSERT_OK(d.enter(kStation, "Text5"));
+  fill(kStation, 4, "3");
+  // Sixty rows a page: row 101 is the 41st of the second, the first of its third block.
+  ASSERT_OK(d.type(kStation, "TextRow", "101"));
+  ASSERT_OK(d.enter(kStation, "TextRow"));
+  EXPECT_EQ(caption(kStation, "Label21"), "2");
+  EXPECT_EQ(caption(kStation, "Label9(0)"), "61");
+  EXPECT_EQ(caption(kStation, "Label9(40)"), "101");
+  EXPECT_EQ(focus(), station("Text1(160)"));
+  ASSERT_OK(d.type(kStation, "TextRow", "2"));
+  ASSERT_OK(d.click(kStation, "CommandRow"));
+  EXPECT_EQ(caption(kStation, "Label21"), "1");
+  EXPECT_EQ(text(kStation, "Text1(4)"), "3");
+  EXPECT_EQ(focus(), station("Text1(4)"));
+  EXPECT_TRUE(port.messages.empty()) << port.messages.front();
 }
 
 TEST_F(Entry, ReturnFromTheStationScreenKeepsOnlyStationsAlreadyLeft) {
@@ -332,23 +427,30 @@ TEST_F(Entry, AGridScreenRefusesACountBeyondItsCapacity) {
   struct Case {
     Ints options;
     int field;
-    const char* count;
+    int count;
     const char* screen;
+    std::string message;
   };
+  const std::string rows = std::to_string(jobs::kMaxEntryRows);
   const Case cases[] = {
-      {{1, 5}, 0, "1000", kPoints},
-      {{0, 5, 8}, 1, "101", kVertices},
-      {{0, 5, 7, 13}, 1, "101", kObs},
-      {{0, 5, 7, 11}, 2, "101", kBranch},
+      {{1, 5}, 0, jobs::kMaxWorkPoints + 1, kPoints,
+       "Ο ΑΡΙΘΜΟΣ ΣΗΜΕΙΩΝ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ " + std::to_string(jobs::kMaxWorkPoints)},
+      {{0, 5, 8}, 1, jobs::kMaxEntryRows + 1, kVertices,
+       "Ο ΑΡΙΘΜΟΣ ΣΤΑΣΕΩΝ ΤΗΣ ΟΔΕΥΣΗΣ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ " + rows},
+      // A closed traverse has a row a station.
+      {{0, 5, 7, 13}, 1, jobs::kMaxEntryRows + 1, kObs,
+       "ΟΙ ΓΡΑΜΜΕΣ ΤΩΝ ΤΑΧΥΜΕΤΡΙΚΩΝ ΔΕΔΟΜΕΝΩΝ ΔΕΝ ΜΠΟΡΟΥΝ ΝΑ ΞΕΠΕΡΑΣΟΥΝ ΤΙΣ " + rows},
+      {{0, 5, 7, 11}, 2, jobs::kMaxEntryRows + 1, kBranch,
+       "Ο ΑΡΙΘΜΟΣ ΤΩΝ ΕΠΙ ΠΛΕΟΝ ΣΤΑΣΕΩΝ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΞΕΠΕΡΑΣΕΙ ΤΟ " + rows},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
     port.messages.clear();
-    writeGeneral(c.options, {{1, "3"}, {c.field, c.count}});
+    writeGeneral(c.options, {{1, "3"}, {c.field, std::to_string(c.count)}});
     auto before = slurp(jobPath());
     d.show("FONTO");
     d.show(c.screen);
-    EXPECT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages, std::vector<std::string>{c.message});
     EXPECT_EQ(active(), "GENIKADEDOMENA");
     EXPECT_EQ(slurp(jobPath()), before);
   }

@@ -113,6 +113,26 @@ TEST_F(ToJob, FilesBecomeKeyboardJobsWithTheirPointList) {
   }
 }
 
+// A point given again with the same name and coordinates is taken once, wherever it comes in
+// the file (zero and minus zero alike); any difference makes it a point of its own.
+TEST_F(ToJob, RepeatedPointsAreTakenOnce) {
+  auto m = mapText(
+      "Point,East,North,Height\n"
+      "1,10,20,0\n2,11,21,5\n3,12,22,6\n"
+      "1,10,20,-0\n"      // point 1 again
+      "2,11,21,5.5\n"     // another height
+      "4,10,20,0\n"       // another name
+      "3,12,22.001,6\n"   // another northing
+      "2,11,21,5\n");     // point 2 again, after others
+  ASSERT_OK(m);
+  ASSERT_EQ(m->points.size(), 6u);
+  std::vector<std::string> names;
+  for (const auto& n : m->names) names.push_back(n.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"1", "2", "3", "2", "4", "3"}));
+  EXPECT_EQ(m->points[3][2].num(), 5.5);
+  EXPECT_EQ(m->points[5][1].num(), 22.001);
+}
+
 TEST_F(ToJob, BadFilesAreRefusedBeforeAnythingIsWritten) {
   std::string big;
   for (int i = 1; i <= jobs::kMaxCoordRecords + 1; ++i)
@@ -133,7 +153,7 @@ TEST_F(ToJob, BadFilesAreRefusedBeforeAnythingIsWritten) {
       {"one point more than a job holds",
        big,
        {},
-       "ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ 1000 ΣΗΜΕΙΑ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ ΕΩΣ 999. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"},
+       "ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ 100001 ΣΗΜΕΙΑ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ ΕΩΣ 100000. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"},
       {"a coordinate beyond the limit",
        "1,1,1\n2,5,-1000000000.5\n",
        {},

@@ -156,26 +156,27 @@ TEST_F(Catalogue, CapacitiesAreRefusedWithAMessageAndNothingChanged) {
     std::function<bool()> op;
     bool ok;
   };
+  const int n = kMaxListed;
   const Case cases[] = {
-      {"list 500", plus(names(500), "EOF"), [&] { return listJobs(root_).ok(); }, true},
-      {"list 501", plus(names(501), "EOF"), [&] { return listJobs(root_).ok(); }, false},
-      {"create 501", plus(names(501), "EOF"), [&] { return readCatalogueNames(root_).ok(); },
+      {"list all", plus(names(n), "EOF"), [&] { return listJobs(root_).ok(); }, true},
+      {"list one more", plus(names(n + 1), "EOF"), [&] { return listJobs(root_).ok(); }, false},
+      {"create past the capacity", plus(names(n + 1), "EOF"), [&] { return readCatalogueNames(root_).ok(); },
        false},
-      {"create the 500th", plus(names(499), "EOF"),
+      {"create the last", plus(names(n - 1), "EOF"),
        [&] { return addToCatalogueNew(root_, "N", *readCatalogueNames(root_)).ok(); }, true},
-      {"create the 501st", plus(names(500), "EOF"),
+      {"create one more", plus(names(n), "EOF"),
        [&] { return addToCatalogueNew(root_, "N", *readCatalogueNames(root_)).ok(); }, false},
-      // One capacity for all: copy and join make the 500th job but not the 501st, and delete
-      // works on a full catalogue.
-      {"copy to the 500th", plus(names(499), "EOF"),
+      // One capacity for all: copy and join make the last job the catalogue holds but not one
+      // more, and delete works on a full catalogue.
+      {"copy to the last", plus(names(n - 1), "EOF"),
        [&] { return addToCatalogueCopy(root_, "C").ok(); }, true},
-      {"copy to the 501st", plus(names(500), "EOF"),
+      {"copy to one more", plus(names(n), "EOF"),
        [&] { return addToCatalogueCopy(root_, "C").ok(); }, false},
-      {"copy without EOF to the 501st", names(500),
+      {"copy without EOF to one more", names(n),
        [&] { return addToCatalogueCopy(root_, "C").ok(); }, false},
-      {"delete from 500", plus(names(500), "EOF"),
+      {"delete from a full one", plus(names(n), "EOF"),
        [&] { return removeFromCatalogue(root_, "J1").ok(); }, true},
-      {"delete from 501", plus(names(501), "EOF"),
+      {"delete from one more", plus(names(n + 1), "EOF"),
        [&] { return removeFromCatalogue(root_, "J1").ok(); }, false},
   };
   for (const auto& c : cases) {
@@ -187,17 +188,19 @@ TEST_F(Catalogue, CapacitiesAreRefusedWithAMessageAndNothingChanged) {
       EXPECT_EQ(snapshot(), before);
     }
   }
-  writeCatalogue(plus(names(501), "EOF"));
+  writeCatalogue(plus(names(n + 1), "EOF"));
   auto r = listJobs(root_);
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.message().find("500"), std::string::npos) << r.message();
-  writeCatalogue(plus(names(500), "EOF"));
+  EXPECT_NE(r.message().find(std::to_string(n)), std::string::npos) << r.message();
+  writeCatalogue(plus(names(n), "EOF"));
   auto st = addToCatalogueCopy(root_, "C");
-  EXPECT_EQ(st.message(), "Ο ΚΑΤΑΛΟΓΟΣ ΤΩΝ ΕΡΓΑΣΙΩΝ ΕΧΕΙ ΗΔΗ 500 ΕΡΓΑΣΙΕΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ");
-  writeCatalogue(plus(names(501), "EOF"));
+  EXPECT_EQ(st.message(), "Ο ΚΑΤΑΛΟΓΟΣ ΤΩΝ ΕΡΓΑΣΙΩΝ ΕΧΕΙ ΗΔΗ " + std::to_string(n) +
+                                 " ΕΡΓΑΣΙΕΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ");
+  writeCatalogue(plus(names(n + 1), "EOF"));
   st = removeFromCatalogue(root_, "J1");
   EXPECT_EQ(st.message(),
-            "Ο ΚΑΤΑΛΟΓΟΣ ΤΩΝ ΕΡΓΑΣΙΩΝ ΕΧΕΙ ΠΕΡΙΣΣΟΤΕΡΕΣ ΑΠΟ 500 ΕΡΓΑΣΙΕΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ");
+            "Ο ΚΑΤΑΛΟΓΟΣ ΤΩΝ ΕΡΓΑΣΙΩΝ ΕΧΕΙ ΠΕΡΙΣΣΟΤΕΡΕΣ ΑΠΟ " + std::to_string(n) +
+                " ΕΡΓΑΣΙΕΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ");
 }
 
 TEST_F(Catalogue, AMissingOrForeignCatalogueIsReported) {

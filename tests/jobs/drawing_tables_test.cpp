@@ -283,16 +283,16 @@ TEST_F(DrawingTables, TheNoSignalReadsTheSameFromTheNumbersAlone) {
   }
 }
 
-TEST_F(DrawingTables, CapacityIs2000PointsAnd2000Lines) {
+TEST_F(DrawingTables, CapacityIsTheMostPointsAndLinesAndNoMore) {
   const struct {
     const char* what;
     int points;
     int lines;
     bool pointsOk, linesOk;
   } cases[] = {
-      {"2000 and 2000", 2000, 2000, true, true},
-      {"2001 points", 2001, 0, false, true},
-      {"2001 lines", 0, 2001, true, false},
+      {"both full", kMaxPoints, kMaxLines, true, true},
+      {"one point more", kMaxPoints + 1, 0, false, true},
+      {"one line more", 0, kMaxLines + 1, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -317,11 +317,11 @@ TEST_F(DrawingTables, CapacityIs2000PointsAnd2000Lines) {
   std::string before = slurp(jobPath());
   PointsTable p;
   LinesTable l;
-  for (int k = 0; k < 2001; ++k) p.append().X = Field::number(k);
+  for (int k = 0; k <= kMaxPoints; ++k) p.append().X = Field::number(k);
   EXPECT_FALSE(WRITEDRAWING(job(), p, l).ok());
   EXPECT_EQ(slurp(jobPath()), before);
   p = PointsTable();
-  for (int k = 0; k < 2001; ++k) l.append().START = Field::number(1);
+  for (int k = 0; k <= kMaxLines; ++k) l.append().START = Field::number(1);
   EXPECT_FALSE(WRITEDRAWING(job(), p, l).ok());
   EXPECT_EQ(slurp(jobPath()), before);
 }

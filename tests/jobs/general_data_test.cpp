@@ -255,17 +255,17 @@ TEST_F(GeneralData, CountsBeyondWhatTheScreensHoldAreRefusedAndStored) {
     bool refused;
   };
   const Case cases[] = {
-      {{1}, {{0, "1000"}}, true},  // the job file keeps 999
-      {{1}, {{0, "999"}}, false},
+      {{1}, {{0, "100001"}}, true},  // the job file keeps 100000
+      {{1}, {{0, "100000"}}, false},
       {{1}, {{0, "12.5"}}, true},
       {{1}, {{0, "-3"}}, true},
-      {{0, 8}, {{1, "101"}}, true},
-      {{0, 8}, {{1, "100"}}, false},
-      {{0, 7, 11}, {{1, "101"}, {2, ""}}, true},
-      {{0, 7, 11}, {{1, "100"}, {2, ""}}, false},
-      {{0, 7, 11}, {{1, "60"}, {2, "41"}}, true},
-      {{0, 7, 11}, {{1, "60"}, {2, "40"}}, false},
-      {{0, 7, 13}, {{1, "5"}, {2, "101"}}, true},
+      {{0, 8}, {{1, "1001"}}, true},
+      {{0, 8}, {{1, "1000"}}, false},
+      {{0, 7, 11}, {{1, "1001"}, {2, ""}}, true},
+      {{0, 7, 11}, {{1, "1000"}, {2, ""}}, false},
+      // Stations and branch vertices together fill section 8's station numbers.
+      {{0, 7, 11}, {{1, "1000"}, {2, "1000"}}, false},
+      {{0, 7, 13}, {{1, "5"}, {2, "1001"}}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.clicks) + c.texts[0].second);

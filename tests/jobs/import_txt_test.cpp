@@ -159,7 +159,7 @@ TEST_F(ImportTxt, TheMessageNamesTheLinesLeftOut) {
 
 TEST_F(ImportTxt, RefusalsChangeNothing) {
   std::string many;
-  for (int i = 0; i < 1000; ++i) many += "P" + std::to_string(i) + ",1,2\r\n";
+  for (int i = 0; i < 100001; ++i) many += "P" + std::to_string(i) + ",1,2\r\n";
   struct Case {
     const char* what;
     std::string file, bytes, typed, message;
@@ -171,7 +171,7 @@ TEST_F(ImportTxt, RefusalsChangeNothing) {
       {"two dots", "", "", "..", ""},
       {"a folder", "DIR.TXT", "", "DIR", "ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ"},
       {"more points than a job holds", "M.TXT", many, "M",
-       "ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ 1000 ΣΗΜΕΙΑ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ ΕΩΣ 999. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"},
+       "ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ 100001 ΣΗΜΕΙΑ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ ΕΩΣ 100000. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"},
       {"no point at all", "N.TXT", crlf({"Name,X,Y", "", "P1,1,2"}), "N",
        "ΔΕΝ ΒΡΕΘΗΚΕ ΚΑΝΕΝΑ ΣΗΜΕΙΟ ΣΤΟ ΑΡΧΕΙΟ (ΓΡΑΜΜΕΣ ΧΩΡΙΣ ΑΡΙΘΜΟΥΣ: 1). ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ "
        "ΑΛΛΑΓΗ"},

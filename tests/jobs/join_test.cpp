@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "jobs/catalogue.h"
 #include "jobs/drawing_tables.h"
 #include "jobs/join.h"
+#include "jobs/keyboard_job.h"
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
 #include "solution/solve.h"
@@ -225,25 +227,27 @@ TEST_F(Join, RefusalsLeaveEveryFileAsItWas) {
        "ΤΟ ΟΝΟΜΑ ΤΗΣ ΕΡΓΑΣΙΑΣ ΠΕΡΙΕΧΕΙ ΧΑΡΑΚΤΗΡΕΣ ΠΟΥ ΔΕΝ ΕΠΙΤΡΕΠΟΝΤΑΙ ( < > : \" / \\ | ? * )",
        nullptr},
       {"source not a file name", "A", "CON", "C", "ΤΟ ΟΝΟΜΑ ΤΗΣ ΕΡΓΑΣΙΑΣ ΔΕΝ ΕΠΙΤΡΕΠΕΤΑΙ", nullptr},
-      {"more than 999 points", "A", "B", "C",
-       "ΔΕΝ ΕΓΙΝΕ Η ΣΥΝΕΝΩΣΗ.  ΟΙ ΔΥΟ ΕΡΓΑΣΙΕΣ ΕΧΟΥΝ ΜΑΖΙ 1000 ΣΗΜΕΙΑ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ ΕΩΣ "
-       "999",
+      {"one point more than a job holds", "A", "B", "C",
+       "ΔΕΝ ΕΓΙΝΕ Η ΣΥΝΕΝΩΣΗ.  ΟΙ ΔΥΟ ΕΡΓΑΣΙΕΣ ΕΧΟΥΝ ΜΑΖΙ " + std::to_string(kMaxWorkPoints + 1) +
+           " ΣΗΜΕΙΑ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ ΕΩΣ " + std::to_string(kMaxWorkPoints),
        [this] {
-         writeDrawingJob("A", plainPoints(600), {});
-         writeDrawingJob("B", plainPoints(400), {});
+         writeDrawingJob("A", plainPoints(kMaxWorkPoints * 3 / 5), {});
+         writeDrawingJob("B", plainPoints(kMaxWorkPoints - kMaxWorkPoints * 3 / 5 + 1), {});
        }},
-      {"more than 1000 lines", "A", "B", "C",
-       "ΔΕΝ ΕΓΙΝΕ Η ΣΥΝΕΝΩΣΗ.  ΟΙ ΔΥΟ ΕΡΓΑΣΙΕΣ ΕΧΟΥΝ ΜΑΖΙ 1001 ΓΡΑΜΜΕΣ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ "
-       "ΕΩΣ 1000",
+      {"one line more than a job holds", "A", "B", "C",
+       "ΔΕΝ ΕΓΙΝΕ Η ΣΥΝΕΝΩΣΗ.  ΟΙ ΔΥΟ ΕΡΓΑΣΙΕΣ ΕΧΟΥΝ ΜΑΖΙ " + std::to_string(kMaxJoinLines + 1) +
+           " ΓΡΑΜΜΕΣ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ ΕΩΣ " + std::to_string(kMaxJoinLines),
        [this] {
-         writeDrawingJob("A", plainPoints(2), std::vector<Ln>(600, {1, 2, "1"}));
-         writeDrawingJob("B", plainPoints(2), std::vector<Ln>(401, {2, 1, "1"}));
+         writeDrawingJob("A", plainPoints(2),
+                         std::vector<Ln>(kMaxJoinLines * 3 / 5, {1, 2, "1"}));
+         writeDrawingJob("B", plainPoints(2),
+                         std::vector<Ln>(kMaxJoinLines - kMaxJoinLines * 3 / 5 + 1, {2, 1, "1"}));
        }},
       {"catalogue full", "A", "B", "C", "",
        [this] {
          std::vector<std::string> names;
-         for (int i = 0; i < 500; ++i)
-           names.push_back("J" + std::to_string(i));  // 500 jobs: one more is refused
+         for (int i = 0; i < kMaxListed; ++i)
+           names.push_back("J" + std::to_string(i));  // a full catalogue: one more is refused
          names.push_back("EOF");
          writeCatalogue(names);
        }},

@@ -98,13 +98,13 @@ TEST_F(Lifecycle, CreateFailuresLeaveNothingBehind) {
   // A full catalogue takes no new job: the listing could not show them all.
   text::gFailWriteForTesting = nullptr;
   std::vector<std::string> full;
-  for (int i = 1; i <= 500; ++i) full.push_back("J" + std::to_string(i));
+  for (int i = 1; i <= kMaxListed; ++i) full.push_back("J" + std::to_string(i));
   full.push_back("EOF");
   writeCatalogue(full);
   before = snapshot();
   auto r = openOrCreateJob(root_, "A");
   EXPECT_FALSE(r.ok());
-  EXPECT_NE(r.message().find("500"), std::string::npos) << r.message();
+  EXPECT_NE(r.message().find(std::to_string(kMaxListed)), std::string::npos) << r.message();
   EXPECT_EQ(snapshot(), before);
   EXPECT_TRUE(listJobs(root_).ok());
 
@@ -156,7 +156,8 @@ TEST_F(Lifecycle, CopyRefusalsChangeNothing) {
   EXPECT_EQ(snapshot(), before);  // the copy went again
 
   text::gFailWriteForTesting = nullptr;
-  auto full = std::vector<std::string>(500, "X");  // 500 jobs: a copy would be the 501st
+  // A full catalogue: a copy would be one job more than it holds.
+  auto full = std::vector<std::string>(kMaxListed, "X");
   full.push_back("EOF");
   writeCatalogue(full);
   before = snapshot();
@@ -206,7 +207,7 @@ TEST_F(Lifecycle, DeleteRefusalsChangeNothing) {
   }
 
   text::gFailWriteForTesting = nullptr;
-  auto lines = std::vector<std::string>(501, "X");
+  auto lines = std::vector<std::string>(kMaxListed + 1, "X");
   lines.insert(lines.begin(), "A");
   writeCatalogue(lines);
   before = snapshot();

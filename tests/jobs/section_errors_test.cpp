@@ -162,14 +162,14 @@ struct CapacityCase {
 
 TEST_F(SectionErrors, RecordSectionsHoldTheirCapacityAndNoMore) {
   const CapacityCase cases[] = {
-      {"ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ", 3, 999, [](const JobRef& j) { return count(READPOINTCOORDS(j)); },
+      {"ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΗΜΕΙΩΝ", 3, 100000, [](const JobRef& j) { return count(READPOINTCOORDS(j)); },
        [](const JobRef& j, size_t n) { return WRITEPOINTCOORDS(j, records<3>(n)).ok(); }},
-      {"ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΤΑΣΕΩΝ", 3, 999, [](const JobRef& j) { return count(READSTATIONCOORDS(j)); },
+      {"ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΤΑΣΕΩΝ", 3, 100000, [](const JobRef& j) { return count(READSTATIONCOORDS(j)); },
        [](const JobRef& j, size_t n) { return WRITESTATIONCOORDS(j, records<3>(n)).ok(); }},
-      {"ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ", 6, 999,
+      {"ΤΑΧΥΜΕΤΡΙΚΑ ΔΕΔΟΜΕΝΑ ΣΤΑΣΕΩΝ", 6, 1000,
        [](const JobRef& j) { return count(READTRAVERSEOBS(j)); },
        [](const JobRef& j, size_t n) { return WRITETRAVERSEOBS(j, records<6>(n)).ok(); }},
-      {"ΣΤΑΣΕΙΣ ΣΕ ΔΙΑΚΛΑΔΩΣΗ", 8, 749, [](const JobRef& j) { return count(READBRANCH(j)); },
+      {"ΣΤΑΣΕΙΣ ΣΕ ΔΙΑΚΛΑΔΩΣΗ", 8, 1000, [](const JobRef& j) { return count(READBRANCH(j)); },
        [](const JobRef& j, size_t n) { return WRITEBRANCH(j, records<8>(n)).ok(); }},
   };
   for (const auto& c : cases) {
@@ -277,11 +277,26 @@ TEST_F(SectionErrors, AJobFullInEverySectionStillSavesItsSiteData) {
   ASSERT_TRUE(WRITESTATIONCOORDS(job(), records<3>(kMaxCoordRecords)));
   ASSERT_TRUE(WRITETRAVERSEOBS(job(), records<6>(kMaxTraverseRecords)));
   ASSERT_TRUE(WRITEBRANCH(job(), records<8>(kMaxBranchRecords)));
+  // Section 8 full: every station number, the most shots a station holds, and the most shots
+  // all stations hold together.
   StationBlock block;
   block.header = {Field::text("1"), Field::text("0"), Field::text("1.5"),
                   Field::text(std::to_string(kMaxStationPoints))};
   block.points = records<4>(kMaxStationPoints);
-  for (int s = 1; s <= kMaxStation; ++s) ASSERT_TRUE(WRITESTATIONPOINTS(job(), kMaxStation, s, block));
+  constexpr int kFullStations = kMaxAllStationPoints / kMaxStationPoints;
+  static_assert(kFullStations < kMaxStation);
+  for (int s = 1; s <= kFullStations; ++s)
+    ASSERT_TRUE(WRITESTATIONPOINTS(job(), kMaxStation, s, block));
+  // One shot more anywhere is refused, and the file stays as it was.
+  {
+    std::string full = slurp(jobPath());
+    StationBlock one = block;
+    one.points.resize(1);
+    auto st = WRITESTATIONPOINTS(job(), kMaxStation, kMaxStation, one);
+    EXPECT_FALSE(st);
+    EXPECT_EQ(st.message(), msgJobTooLarge(job()));
+    EXPECT_EQ(slurp(jobPath()), full);
+  }
   jobs::PointsTable points;
   for (int k = 1; k <= jobs::kMaxPoints; ++k) {
     auto& p = points.append();

@@ -55,6 +55,23 @@ void expectBlock(const Result<std::optional<StationBlock>>& got, const StationBl
   EXPECT_EQ(b.points, want.points);
 }
 
+// Stations full up to the most shots all of them hold together, and one station with one more.
+std::vector<std::string> allStationsFullAndOneMore() {
+  static_assert(kMaxAllStationPoints % kMaxStationPoints == 0);
+  const int full = kMaxAllStationPoints / kMaxStationPoints;
+  std::vector<std::string> body;
+  for (int s = 1; s <= full; ++s) {
+    auto b = concat({{"\"ΣΤΑΣΗΣ\"", std::to_string(s), "", "", "",
+                      std::to_string(kMaxStationPoints)},
+                     std::vector<std::string>(4 * kMaxStationPoints, "\"1\"")});
+    body.insert(body.end(), b.begin(), b.end());
+  }
+  auto b = concat({{"\"ΣΤΑΣΗΣ\"", std::to_string(full + 1), "", "", "", "1"},
+                   std::vector<std::string>(4, "\"1\"")});
+  body.insert(body.end(), b.begin(), b.end());
+  return body;
+}
+
 class StationPoints : public zenko::testing::Workspace {};
 
 TEST_F(StationPoints, MissingStationsAreWrittenEmpty) {
@@ -154,10 +171,12 @@ TEST_F(StationPoints, DamagedOrOversizedBlocksAreRefusedUnchanged) {
       {"header cut short", {"\"ΣΤΑΣΗΣ\"", "1", "\"2\"", "\"0\""}},
       {"points cut short",
        concat({{"\"ΣΤΑΣΗΣ\"", "1", "", "", "", "\"2\""}, {"1", "2", "3", "4", "5"}})},
-      {"station above 100", emptyBlock(101)},
+      {"station past the last", emptyBlock(kMaxStation + 1)},
       {"negative station", emptyBlock(-1)},
-      {"more than 200 points",
-       concat({{"\"ΣΤΑΣΗΣ\"", "1", "", "", "", "201"}, std::vector<std::string>(804, "\"1\"")})},
+      {"one point more than a station holds",
+       concat({{"\"ΣΤΑΣΗΣ\"", "1", "", "", "", std::to_string(kMaxStationPoints + 1)},
+               std::vector<std::string>(4 * (kMaxStationPoints + 1), "\"1\"")})},
+      {"one point more than all stations hold", allStationsFullAndOneMore()},
   };
   for (const auto& [what, body] : cases) {
     SCOPED_TRACE(what);
@@ -169,13 +188,14 @@ TEST_F(StationPoints, DamagedOrOversizedBlocksAreRefusedUnchanged) {
     EXPECT_FALSE(st.message().empty());
     EXPECT_EQ(snapshot(), before);
   }
-  // The limits themselves: station 100 with 200 points.
+  // The limits themselves: the last station number with the most points a station holds.
   ASSERT_TRUE(NEWJOBFILE(job()));
-  EXPECT_TRUE(WRITESTATIONPOINTS(job(), 100, 100, block("z", 200)));
-  expectBlock(READSTATIONPOINTS(job(), 100), block("z", 200));
+  const StationBlock most = block("z", kMaxStationPoints);
+  EXPECT_TRUE(WRITESTATIONPOINTS(job(), kMaxStation, kMaxStation, most));
+  expectBlock(READSTATIONPOINTS(job(), kMaxStation), most);
   std::string full = slurp(jobPath());
-  EXPECT_FALSE(WRITESTATIONPOINTS(job(), 101, 1, block("a", 1)).ok());
-  EXPECT_FALSE(WRITESTATIONPOINTS(job(), 1, 1, block("a", 201)).ok());
+  EXPECT_FALSE(WRITESTATIONPOINTS(job(), kMaxStation + 1, 1, block("a", 1)).ok());
+  EXPECT_FALSE(WRITESTATIONPOINTS(job(), 1, 1, block("a", kMaxStationPoints + 1)).ok());
   EXPECT_EQ(slurp(jobPath()), full);
 }
 

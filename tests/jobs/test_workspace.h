@@ -34,7 +34,17 @@ namespace fs = std::filesystem;
 // UTF-8 lines to the bytes of a Windows-1253 file with CR LF line ends.
 inline std::string crlfFile(const std::vector<std::string>& lines) {
   std::string out;
-  for (const auto& l : lines) out += cp1253(l) + "\r\n";
+  size_t size = 0;
+  for (const auto& l : lines) size += l.size() + 2;
+  out.reserve(size);
+  for (const auto& l : lines) {
+    // ASCII is the same in both: the many filler and number lines of the large fixtures.
+    if (std::all_of(l.begin(), l.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      out += l;
+    else
+      out += cp1253(l);
+    out += "\r\n";
+  }
   return out;
 }
 

@@ -471,7 +471,9 @@ TEST(SolveFailures, NoResultsLeaveTheDrawingAsItWas) {
     void (*change)(JobData&);
     std::vector<std::string> messages;
   } cases[] = {
-      {"vertex beyond 200", [](JobData& d) { d.field(2, 197); }, {kMsgNoResults}},
+      // Four traverse stations and branch vertices one past the last vertex number.
+      {"vertex beyond the last", [](JobData& d) { d.field(2, kMaxVertex - 3); },
+       {kMsgNoResults}},
       {"branch from a vertex not yet computed",
        [](JobData& d) { d.branch[0][0] = num(6); }, {kMsgNoResults}},
       {"branch oriented on a later vertex", [](JobData& d) { d.branch[1][2] = num(6); },
@@ -492,10 +494,10 @@ TEST(SolveFailures, NoResultsLeaveTheDrawingAsItWas) {
          d.branch[0][0] = num(9);
        },
        {kMsgTraverse}},
-      {"more than 2000 drawing points",
+      {"one point more than the drawing holds",
        [](JobData& d) {
          d.set({1, 5});
-         d.field(0, 2001);
+         d.field(0, jobs::kMaxPoints + 1);
        },
        {kMsgNoResults}},
   };
@@ -516,9 +518,13 @@ TEST(SolveFailures, NoResultsLeaveTheDrawingAsItWas) {
 }
 
 TEST(SolveFailures, TacheometricPointsOverTheDrawingCapacity) {
-  // 100 stations, 100 branch vertices and 19 points on each of stations 1 to 100: 2100.
+  // The most shots section 8 holds, on stations of a traverse: with the stations themselves,
+  // more points than the drawing holds.
+  constexpr int kFullStations = jobs::kMaxAllStationPoints / jobs::kMaxStationPoints;
+  static_assert(jobs::kMaxAllStationPoints + kFullStations > jobs::kMaxPoints);
   TempJob tj;
-  auto syn = makeSynthetic({"over", 9, 100, false, false, 100, repeat(19, 100), 0, 0, 51});
+  auto syn = makeSynthetic({"over", 9, kFullStations, false, false, 0,
+                            repeat(jobs::kMaxStationPoints, kFullStations), 0, 0, 51});
   writeJob(tj.job(), syn.data);
   const std::string before = fileBytes(tj.job());
   auto r = solveProcedure(tj.job());
@@ -533,13 +539,15 @@ TEST(SolveFailures, FileErrorsGetTheirOwnMessages) {
   struct Case {
     const char* what;
     const char* from;  // text of the good file to replace; nullptr: no file at all
-    const char* to;
+    std::string to;
     bool failWrite;
     std::string (*message)(const jobs::JobRef&);
   } cases[] = {
-      {"missing job file", nullptr, nullptr, false, jobs::msgJobMissing},
-      // A block claiming 201 points cannot be written by the program: refused whole, not cut.
-      {"station block over its capacity", "\"1.0000\"", "\"201\"", false, jobs::msgJobTooLarge},
+      {"missing job file", nullptr, "", false, jobs::msgJobMissing},
+      // A block claiming one point more than a station holds cannot be written by the
+      // program: refused whole, not cut.
+      {"station block over its capacity", "\"1.0000\"",
+       "\"" + std::to_string(jobs::kMaxStationPoints + 1) + "\"", false, jobs::msgJobTooLarge},
       {"station block with a negative count", "\"1.0000\"", "-1", false,
        [](const jobs::JobRef& j) {
          return jobs::msgJobDamaged(

@@ -206,7 +206,8 @@ TEST(Traverse, FailuresLeaveWhatWasComputedBefore) {
     bool startWritten;
   } cases[] = {
       {"no distances", 1, 3, 0, true},     {"station 0", 0, 3, 10, false},
-      {"beyond 200", 199, 201, 10, false}, {"one station", 2, 2, 10, false},
+      {"beyond the last vertex", kMaxVertex - 1, kMaxVertex + 1, 10, false},
+      {"one station", 2, 2, 10, false},
       {"backwards", 3, 2, 10, false},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,208 @@
+// The editor on the largest drawing the tables hold: 100 000 live points with heights and
+// 100 000 live lines, drawn into the desktop program's image surface. Open (load and the whole
+// redraw with labels), a redraw zoomed to a hundredth of the drawing's area, one command with
+// its store, a rotation of all axes, the renumbering; and the resident memory after opening.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/all_screens.h"
+#include "drawing/sxediooyonhs.h"
+#include "jobs/lifecycle.h"
+
+#ifdef ZENKO_WITH_QT
+#include <QGuiApplication>
+
+#include "ui/image_canvas.h"
+#endif
+
+namespace {
+
+using namespace zenko;
+using jobs::Field;
+
+constexpr int kSide = 316;  // 316 x 316 = 99 856 points, then the rest on a last row
+constexpr double kSpacing = 20;
+
+jobs::JobRef makeJob() {
+  std::string root = (std::filesystem::temp_directory_path() / "zenko_scale_bench/").string();
+  std::filesystem::remove_all(root);
+  (void)jobs::initWorkspace(root);
+  jobs::JobRef job{root, "SCALE"};
+  (void)jobs::openOrCreateJob(root, job.name);
+  jobs::PointsTable p;
+  jobs::LinesTable l;
+  for (int i = 0; i < jobs::kMaxPoints; ++i) {
+    auto& r = p.append();
+    r.X = Field::number(std::round((476000 + (i % kSide) * kSpacing + std::sin(i) * 4) * 1000) / 1000);
+    r.Y = Field::number(std::round((4206000 + (i / kSide) * kSpacing + std::cos(i) * 4) * 1000) / 1000);
+    r.Z = Field::number(std::round((100 + std::sin(i * 0.01) * 20) * 1000) / 1000);
+    r.STATUS = Field::number(1);
+    r.LABELPOS = Field::number(1);
+  }
+  // Each point to its neighbour along the row, the row's last one to the point above it.
+  for (int i = 0; i < jobs::kMaxLines; ++i) {
+    auto& r = l.append();
+    r.START = Field::number(i + 1);
+    int end = (i % kSide == kSide - 1) ? i + kSide : i + 1;
+    r.END = Field::number(end % jobs::kMaxPoints + 1);
+    r.COLOUR = Field::number(i % 3 ? 192 : 32768);
+    r.STATUS = Field::number(1);
+    r.reserved5 = r.reserved6 = Field::number(0);
+  }
+  (void)jobs::WRITEDRAWING(job, p, l);
+  return job;
+}
+
+const jobs::JobRef& theJob() {
+  static const jobs::JobRef job = makeJob();
+  return job;
+}
+
+struct Editor {
+  platform::RecordingPort port;
+  platform::Desktop d{port};
+  Editor() {
+#ifdef ZENKO_WITH_QT
+    d.makeCanvas = [](int w, int h) { return std::make_unique<ui::ImageCanvas>(w, h); };
+#endif
+    const auto& job = theJob();
+    app::registerAllScreens(d);
+    d.state.root = job.root;
+    d.state.jobName = job.name;
+    d.start("SXEDIOOUONHS");
+  }
+  drawing::SXEDIOOUONHS& ed() { return d.screen<drawing::SXEDIOOUONHS>("SXEDIOOUONHS"); }
+  void ok(std::initializer_list<const char*> fields) {
+    int i = 1;
+    for (const char* f : fields) (void)d.type("SXEDIOOUONHS", "Text" + std::to_string(i++), f);
+    (void)d.click("SXEDIOOUONHS", "OKBUTTON");
+  }
+};
+
+// The job file as it was made, before each round of a command that changes it.
+void restore(const std::string& bytes) {
+  std::ofstream(theJob().path(), std::ios::binary) << bytes;
+}
+std::string original() {
+  std::ifstream in(theJob().path(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+long residentKb() {
+  std::ifstream s("/proc/self/status");
+  std::string key;
+  long kb = 0;
+  while (s >> key)
+    if (key == "VmRSS:") return s >> kb, kb;
+  return 0;
+}
+
+void BM_OpenEditor(benchmark::State& state) {
+  theJob();
+  for (auto _ : state) {
+    Editor e;
+    benchmark::DoNotOptimize(e.ed().Label8.caption);
+    state.counters["rss_mb"] = static_cast<double>(residentKb()) / 1024;
+  }
+}
+
+void BM_RedrawWhole(benchmark::State& state) {
+  Editor e;
+  for (auto _ : state) e.ed().REPAINT();
+}
+
+void BM_RedrawZoomedToAHundredth(benchmark::State& state) {
+  Editor e;
+  for (auto _ : state) {
+    auto& s = e.ed().EISAGVGH();
+    s.BUTTONCLICK = "ZOOM";
+    s.PRVTO = 50000;
+    s.DEYTERO = kSide * kSpacing / 20;  // a window a tenth of the side: a hundredth of the area
+    e.ed().REPAINT();
+  }
+}
+
+void BM_LineCommand(benchmark::State& state) {
+  Editor e;
+  int k = 0;
+  (void)e.d.click("SXEDIOOUONHS", "EYUEIANAI");
+  for (auto _ : state) {
+    ++k;
+    e.ok({std::to_string(k).c_str(), std::to_string(k + 2 * kSide).c_str()});
+  }
+}
+
+void BM_IntersectionCommand(benchmark::State& state) {
+  Editor e;
+  const std::string bytes = original();
+  for (auto _ : state) {
+    state.PauseTiming();
+    restore(bytes);
+    (void)e.d.click("SXEDIOOUONHS", "TOMH");
+    state.ResumeTiming();
+    e.ok({"1", "318", "2", "317"});
+  }
+}
+
+void BM_DeletePoint(benchmark::State& state) {
+  Editor e;
+  const std::string bytes = original();
+  int k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (k % 50 == 0) restore(bytes);
+    (void)e.d.click("SXEDIOOUONHS", "SHMEIOOXI");
+    state.ResumeTiming();
+    e.ok({std::to_string(1000 + k++).c_str()});
+  }
+}
+
+void BM_RotateAllAxes(benchmark::State& state) {
+  Editor e;
+  for (auto _ : state) {
+    (void)e.d.click("SXEDIOOUONHS", "STROFHAJONVN");
+    e.ok({"13.5"});
+  }
+}
+
+void BM_Renumber(benchmark::State& state) {
+  Editor e;
+  const std::string bytes = original();
+  for (auto _ : state) {
+    state.PauseTiming();
+    restore(bytes);
+    // Point 10 deleted, so the renumbering moves every point after it.
+    (void)e.d.click("SXEDIOOUONHS", "SHMEIOOXI");
+    e.ok({"10"});
+    state.ResumeTiming();
+    (void)e.d.click("SXEDIOOUONHS", "RENUMPER");
+    (void)e.d.click("SXEDIOOUONHS", "OKBUTTON");
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RedrawWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RedrawZoomedToAHundredth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LineCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_IntersectionCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DeletePoint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RotateAllAxes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Renumber)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#ifdef ZENKO_WITH_QT
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
+#else
+BENCHMARK_MAIN();
+#endif
