@@ -20,24 +20,6 @@ bool validUtf8(std::string_view s) {
   return true;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Files of release 2007 on are UTF-8; older ones, ours among them, the Greek code page. CAD
 // programs also write characters outside the code page as \U+XXXX.
 std::string decodeDxfString(std::string_view raw) {
@@ -59,7 +41,7 @@ std::string decodeDxfString(std::string_view raw) {
         c = c * 16 + static_cast<char32_t>(v < 0 ? 0 : v);
       }
       if (hex) {
-        appendUtf8(out, c);
+        text::appendUtf8(out, c);
         i += 6;
         continue;
       }

@@ -57,6 +57,8 @@ const Reverse& reverse() {
   return r;
 }
 
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -74,8 +76,6 @@ void appendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
-
-}  // namespace
 
 char32_t cp1253ToUnicode(unsigned char b) { return kCp1253[b]; }
 

@@ -24,5 +24,6 @@ bool fitsCp1253(std::string_view utf8);
 std::optional<char32_t> nextCodePoint(std::string_view s, size_t& i);
 size_t codePointCount(std::string_view utf8);
 std::string utf8Prefix(std::string_view utf8, size_t count);
+void appendUtf8(std::string& out, char32_t c);
 
 }  // namespace zenko::text
