@@ -22,6 +22,20 @@ std::vector<Line> splitFileLines(std::string_view bytes);
 
 std::string_view trimView(std::string_view s);
 
+// The file's lines, blank ones left out and the rest trimmed, each to `record` with its number;
+// the first refusal ends the reading. Mostly a record a line: room for them made once.
+template <class Records, class Fn>
+Status eachTrimmedLine(std::string_view bytes, Records& records, Fn&& record) {
+  const auto lines = splitFileLines(bytes);
+  records.reserve(lines.size());
+  for (const auto& l : lines) {
+    auto t = trimView(l.text);
+    if (t.empty()) continue;
+    if (auto st = record(l.number, t); !st) return st;
+  }
+  return {};
+}
+
 // Splits at every `sep`; fields keep their blanks.
 std::vector<std::string_view> splitAt(std::string_view s, char sep);
 

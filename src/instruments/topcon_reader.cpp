@@ -16,15 +16,9 @@ class TopconReader {
 
   Result<ReadResult> run(std::string_view bytes) {
     result_.format = Format::Topcon;
-    const auto lines = splitFileLines(bytes);
-    // Mostly a record a line: one allocation, no moves as the list grows.
-    result_.records.reserve(lines.size());
-    for (const auto& l : lines) {
-      auto t = trimView(l.text);
-      if (t.empty()) continue;
-      auto st = record(l.number, t);
-      if (!st) return st.error();
-    }
+    auto read = eachTrimmedLine(bytes, result_.records,
+                                [this](int number, std::string_view t) { return record(number, t); });
+    if (!read) return read.error();
     auto st = flush();
     if (!st) return st.error();
     units_.finish(result_.warnings);
