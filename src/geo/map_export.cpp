@@ -20,6 +20,13 @@ void appendFixed(std::string& out, double v, int decimals) {
 // Degrees to nine decimals: a tenth of a millimetre on the ground.
 void appendDegrees(std::string& out, double v) { appendFixed(out, v, 9); }
 
+// "lon,lat": the order both KML and GeoJSON write a position in.
+void appendLonLat(std::string& out, double lon, double lat) {
+  appendDegrees(out, lon);
+  out += ',';
+  appendDegrees(out, lat);
+}
+
 void appendMetres(std::string& out, double v) { appendFixed(out, v, 3); }
 
 void appendInt(std::string& out, int v) {
@@ -115,9 +122,7 @@ std::string kmlText(const MapDrawing& m, const std::string& title) {
       out += "</value></Data></ExtendedData>";
     }
     out += "<Point><coordinates>";
-    appendDegrees(out, p.lon);
-    out += ',';
-    appendDegrees(out, p.lat);
+    appendLonLat(out, p.lon, p.lat);
     out += "</coordinates></Point></Placemark>\n";
   }
   out += "</Folder>\n<Folder><name>ΓΡΑΜΜΕΣ</name>\n";
@@ -129,13 +134,9 @@ std::string kmlText(const MapDrawing& m, const std::string& title) {
     out += "</name><styleUrl>#c";
     out += hex6(l.colour);
     out += "</styleUrl><LineString><coordinates>";
-    appendDegrees(out, l.lon1);
-    out += ',';
-    appendDegrees(out, l.lat1);
+    appendLonLat(out, l.lon1, l.lat1);
     out += ' ';
-    appendDegrees(out, l.lon2);
-    out += ',';
-    appendDegrees(out, l.lat2);
+    appendLonLat(out, l.lon2, l.lat2);
     out += "</coordinates></LineString></Placemark>\n";
   }
   out += "</Folder>\n</Document>\n</kml>\n";
@@ -154,9 +155,7 @@ std::string geojsonText(const MapDrawing& m) {
   for (const auto& p : m.points) {
     sep();
     out += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[";
-    appendDegrees(out, p.lon);
-    out += ',';
-    appendDegrees(out, p.lat);
+    appendLonLat(out, p.lon, p.lat);
     out += "]},\"properties\":{\"number\":" + std::to_string(p.number) + ",\"height\":";
     if (p.hasHeight)
       appendMetres(out, p.height);
@@ -167,13 +166,9 @@ std::string geojsonText(const MapDrawing& m) {
   for (const auto& l : m.lines) {
     sep();
     out += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"LineString\",\"coordinates\":[[";
-    appendDegrees(out, l.lon1);
-    out += ',';
-    appendDegrees(out, l.lat1);
+    appendLonLat(out, l.lon1, l.lat1);
     out += "],[";
-    appendDegrees(out, l.lon2);
-    out += ',';
-    appendDegrees(out, l.lat2);
+    appendLonLat(out, l.lon2, l.lat2);
     out += "]]},\"properties\":{\"start\":" + std::to_string(l.start) +
            ",\"end\":" + std::to_string(l.end) + ",\"colour\":\"" + webColour(l.colour) + "\"}}";
   }
