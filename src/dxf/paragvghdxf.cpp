@@ -51,19 +51,23 @@ PARAGVGHDXF::PARAGVGHDXF(platform::Desktop& d)
   Text2.visible = false;
 }
 
-void PARAGVGHDXF::activate() {
-  auto& d = desktop();
-  d.setEnabled("FONTO", false);
+void offerHeights(platform::Desktop& d, platform::Control& box) {
   auto general = jobs::READGENERAL(jobs::JobRef{d.state.root, d.state.jobName});
   if (!general) {
     d.message(general.message());
   } else if (general->options[4]) {
-    Check1.value = 0;
-    Check1.visible = false;
+    box.value = 0;
+    box.visible = false;
   } else {
     // A job with heights after a job without them: the box comes back.
-    Check1.visible = true;
+    box.visible = true;
   }
+}
+
+void PARAGVGHDXF::activate() {
+  auto& d = desktop();
+  d.setEnabled("FONTO", false);
+  offerHeights(d, Check1);
   Check2.visible = true;
   // The spacing follows the grid box, as a click on it would set it: a checked box with a
   // hidden spacing would draw a grid the user cannot see the spacing of.

@@ -6,6 +6,10 @@
 
 namespace zenko::dxf {
 
+// The heights box of a plan's screen, offered only for a job with heights; the general data
+// that cannot be read are said and the box left as it is.
+void offerHeights(platform::Desktop& d, platform::Control& box);
+
 class PARAGVGHDXF : public platform::Form {
  public:
   explicit PARAGVGHDXF(platform::Desktop& d);

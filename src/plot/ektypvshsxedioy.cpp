@@ -1,5 +1,6 @@
 #include "plot/ektypvshsxedioy.h"
 
+#include "dxf/paragvghdxf.h"
 #include "jobs/epiloges.h"
 #include "plot/backend.h"
 #include "text/number.h"
@@ -114,15 +115,7 @@ void EKTYPVSHSXEDIOY::showGridSpacing() {
 void EKTYPVSHSXEDIOY::activate() {
   auto& d = desktop();
   d.setEnabled("FONTO", false);
-  auto general = jobs::READGENERAL(jobs::JobRef{d.state.root, d.state.jobName});
-  if (!general) {
-    d.message(general.message());
-  } else if (general->options[4]) {
-    Check1.value = 0;
-    Check1.visible = false;
-  } else {
-    Check1.visible = true;
-  }
+  dxf::offerHeights(d, Check1);
   showGridSpacing();
   refresh();
 }
