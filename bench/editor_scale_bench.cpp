@@ -126,13 +126,18 @@ void BM_RedrawZoomedToAHundredth(benchmark::State& state) {
   }
 }
 
+// The tables are full, so the line drawn is one the drawing holds (each point to the next on
+// its row): it is drawn again in the current colour and stored, as a new one would be.
 void BM_LineCommand(benchmark::State& state) {
   Editor e;
   int k = 0;
   (void)e.d.click("SXEDIOOUONHS", "EYUEIANAI");
   for (auto _ : state) {
     ++k;
-    e.ok({std::to_string(k).c_str(), std::to_string(k + 2 * kSide).c_str()});
+    const auto before = std::filesystem::last_write_time(theJob().path());
+    e.ok({std::to_string(k).c_str(), std::to_string(k + 1).c_str()});
+    if (std::filesystem::last_write_time(theJob().path()) == before)
+      state.SkipWithError(("the line was not stored: " + e.ed().Label8.caption).c_str());
   }
 }
 

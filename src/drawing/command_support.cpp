@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "drawing/shared_tables.h"
 #include "drawing/undo.h"
 #include "jobs/coordinate_limit.h"
 #include "text/number.h"
@@ -36,11 +37,9 @@ bool storeDrawing(SXEDIOOUONHS& s, const PointsTable& points, const LinesTable& 
 void setUndoEnabled(SXEDIOOUONHS& s, bool on) {
   if (on) {
     // The record belongs to this job and to the drawing as the command left it.
-    PointsTable points;
-    LinesTable lines;
-    if (readDrawing(s.job(), points, lines)) {
+    if (auto d = jobs::sharedDrawing(s.job())) {
       s.UNDO().job = s.jobKey();
-      s.UNDO().tables = drawingFingerprint(points, lines);
+      s.UNDO().tables = fingerprintOf(**d);
     } else {
       on = false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drawing/shared_tables.h"
 #include "drawing/undo.h"
 
 namespace zenko::drawing {
@@ -54,8 +55,10 @@ void apply(const HistoryStep& s, bool back, PointsTable& points, LinesTable& lin
 
 }  // namespace
 
-std::optional<HistoryStep> diffDrawing(const PointsTable& p0, const LinesTable& l0,
-                                       const PointsTable& p1, const LinesTable& l1) {
+namespace {
+
+std::optional<HistoryStep> changes(const PointsTable& p0, const LinesTable& l0,
+                                   const PointsTable& p1, const LinesTable& l1) {
   HistoryStep s;
   s.N0 = p0.N;
   s.N1 = p1.N;
@@ -71,8 +74,27 @@ std::optional<HistoryStep> diffDrawing(const PointsTable& p0, const LinesTable& 
     if (c.before && c.after &&
         (!same(c.before->START, c.after->START) || !same(c.before->END, c.after->END)))
       s.rejoins = true;
-  s.before = drawingFingerprint(p0, l0);
-  s.after = drawingFingerprint(p1, l1);
+  return s;
+}
+
+}  // namespace
+
+std::optional<HistoryStep> diffDrawing(const PointsTable& p0, const LinesTable& l0,
+                                       const PointsTable& p1, const LinesTable& l1) {
+  auto s = changes(p0, l0, p1, l1);
+  if (s) {
+    s->before = drawingFingerprint(p0, l0);
+    s->after = drawingFingerprint(p1, l1);
+  }
+  return s;
+}
+
+std::optional<HistoryStep> diffDrawing(const jobs::Drawing& d0, const jobs::Drawing& d1) {
+  auto s = changes(d0.points, d0.lines, d1.points, d1.lines);
+  if (s) {
+    s->before = fingerprintOf(d0);
+    s->after = fingerprintOf(d1);
+  }
   return s;
 }
 

@@ -41,6 +41,8 @@ struct HistoryStep {
 // chooses them afresh, so they are no change of the drawing).
 std::optional<HistoryStep> diffDrawing(const PointsTable& p0, const LinesTable& l0,
                                        const PointsTable& p1, const LinesTable& l1);
+// The same for two states as read, their fingerprints worked out once.
+std::optional<HistoryStep> diffDrawing(const jobs::Drawing& d0, const jobs::Drawing& d1);
 // The tables of the step's one state turned into the other.
 void stepBack(const HistoryStep& s, PointsTable& points, LinesTable& lines);
 void stepForward(const HistoryStep& s, PointsTable& points, LinesTable& lines);

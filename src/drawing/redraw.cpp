@@ -1,7 +1,9 @@
 // The full redraw and the blink of a new point.
 #include <cmath>
 
-#include "drawing/spatial_index.h"
+#include <array>
+
+#include "drawing/shared_tables.h"
 #include "drawing/sxediooyonhs.h"
 #include "text/number.h"
 
@@ -37,11 +39,21 @@ bool SXEDIOOUONHS::loadTables(PointsTable& points, LinesTable& lines) {
   return true;
 }
 
+std::shared_ptr<const jobs::Drawing> SXEDIOOUONHS::loadShared() {
+  auto d = jobs::sharedDrawing(job());
+  if (!d) {
+    Label8.caption = d.message();
+    return nullptr;
+  }
+  return *d;
+}
+
 void SXEDIOOUONHS::REDRAW() {
   RESETPROMPT();
-  PointsTable points;
-  LinesTable lines;
-  if (!loadTables(points, lines)) return;
+  auto d = loadShared();
+  if (!d) return;
+  const PointsTable& points = d->points;
+  const LinesTable& lines = d->lines;
   auto& e = EISAGVGH();
   const Window now = windowOf(e);
   const int W = canvas_->width(), H = canvas_->height();
@@ -77,10 +89,12 @@ void SXEDIOOUONHS::REDRAW() {
     storeWindow(e, w);
     e.windowJob = jobKey();
   }
-  drawTables(points, lines);
+  drawTables(*d, true);
 }
 
-bool SXEDIOOUONHS::drawTables(PointsTable& points, LinesTable& lines) {
+bool SXEDIOOUONHS::drawTables(const jobs::Drawing& d, bool stored) {
+  const PointsTable& points = d.points;
+  const LinesTable& lines = d.lines;
   auto& e = EISAGVGH();
   platform::Canvas& c = surface();
   const View v = view();
@@ -89,10 +103,9 @@ bool SXEDIOOUONHS::drawTables(PointsTable& points, LinesTable& lines) {
     return n >= 1 && n <= points.N ? static_cast<int>(std::lround(n)) : 0;
   };
   // Only what the surface shows is drawn, in the order of the tables as always.
-  const auto values = DrawingValues::of(points, lines);
-  const SpatialIndex index(values);
+  const auto& values = valuesOf(d);
   std::vector<int> shownPoints, shownLines;
-  index.query(reach(v, area_->area(), points.N), shownPoints, shownLines);
+  indexOf(d).query(reach(v, area_->area(), points.N), shownPoints, shownLines);
   auto at = [&](int k) { return values.points[static_cast<size_t>(k)]; };
   for (int k : shownLines) {
     const LineRecord& l = lines[k];
@@ -106,20 +119,35 @@ bool SXEDIOOUONHS::drawTables(PointsTable& points, LinesTable& lines) {
     c.pset(sx, sy, kRedrawColour);
     c.circle(sx, sy, kMarkRadius, kRedrawColour);
   }
-  // Every label place of a point out of reach reads as outside, where LABELPOS keeps the first.
-  static const jobs::Field kFirstPlace = jobs::Field::number(1);
-  for (int k = 1; k <= points.N; ++k)
-    if (points[k].live()) points[k].LABELPOS = kFirstPlace;
+  // A point out of reach has every label place outside, where LABELPOS keeps the first.
+  std::vector<unsigned char> code(static_cast<size_t>(points.N) + 1, 1);
   e.KYKLAKIA = "ARXIKOSXEDIO";
   for (int k : shownPoints) {
     double sx = v.sx(at(k).X), sy = v.sy(at(k).Y);
-    int code = LABELPOS(c, k, sx, sy);
-    points[k].LABELPOS = jobs::Field::number(code);
-    DRAWPOINT(c, e, k, sx, sy, code, kRedrawColour, kRedrawColour, 0);
+    code[static_cast<size_t>(k)] = static_cast<unsigned char>(LABELPOS(c, k, sx, sy));
+    DRAWPOINT(c, e, k, sx, sy, code[static_cast<size_t>(k)], kRedrawColour, kRedrawColour, 0);
   }
-  auto st = WRITEDRAWING(job(), points, lines);
-  if (!st) Label8.caption = st.message();
   e.KYKLAKIA.clear();
+  // The places are stored with the tables, which are rewritten unless that would change no byte.
+  static const std::array<jobs::Field, 9> kPlace = [] {
+    std::array<jobs::Field, 9> f;
+    for (int i = 1; i <= 8; ++i) f[static_cast<size_t>(i)] = jobs::Field::number(i);
+    return f;
+  }();
+  auto placeOf = [&](int k) -> const jobs::Field& { return kPlace[code[static_cast<size_t>(k)]]; };
+  auto moved = [&](int k) {
+    const jobs::Field& now = points[k].LABELPOS;
+    return points[k].live() &&
+           !(now.kind() == placeOf(k).kind() && now.raw() == placeOf(k).raw());
+  };
+  bool changed = !stored || !d.asWritten;
+  for (int k = 1; k <= points.N && !changed; ++k) changed = moved(k);
+  if (!changed) return true;
+  PointsTable placed = points;
+  for (int k = 1; k <= points.N; ++k)
+    if (placed[k].live()) placed[k].LABELPOS = placeOf(k);
+  auto st = WRITEDRAWING(job(), placed, lines);
+  if (!st) Label8.caption = st.message();
   return st.ok();
 }
 
@@ -129,10 +157,10 @@ void SXEDIOOUONHS::REPAINT() {
 }
 
 void SXEDIOOUONHS::FLASHLAST() {
-  auto points = READPOINTS(job());
-  if (!points || points->N < 1) return;
+  auto d = jobs::sharedDrawing(job());
+  if (!d || (*d)->points.N < 1) return;
   const View v = view();
-  const PointRecord& p = (*points)[points->N];
+  const PointRecord& p = (*d)->points[(*d)->points.N];
   surface().flash(v.sx(p.X.num()), v.sy(p.Y.num()));
 }
 

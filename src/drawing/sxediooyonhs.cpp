@@ -1,5 +1,7 @@
 #include "drawing/sxediooyonhs.h"
 
+#include "drawing/shared_tables.h"
+
 #include <cmath>
 #include <cstdio>
 #include <variant>
@@ -444,15 +446,14 @@ void SXEDIOOUONHS::keyPress(platform::Key k) {
 }
 
 void SXEDIOOUONHS::recorded(const std::string& title, const std::function<void()>& command) {
-  PointsTable p0, p1;
-  LinesTable l0, l1;
-  const bool known = readDrawing(job(), p0, l0).ok();
+  auto d0 = jobs::sharedDrawing(job());
   command();
   // A drawing that cannot be read was not changed by the command either.
-  if (!known || !readDrawing(job(), p1, l1)) return;
+  auto d1 = jobs::sharedDrawing(job());
+  if (!d0 || !d1) return;
   History& h = history();
-  h.follow(jobKey(), drawingFingerprint(p0, l0));
-  if (auto step = diffDrawing(p0, l0, p1, l1)) {
+  h.follow(jobKey(), fingerprintOf(**d0));
+  if (auto step = *d0 == *d1 ? std::nullopt : diffDrawing(**d0, **d1)) {
     step->title = title;
     h.record(std::move(*step));
   }
@@ -460,12 +461,11 @@ void SXEDIOOUONHS::recorded(const std::string& title, const std::function<void()
 }
 
 void SXEDIOOUONHS::takeStep(bool back) {
-  PointsTable points;
-  LinesTable lines;
-  if (!loadTables(points, lines)) return;
+  auto d = loadShared();
+  if (!d) return;
   History& h = history();
   // Another job, or a drawing solved anew since: nothing of the history applies.
-  h.follow(jobKey(), drawingFingerprint(points, lines));
+  h.follow(jobKey(), fingerprintOf(*d));
   const HistoryStep* step = back ? h.toUndo() : h.toRedo();
   if (!step) {
     Label8.caption = back ? kMsgNothingToUndo : kMsgNothingToRedo;
@@ -473,6 +473,9 @@ void SXEDIOOUONHS::takeStep(bool back) {
     return;
   }
   const std::string title = step->title;
+  PointsTable points = d->points;
+  LinesTable lines = d->lines;
+  d.reset();
   if (back)
     stepBack(*step, points, lines);
   else
@@ -487,7 +490,8 @@ void SXEDIOOUONHS::takeStep(bool back) {
     storeWindow(e, EXTENTS(points, lines));
     e.windowJob = jobKey();
     canvas_->clear(background(*canvas_));
-    stored = drawTables(points, lines);  // the labels stored with the tables, once
+    // The labels stored with the tables, once.
+    stored = drawTables(jobs::Drawing{std::move(points), std::move(lines), false, nullptr}, false);
   } else {
     // Only what changed, in the window in force; a step costs what its command cost.
     drawStepChanges(*step, back, points, lines);
@@ -607,10 +611,7 @@ void SXEDIOOUONHS::activate() {
   // An undo offered in another job, or before the drawing was rewritten, is not offered here.
   if (Control* u = control("UNDO")) u->enabled = undoOffered && undoFits(*this);
   // Nor is the history of another job or of a drawing solved anew.
-  PointsTable points;
-  LinesTable lines;
-  if (readDrawing(job(), points, lines))
-    history().follow(jobKey(), drawingFingerprint(points, lines));
+  if (auto d = jobs::sharedDrawing(job())) history().follow(jobKey(), fingerprintOf(**d));
   showHistory();
 }
 
@@ -630,9 +631,7 @@ void SXEDIOOUONHS::resized(int w, int h) {
 
 void SXEDIOOUONHS::redrawInPlace() {
   canvas_->clear(0xFFFFFF);
-  PointsTable points;
-  LinesTable lines;
-  if (loadTables(points, lines)) drawTables(points, lines);
+  if (auto d = loadShared()) drawTables(*d, true);
 }
 
 void SXEDIOOUONHS::mouse(platform::MouseAction a, int x, int y) {
@@ -684,15 +683,17 @@ void SXEDIOOUONHS::pickPoint(int x, int y) {
   // A click on a point's mark while a prompt field waits types the point's number into it.
   Control* f = desktop().focus();
   if (!f || f->kind() != ControlKind::TextBox || !f->shown() || &f->owner() != this) return;
-  PointsTable points;
-  LinesTable lines;
-  if (!readDrawing(job(), points, lines)) return;
+  auto drawing = jobs::sharedDrawing(job());
+  if (!drawing) return;
+  const PointsTable& points = (*drawing)->points;
+  const auto& values = valuesOf(**drawing);
   View v = view();
   int best = 0;
   double bestD = kMarkRadius + 15;  // the mark and a pixel around it
   for (int k = 1; k <= points.N; ++k) {
     if (!points[k].live()) continue;
-    double d = std::hypot(v.sx(points[k].X.num()) - x, v.sy(points[k].Y.num()) - y);
+    const auto& p = values.points[static_cast<size_t>(k)];
+    double d = std::hypot(v.sx(p.X) - x, v.sy(p.Y) - y);
     if (d <= bestD) {
       bestD = d;
       best = k;

@@ -74,9 +74,12 @@ class SXEDIOOUONHS : public platform::Form {
   void exitToOptions();
   // Both tables, or the reason in Label8 and false.
   bool loadTables(PointsTable& points, LinesTable& lines);
-  // Steps 5 to 9 of the redraw, in the window of the editor state; false when the store failed
-  // (the reason in Label8).
-  bool drawTables(PointsTable& points, LinesTable& lines);
+  // The same, shared as read: for what only looks at the drawing.
+  std::shared_ptr<const jobs::Drawing> loadShared();
+  // Steps 5 to 9 of the redraw, in the window of the editor state, the label places stored
+  // with the tables (`stored`: the tables are the job file's as they stand); false when the
+  // store failed (the reason in Label8).
+  bool drawTables(const jobs::Drawing& d, bool stored);
   // Runs a command; when it changed the drawing's points or lines, that is one history step
   // named `title`.
   void recorded(const std::string& title, const std::function<void()>& command);

@@ -5,6 +5,7 @@
 
 #include "drawing/command_support.h"
 #include "drawing/commands.h"
+#include "drawing/shared_tables.h"
 #include "drawing/undo.h"
 
 namespace zenko::drawing {
@@ -111,9 +112,9 @@ bool undoFits(SXEDIOOUONHS& s, const PointsTable& points, const LinesTable& line
 }
 
 bool undoFits(SXEDIOOUONHS& s) {
-  PointsTable points;
-  LinesTable lines;
-  return readDrawing(s.job(), points, lines).ok() && undoFits(s, points, lines);
+  auto d = jobs::sharedDrawing(s.job());
+  const auto& u = s.UNDO();
+  return d && u.job == s.jobKey() && u.tables && *u.tables == fingerprintOf(**d);
 }
 
 void undoTables(const platform::UndoRecord& u, PointsTable& points, LinesTable& lines) {

@@ -133,6 +133,23 @@ int AreaCanvas::point(double x, double y) const {
   return finite({x, y}) && area().holds(x, y) ? c_.point(x, y) : platform::kOutside;
 }
 
+int AreaCanvas::countOther(int colour, double x, double y, double dx, double dy, int from,
+                           int to, int limit) const {
+  const Area a = area();
+  auto inside = [&](int i) {
+    const double sx = x + dx * i, sy = y + dy * i;
+    return finite({sx, sy}) && a.holds(sx, sy);
+  };
+  // The samples lie on a line and the area is a box: those inside are one run, read from the
+  // surface at once, and the rest lie at its two ends.
+  int i = from, j = to, outside = 0;
+  while (i <= j && !inside(i)) ++i, ++outside;
+  while (j >= i && !inside(j)) --j, ++outside;
+  if (colour == platform::kOutside) outside = 0;
+  if (outside >= limit || i > j) return outside;
+  return outside + c_.countOther(colour, x, y, dx, dy, i, j, limit - outside);
+}
+
 void AreaCanvas::flash(double x, double y) {
   if (finite({x, y}) && area().holds(x, y)) c_.flash(x, y);
 }
@@ -343,15 +360,13 @@ int LABELPOS(const platform::Canvas& c, int number, double sx, double sy) {
   int best = 1, fewest = 1000000;
   for (int code = 1; code <= 8; ++code) {
     LabelBox b = labelBox(number, code, sx, sy);
-    int count = 0;
     double mx = b.left + b.w / 2, my = b.top + b.h / 2;
     // Counted in steps, not by moving a coordinate: far from the origin adding 4 twips changes
-    // nothing, and the walk would never end.
+    // nothing, and the walk would never end. A place already as full as the best so far
+    // cannot be chosen, so its count stops there.
     const int down = static_cast<int>((b.h + 10) / 4), across = static_cast<int>((b.w + 10) / 4);
-    for (int i = 0; i <= down; ++i)
-      if (c.point(mx, b.top - 5 + 4.0 * i) != bg) ++count;
-    for (int i = 0; i <= across; ++i)
-      if (c.point(b.left - 5 + 4.0 * i, my) != bg) ++count;
+    int count = c.countOther(bg, mx, b.top - 5, 0, 4.0, 0, down, fewest);
+    if (count < fewest) count += c.countOther(bg, b.left - 5, my, 4.0, 0, 0, across, fewest - count);
     if (count < fewest) {
       fewest = count;
       best = code;

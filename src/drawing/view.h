@@ -75,6 +75,8 @@ class AreaCanvas : public platform::Canvas {
   void text(double x, double y, const std::string& s, const platform::Font& font,
             int colour) override;
   int point(double x, double y) const override;
+  int countOther(int colour, double x, double y, double dx, double dy, int from, int to,
+                 int limit) const override;
   void flash(double x, double y) override;
 
  private:

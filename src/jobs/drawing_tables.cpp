@@ -1,17 +1,17 @@
 #include "jobs/drawing_tables.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <mutex>
+#include <optional>
 
 #include "jobs/job_file.h"
 #include "text/files.h"
 #include "text/number.h"
-#include <optional>
 
 namespace zenko::jobs {
 namespace {
-
-
-
 
 Error damaged(const JobRef& job, Section s, const char* what) {
   return Error{msgJobDamaged(job, "Η ΕΝΟΤΗΤΑ \"" + startMarker(s) + "\" " + what)};
@@ -135,42 +135,116 @@ void signalMissing(LinesTable& l) {
 
 }  // namespace
 
+namespace {
+
+// What tells one state of a job file from another: this process's own changes to it, and the
+// file's identity, size and time for anyone else's.
+struct FileState {
+  std::uint64_t changes = 0;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  long long mtimeNs = 0, ctimeNs = 0;
+  bool operator==(const FileState&) const = default;
+};
+
+std::optional<FileState> fileState(const std::string& path) {
+  FileState f;
+  f.changes = text::changesOf(path);
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  f.dev = st.st_dev;
+  f.ino = st.st_ino;
+  f.size = st.st_size;
+  f.mtimeNs = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  f.ctimeNs = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+  return f;
+}
+
+// One drawing is kept: the editor works on one job at a time.
+struct KeptDrawing {
+  std::string path;
+  FileState state;
+  std::shared_ptr<const Drawing> drawing;
+};
+std::mutex gKeptMutex;
+KeptDrawing gKept;
+
+std::shared_ptr<const Drawing> keptFor(const std::string& path, const FileState& state) {
+  std::lock_guard lock(gKeptMutex);
+  if (gKept.drawing && gKept.path == path && gKept.state == state) return gKept.drawing;
+  return nullptr;
+}
+
+void keep(const std::string& path, const FileState& state, std::shared_ptr<const Drawing> d) {
+  std::lock_guard lock(gKeptMutex);
+  gKept = {path, state, std::move(d)};
+}
+
+}  // namespace
+
+Result<std::shared_ptr<const Drawing>> sharedDrawing(const JobRef& job) {
+  if (auto st = jobs::checkJobName(job.name); !st) return st.error();
+  const std::string path = job.path();
+  // Taken before the file is read: a change while reading leaves a state that never matches.
+  auto state = fileState(path);
+  if (state)
+    if (auto d = keptFor(path, *state)) return d;
+  auto d = std::make_shared<Drawing>();
+  auto img = loadIfPresent(job);
+  if (!img) return img.error();
+  if (!img->has_value()) {
+    signalMissing(d->points);
+    signalMissing(d->lines);
+    return std::shared_ptr<const Drawing>(std::move(d));
+  }
+  if (auto st = readDrawing(job, **img, d->points, d->lines); !st) return st.error();
+  if (state) keep(path, *state, d);
+  return std::shared_ptr<const Drawing>(std::move(d));
+}
+
+namespace {
+
+// The drawing kept for the job file as it stands, if any.
+std::shared_ptr<const Drawing> keptNow(const JobRef& job) {
+  if (!jobs::checkJobName(job.name)) return nullptr;
+  auto state = fileState(job.path());
+  return state ? keptFor(job.path(), *state) : nullptr;
+}
+
 // Each loader parses its own table only: a command reads the points and the lines apart.
-Result<PointsTable> READPOINTS(const JobRef& job) {
-  PointsTable t;
+template <class Table>
+Result<Table> readTable(const JobRef& job, Status (*load)(const JobRef&, const JobFileImage&, Table&)) {
+  Table t;
   auto img = loadIfPresent(job);
   if (!img) return img.error();
   if (!img->has_value()) {
     signalMissing(t);
     return t;
   }
-  auto st = loadPoints(job, **img, t);
+  auto st = load(job, **img, t);
   if (!st) return st.error();
   return t;
+}
+
+}  // namespace
+
+Result<PointsTable> READPOINTS(const JobRef& job) {
+  if (auto d = keptNow(job)) return d->points;
+  return readTable<PointsTable>(job, loadPoints);
 }
 
 Result<LinesTable> READLINES(const JobRef& job) {
-  LinesTable t;
-  auto img = loadIfPresent(job);
-  if (!img) return img.error();
-  if (!img->has_value()) {
-    signalMissing(t);
-    return t;
-  }
-  auto st = loadLines(job, **img, t);
-  if (!st) return st.error();
-  return t;
+  if (auto d = keptNow(job)) return d->lines;
+  return readTable<LinesTable>(job, loadLines);
 }
 
 Status readDrawing(const JobRef& job, PointsTable& points, LinesTable& lines) {
-  auto img = loadIfPresent(job);
-  if (!img) return img.error();
-  if (!img->has_value()) {
-    signalMissing(points);
-    signalMissing(lines);
-    return {};
-  }
-  return readDrawing(job, **img, points, lines);
+  auto d = sharedDrawing(job);
+  if (!d) return d.error();
+  points = (*d)->points;
+  lines = (*d)->lines;
+  return {};
 }
 
 Status readDrawing(const JobRef& job, const JobFileImage& img, PointsTable& points,
@@ -263,7 +337,11 @@ Status WRITEDRAWING(const JobRef& job, const PointsTable& points, const LinesTab
   }
   auto img = JobFileImage::loadForRewrite(job);
   if (!img) return img.error();
-  return img->rewrite(Section::Points, Section::Lines, middle, true);
+  if (auto st = img->rewrite(Section::Points, Section::Lines, middle, true); !st) return st;
+  // The next reading of this state is a copy, not a parse.
+  if (auto state = fileState(job.path()))
+    keep(job.path(), *state, std::make_shared<const Drawing>(Drawing{points, lines, true, nullptr}));
+  return {};
 }
 
 }  // namespace zenko::jobs

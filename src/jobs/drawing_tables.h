@@ -2,6 +2,7 @@
 // The drawing: the points table and the lines table of sections 9 and 10 of the job file.
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "jobs/field.h"
@@ -10,8 +11,6 @@
 #include "text/result.h"
 
 namespace zenko::jobs {
-
-
 
 // Room for the points a solution can make; the editor shares the same limit.
 inline constexpr int kMaxPoints = 100000;
@@ -81,5 +80,19 @@ Status readDrawingValues(const JobRef& job, const JobFileImage& img, DrawingValu
 
 // Rewrites sections 9 and 10 together; refuses tables over capacity.
 Status WRITEDRAWING(const JobRef& job, const PointsTable& points, const LinesTable& lines);
+
+// Both tables as this process last read or wrote them, shared for as long as the job file
+// stays as it was then: the editor reads the drawing several times a command, and a large one
+// is parsed once. A file that cannot be opened gives the "NO" signal, as readDrawing does.
+struct Drawing {
+  PointsTable points;
+  LinesTable lines;
+  // The job file is what WRITEDRAWING makes of these tables: writing them again changes no byte.
+  bool asWritten = false;
+  // What a reader built from these tables and keeps with them (the editor's fingerprint and
+  // index): set once, by that reader only.
+  mutable std::shared_ptr<void> derived;
+};
+Result<std::shared_ptr<const Drawing>> sharedDrawing(const JobRef& job);
 
 }  // namespace zenko::jobs

@@ -48,6 +48,32 @@ int RasterCanvas::point(double x, double y) const {
   return colourOf(bits_[py * stride_ + px]);
 }
 
+int Canvas::countOther(int colour, double x, double y, double dx, double dy, int from, int to,
+                       int limit) const {
+  int count = 0;
+  for (int i = from; i <= to && count < limit; ++i)
+    if (point(x + dx * i, y + dy * i) != colour) ++count;
+  return count;
+}
+
+// The same samples as point() reads, without a call for each: inside the surface a position is
+// not negative, so its pixel is the quotient cut off.
+int RasterCanvas::countOther(int colour, double x, double y, double dx, double dy, int from,
+                             int to, int limit) const {
+  int count = 0;
+  for (int i = from; i <= to && count < limit; ++i) {
+    const double sx = x + dx * i, sy = y + dy * i;
+    if (!(sx >= 0 && sy >= 0 && sx < wTwips_ && sy < hTwips_)) {
+      if (colour != kOutside) ++count;
+      continue;
+    }
+    const uint32_t bits = bits_[static_cast<int>(sy / kTwipsPerPixel) * stride_ +
+                                static_cast<int>(sx / kTwipsPerPixel)];
+    if (colourOf(bits) != colour) ++count;
+  }
+  return count;
+}
+
 namespace {
 
 // Liang-Barsky: cuts the segment to the box; false when nothing of it is inside.

@@ -27,6 +27,10 @@ class Canvas {
   // (x, y) is the top left corner of the text; the background stays as it was.
   virtual void text(double x, double y, const std::string& s, const Font& font, int colour) = 0;
   virtual int point(double x, double y) const = 0;
+  // How many of the samples (x + i dx, y + i dy), i from `from` to `to`, point() finds not of
+  // `colour`; the count may stop once it reaches `limit`. The label placement's sampling.
+  virtual int countOther(int colour, double x, double y, double dx, double dy, int from, int to,
+                         int limit) const;
   // The blink of a new point: an overlay the window plays after the event; the pixels stay.
   virtual void flash(double x, double y) = 0;
 };
@@ -42,6 +46,8 @@ class RasterCanvas : public Canvas {
   void circle(double cx, double cy, double r, int colour) override;
   void pset(double x, double y, int colour) override;
   int point(double x, double y) const override;
+  int countOther(int colour, double x, double y, double dx, double dy, int from, int to,
+                 int limit) const override;
 
   int widthPx() const { return wPx_; }
   int heightPx() const { return hPx_; }

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 namespace zenko::text {
 
@@ -108,6 +110,25 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path)), tmp_(path_ + 
   ok_ = fd_ >= 0;
 }
 
+namespace {
+
+std::mutex gChangesMutex;
+std::unordered_map<std::string, std::uint64_t> gChanges;
+
+// Counted before the change is tried: a failed attempt may still have touched the file.
+void countChange(const std::string& path) {
+  std::lock_guard lock(gChangesMutex);
+  ++gChanges[path];
+}
+
+}  // namespace
+
+std::uint64_t changesOf(const std::string& path) {
+  std::lock_guard lock(gChangesMutex);
+  auto it = gChanges.find(path);
+  return it == gChanges.end() ? 0 : it->second;
+}
+
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) {
     ::close(fd_);
@@ -122,6 +143,7 @@ bool AtomicFile::write(std::string_view bytes) {
 
 Status AtomicFile::commit(bool flush) {
   if (fd_ < 0) return writeError(path_);
+  countChange(path_);
   bool ok = ok_ && (!flush || ::fsync(fd_) == 0);
   ok = (::close(fd_) == 0) && ok;
   fd_ = -1;
@@ -176,6 +198,7 @@ Status copyFileAtomic(const std::string& from, const std::string& to) {
 }
 
 Status removeFile(const std::string& path) {
+  countChange(path);
   if ((gFailWriteForTesting && gFailWriteForTesting(path)) || ::unlink(path.c_str()) != 0) return Error{"ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ ΤΟΥ ΑΡΧΕΙΟΥ " + path};
   // A deleted job stays deleted after a power cut, as its catalogue line does.
   syncFolderOf(path);

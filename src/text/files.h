@@ -2,6 +2,7 @@
 // Whole-file reads and atomic rewrites: the new file is written beside the old one,
 // flushed to disk and renamed over it, so a crash or a full disk leaves the old file whole.
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -54,6 +55,10 @@ Status replaceWorkingFile(const std::string& path, std::string_view bytes);
 Status copyFileAtomic(const std::string& from, const std::string& to);
 
 Status removeFile(const std::string& path);
+
+// How many times this process has replaced, copied onto or removed the file at `path` (as
+// spelled): a reader that keeps a file's contents in memory knows they may be stale.
+std::uint64_t changesOf(const std::string& path);
 
 // Splits on LF, dropping a CR before it; a last line without a line end counts.
 std::vector<std::string_view> splitLines(std::string_view bytes);

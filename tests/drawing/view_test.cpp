@@ -184,5 +184,52 @@ TEST(Labels, SamplesOutsideTheSurfaceAreOccupied) {
   EXPECT_EQ(LABELPOS(c, 7, 16875 - 30, 12345 - 30), 7);
 }
 
+// The sampling as written out point by point, the rule the placement's counting must keep.
+int labelPlaceOneByOne(const platform::Canvas& c, int number, double sx, double sy, int bg) {
+  int best = 1, fewest = 1000000;
+  for (int code = 1; code <= 8; ++code) {
+    LabelBox b = labelBox(number, code, sx, sy);
+    int count = 0;
+    double mx = b.left + b.w / 2, my = b.top + b.h / 2;
+    const int down = static_cast<int>((b.h + 10) / 4), across = static_cast<int>((b.w + 10) / 4);
+    for (int i = 0; i <= down; ++i)
+      if (c.point(mx, b.top - 5 + 4.0 * i) != bg) ++count;
+    for (int i = 0; i <= across; ++i)
+      if (c.point(b.left - 5 + 4.0 * i, my) != bg) ++count;
+    if (count < fewest) {
+      fewest = count;
+      best = code;
+      if (count == 0) break;
+    }
+  }
+  return best;
+}
+
+TEST(Labels, CountingAtOnceChoosesAsSampleBySample) {
+  platform::RecordingCanvas surface(16875, 12345);
+  surface.clear(0xFFFFFF);
+  // A crowded surface: a lattice of lines and rings, with a few holes of every size.
+  for (int i = 0; i < 60; ++i) {
+    surface.line(200.0 + 277 * i, 0, 200.0 + 277 * i + 900, 12345, (i % 3) * 192);
+    surface.line(0, 150.0 + 203 * i, 16875, 150.0 + 203 * i - 700, 0);
+    surface.circle(300.0 + 271 * i, 400.0 + 191 * i, 40 + 7 * (i % 9), 32768);
+  }
+  AreaCanvas area(surface);
+  area.setFree(2500, 1100);
+  int checked = 0;
+  for (int k = 0; k < 400; ++k) {
+    const double x = -200 + std::fmod(k * 431.7, 17300), y = -150 + std::fmod(k * 317.3, 12700);
+    const int number = 1 + (k * 7919) % 100000;
+    EXPECT_EQ(LABELPOS(surface, number, x, y),
+              labelPlaceOneByOne(surface, number, x, y, background(surface)))
+        << x << " " << y;
+    EXPECT_EQ(LABELPOS(area, number, x, y),
+              labelPlaceOneByOne(area, number, x, y, background(area)))
+        << x << " " << y;
+    checked += LABELPOS(area, number, x, y) != 1;
+  }
+  EXPECT_GT(checked, 100);  // the crowding moved most labels off the first place
+}
+
 }  // namespace
 }  // namespace zenko::drawing
