@@ -1,6 +1,7 @@
 // One-step undo and the renumbering of the points.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string>
 
 #include "drawing/command_support.h"
@@ -149,10 +150,33 @@ void renumber(PointsTable& points, LinesTable& lines) {
     at[k] = k;
     live[k] = points[k].live();
   }
+  // That loop, for each dead number at i, swaps it with every live one after it in turn: the
+  // last live one comes to i, the dead one goes to the first live place, and the other live
+  // ones move up a live place each. Kept as the live numbers in order, filling the live places
+  // in order, and the dead number standing at each other place, that is one step a place.
+  std::deque<int> liveNumbers, livePlaces;
+  std::vector<int> deadAt(static_cast<size_t>(N) + 1);
+  for (int k = 1; k <= N; ++k) {
+    if (live[k]) {
+      liveNumbers.push_back(k);
+      livePlaces.push_back(k);
+    } else {
+      deadAt[k] = k;
+    }
+  }
   for (int i = 1; i <= N; ++i) {
-    if (live[at[i]]) continue;
-    for (int j = i + 1; j <= N; ++j)
-      if (live[at[j]]) std::swap(at[i], at[j]);
+    if (!livePlaces.empty() && livePlaces.front() == i) {
+      at[i] = liveNumbers.front();
+      liveNumbers.pop_front();
+      livePlaces.pop_front();
+    } else if (!liveNumbers.empty()) {
+      at[i] = liveNumbers.back();
+      liveNumbers.pop_back();
+      deadAt[livePlaces.front()] = deadAt[i];
+      livePlaces.pop_front();
+    } else {
+      at[i] = deadAt[i];
+    }
   }
   // Each exchange also swaps the two numbers in every line end, so a line end follows its
   // point; an end that names no point of the table is never exchanged.

@@ -435,7 +435,7 @@ void GENIKADEDOMENA::storeAndContinue() {
   }
   if (set(0) && set(7) && count(1) + count(2) > kMaxStation) {
     d.message("ΟΙ ΣΤΑΣΕΙΣ ΤΗΣ ΟΔΕΥΣΗΣ ΚΑΙ ΟΙ ΕΠΙ ΠΛΕΟΝ ΣΤΑΣΕΙΣ ΜΑΖΙ ΔΕΝ ΜΠΟΡΟΥΝ ΝΑ ΞΕΠΕΡΑΣΟΥΝ "
-              "ΤΙΣ 100. ΤΑ ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ ΑΠΟΘΗΚΕΥΤΗΚΑΝ");
+              "ΤΙΣ " + std::to_string(kMaxStation) + ". ΤΑ ΓΕΝΙΚΑ ΔΕΔΟΜΕΝΑ ΑΠΟΘΗΚΕΥΤΗΚΑΝ");
     d.setFocus(Text1(2));
     return;
   }

@@ -1,6 +1,8 @@
 // The one-step undo and the renumbering.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "command_fixture.h"
 #include "drawing/undo.h"
 
@@ -112,6 +114,50 @@ TEST_F(Commands, RenumberingLeavesEndsThatNameNoPoint) {
   EXPECT_EQ(l[1].END.num(), 3);
   EXPECT_EQ(l[2].START.num(), 7);
   EXPECT_EQ(l[2].END.num(), 2);  // old 3, 2, 1 now stand at 1, 2, 3
+}
+
+// The exchange loop as it reads, one swap at a time: the order the renumbering must give.
+std::vector<int> exchangeOrder(const std::vector<char>& live) {
+  const int N = static_cast<int>(live.size()) - 1;
+  std::vector<int> at(live.size());
+  for (int k = 1; k <= N; ++k) at[k] = k;
+  for (int i = 1; i <= N; ++i) {
+    if (live[at[i]]) continue;
+    for (int j = i + 1; j <= N; ++j)
+      if (live[at[j]]) std::swap(at[i], at[j]);
+  }
+  return at;
+}
+
+TEST(Renumbering, GivesTheExchangeLoopsOrderOnRandomTables) {
+  std::mt19937 rng(20261214);
+  for (int round = 0; round < 300; ++round) {
+    const int N = 1 + static_cast<int>(rng() % 40);
+    const int deadPercent = static_cast<int>(rng() % 101);
+    std::vector<char> live(static_cast<size_t>(N) + 1);
+    PointsTable p;
+    for (int k = 1; k <= N; ++k) {
+      live[k] = static_cast<int>(rng() % 100) >= deadPercent;
+      auto& r = p.append();
+      r.STATUS = jobs::Field::number(live[k] ? 1 : 0);
+      r.X = jobs::Field::number(k);  // the old number, to see where each record went
+    }
+    LinesTable l;
+    for (int k = 1; k <= N; ++k) {
+      auto& r = l.append();
+      r.START = jobs::Field::number(k);
+      r.END = jobs::Field::number(N + 1 - k);
+    }
+    const std::vector<int> at = exchangeOrder(live);
+    std::vector<int> now(at.size());
+    for (int i = 1; i <= N; ++i) now[at[i]] = i;
+    renumber(p, l);
+    for (int i = 1; i <= N; ++i) {
+      ASSERT_EQ(p[i].X.num(), at[i]) << "round " << round << " place " << i;
+      ASSERT_EQ(l[i].START.num(), now[i]);
+      ASSERT_EQ(l[i].END.num(), now[N + 1 - i]);
+    }
+  }
 }
 
 TEST_F(Commands, EscAfterRenumberingArmedRenumbersNothing) {
