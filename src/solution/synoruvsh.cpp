@@ -23,6 +23,21 @@ std::optional<double> typedNumber(const std::string& s) {
   return v;
 }
 
+// The three fields as sigmas, or the message that says which is wrong.
+Result<adjust::Sigmas> sigmasOf(const std::string& angle, const std::string& dist,
+                                const std::string& ppm) {
+  auto a = typedNumber(angle), m = typedNumber(dist), p = typedNumber(ppm);
+  if (!a || *a <= 0) return Error{kMsgBadAngleSigma};
+  if (!m || *m < 0) return Error{kMsgBadDistSigma};
+  if (!p || *p < 0) return Error{kMsgBadPpm};
+  if (*m + *p <= 0) return Error{kMsgZeroDistSigma};
+  adjust::Sigmas s;
+  s.angleCc = *a;
+  s.distMm = *m;
+  s.ppm = *p;
+  return s;
+}
+
 }  // namespace
 
 SYNORUVSH::SYNORUVSH(platform::Desktop& d)
@@ -130,26 +145,12 @@ SYNORUVSH::SYNORUVSH(platform::Desktop& d)
 }
 
 std::optional<adjust::Sigmas> SYNORUVSH::typedSigmas() {
-  auto& d = desktop();
-  adjust::Sigmas s;
-  auto a = typedNumber(Text1.text), m = typedNumber(Text2.text), p = typedNumber(Text3.text);
-  const char* why = nullptr;
-  if (!a || *a <= 0)
-    why = kMsgBadAngleSigma;
-  else if (!m || *m < 0)
-    why = kMsgBadDistSigma;
-  else if (!p || *p < 0)
-    why = kMsgBadPpm;
-  else if (*m + *p <= 0)
-    why = kMsgZeroDistSigma;
-  if (why) {
-    d.message(why);
+  auto s = sigmasOf(Text1.text, Text2.text, Text3.text);
+  if (!s) {
+    desktop().message(s.message());
     return std::nullopt;
   }
-  s.angleCc = *a;
-  s.distMm = *m;
-  s.ppm = *p;
-  return s;
+  return *s;
 }
 
 void SYNORUVSH::showFigures(bool shown) {
@@ -208,18 +209,14 @@ std::optional<adjust::TraverseAdjustment> SYNORUVSH::compute(const adjust::Sigma
 void SYNORUVSH::activate() {
   // The data may have changed since this screen was last shown: always computed afresh, with
   // the sigmas shown, or the defaults where what is shown is no longer a valid entry.
-  adjust::Sigmas s;
-  auto a = typedNumber(Text1.text), m = typedNumber(Text2.text), p = typedNumber(Text3.text);
-  if (a && m && p && *a > 0 && *m >= 0 && *p >= 0 && *m + *p > 0) {
-    s.angleCc = *a;
-    s.distMm = *m;
-    s.ppm = *p;
-  } else {
-    Text1.text = text::formatShortest(s.angleCc);
-    Text2.text = text::formatShortest(s.distMm);
-    Text3.text = text::formatShortest(s.ppm);
+  auto s = sigmasOf(Text1.text, Text2.text, Text3.text);
+  if (!s) {
+    s = adjust::Sigmas{};
+    Text1.text = text::formatShortest(s->angleCc);
+    Text2.text = text::formatShortest(s->distMm);
+    Text3.text = text::formatShortest(s->ppm);
   }
-  compute(s);
+  compute(*s);
   desktop().setFocus(Command3);
 }
 
