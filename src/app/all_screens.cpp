@@ -19,6 +19,7 @@
 #include "plot/ektypvshsxedioy.h"
 #include "solution/epilysh.h"
 #include "solution/sfalmata_kleisimatos.h"
+#include "solution/synoruvsh.h"
 
 namespace zenko::app {
 
@@ -54,6 +55,7 @@ void registerAllScreens(platform::Desktop& d) {
   add<dxf::DEDOMENADXF>(d, "DEDOMENADXF");
   add<solution::EPILYSH>(d, "EPILYSH");
   add<solution::SFALMATAKLEISIMATOS>(d, "SFALMATAKLEISIMATOS");
+  add<solution::SYNORUVSH>(d, "SYNORUVSH");
   add<dxf::PARAGVGHDXF>(d, "PARAGVGHDXF");
   add<plot::EKTYPVSHSXEDIOY>(d, "EKTYPVSHSXEDIOY");
   add<geo::XARTHS>(d, "XARTHS");

@@ -29,7 +29,8 @@ SFALMATAKLEISIMATOS::SFALMATAKLEISIMATOS(platform::Desktop& d)
       Label17(*this, "Label17", ControlKind::Label),
       Label18(*this, "Label18", ControlKind::Label),
       Label19(*this, "Label19", ControlKind::Label),
-      Label20(*this, "Label20", ControlKind::Label) {
+      Label20(*this, "Label20", ControlKind::Label),
+      Command2(*this, "Command2", ControlKind::Button) {
   caption = "ΣΦΑΛΜΑΤΑ ΚΛΕΙΣΙΜΑΤΟΣ ΠΟΛΥΓΩΝΙΚΗΣ ΟΔΕΥΣΗΣ";
   width = 8400;
   height = 5760;
@@ -61,9 +62,11 @@ SFALMATAKLEISIMATOS::SFALMATAKLEISIMATOS(platform::Desktop& d)
     rows[r][1]->alignment = 1;
     if (rows[r][2]) rows[r][2]->setGeometry(7200, top, 840, 360);
   }
-  // The button sits below the seven rows.
+  // The buttons sit below the seven rows.
   Command1.caption = "OK  ΣΥΝΕΧΕΙΑ";
-  Command1.setGeometry(2760, 4320, 2880, 600);
+  Command1.setGeometry(360, 4320, 2880, 600);
+  Command2.caption = "ΣΥΝΟΡΘΩΣΗ ΕΛΑΧΙΣΤΩΝ ΤΕΤΡΑΓΩΝΩΝ";
+  Command2.setGeometry(3720, 4320, 4320, 600);
 }
 
 void SFALMATAKLEISIMATOS::activate() {
@@ -81,7 +84,12 @@ void SFALMATAKLEISIMATOS::activate() {
 }
 
 void SFALMATAKLEISIMATOS::click(platform::Control& c) {
-  if (&c == &Command1) jobs::backToOptions(desktop(), name());
+  if (&c == &Command1) {
+    jobs::backToOptions(desktop(), name());
+  } else if (&c == &Command2 && desktop().hasScreen("SYNORUVSH")) {
+    desktop().hide(name());
+    desktop().show("SYNORUVSH");
+  }
 }
 
 bool SFALMATAKLEISIMATOS::closeBox() {

@@ -15,6 +15,8 @@ class SFALMATAKLEISIMATOS : public platform::Form {
       Label8, Label4, Label12, Command1;
   // Below the four errors: the total linear error, the traverse length and their ratio.
   platform::Control Label13, Label14, Label15, Label16, Label17, Label18, Label19, Label20;
+  // The least-squares report of the same traverse.
+  platform::Control Command2;
 
   // Handed over by the solve procedure; all 0 unless a traverse routine finished.
   ClosureErrors errors;

@@ -217,12 +217,16 @@ Status checkTraverse(const jobs::GeneralData& g, const std::vector<jobs::Travers
 
 // Steps 2 to 5 of the procedure. An error means no results, and the drawing is not touched:
 // wrong data, a failed traverse routine, an unreadable number.
-Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
+Status buildPoints(const jobs::JobRef& job, const std::vector<StationXY>& moved, PointsTable& out,
+                   SolveResult& r) {
   auto general = jobs::READGENERAL(job);
   if (!general) return general.error();
   const jobs::GeneralData& g = *general;
   const bool heights = g.options[5];
   const Error noResults{kMsgNoResults};
+
+  const bool observed = g.options[0] && !g.options[6] && !g.options[8];
+  if (!moved.empty() && !observed) return noResults;
 
   if (!g.options[0]) {
     if (auto st = checkGeneral(g, 0, Use::Required); !st) return st;
@@ -277,6 +281,13 @@ Status buildPoints(const jobs::JobRef& job, PointsTable& out, SolveResult& r) {
       auto e = solveTraverse(g, ObservationLists::fromRecords(*recs), V, v);
       if (!e) return e.error();
       r.errors = *e;
+      // Before the branch vertices and the points: all of them follow the stations.
+      for (const StationXY& m : moved) {
+        if (m.station < 1 || m.station > V || !std::isfinite(m.X) || !std::isfinite(m.Y))
+          return noResults;
+        v.X[m.station] = m.X;
+        v.Y[m.station] = m.Y;
+      }
 
       if (!B || V + *B > kMaxVertex) return noResults;
       if (*B > 0) {
@@ -379,10 +390,10 @@ Status importedLines(const jobs::JobRef& job, const PointsTable& points, jobs::L
 
 }  // namespace
 
-SolveResult solveProcedure(const jobs::JobRef& job) {
+SolveResult solveProcedure(const jobs::JobRef& job, const std::vector<StationXY>& stations) {
   SolveResult r;
   PointsTable points;
-  auto st = buildPoints(job, points, r);
+  auto st = buildPoints(job, stations, points, r);
   jobs::LinesTable lines;
   if (st) st = importedLines(job, points, lines);
   if (st) st = jobs::WRITEDRAWING(job, points, lines);

@@ -24,6 +24,15 @@ struct SolveResult {
   int N = 0;
 };
 
-SolveResult solveProcedure(const jobs::JobRef& job);
+// Plane coordinates put in place of the traverse routine's for one station, by the traverse
+// routine's numbering (the least-squares adjustment's); its height stays the routine's.
+struct StationXY {
+  int station = 0;
+  double X = 0, Y = 0;
+};
+
+// With `stations`, a job of traverse observations is solved with those stations moved there
+// before anything is computed from them; any other job with them is refused unchanged.
+SolveResult solveProcedure(const jobs::JobRef& job, const std::vector<StationXY>& stations = {});
 
 }  // namespace zenko::solution

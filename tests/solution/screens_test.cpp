@@ -286,21 +286,26 @@ TEST_F(SolutionScreens, ReportSkipRuleAndCloseBox) {
 
 // Three rows more than the four errors: every control inside the window, none over another.
 TEST_F(SolutionScreens, ReportControlsDoNotOverlap) {
-  const auto& f = d.screen("SFALMATAKLEISIMATOS");
-  const auto& cs = f.controls();
-  ASSERT_EQ(cs.size(), 21u);
-  for (size_t a = 0; a < cs.size(); ++a) {
-    const auto& p = *cs[a];
-    SCOPED_TRACE(p.fullName());
-    ASSERT_GE(p.left, 0);
-    ASSERT_GE(p.top, 0);
-    EXPECT_LE(p.left + p.width, f.width);
-    EXPECT_LE(p.top + p.height, f.height);
-    for (size_t b = a + 1; b < cs.size(); ++b) {
-      const auto& q = *cs[b];
-      bool apart = p.left + p.width <= q.left || q.left + q.width <= p.left ||
-                   p.top + p.height <= q.top || q.top + q.height <= p.top;
-      EXPECT_TRUE(apart) << q.fullName();
+  const std::pair<const char*, size_t> kScreens[] = {{"SFALMATAKLEISIMATOS", 22u},
+                                                     {"SYNORUVSH", 23u}};
+  for (auto [name, count] : kScreens) {
+    SCOPED_TRACE(name);
+    const auto& f = d.screen(name);
+    const auto& cs = f.controls();
+    ASSERT_EQ(cs.size(), count);
+    for (size_t a = 0; a < cs.size(); ++a) {
+      const auto& p = *cs[a];
+      SCOPED_TRACE(p.fullName());
+      ASSERT_GE(p.left, 0);
+      ASSERT_GE(p.top, 0);
+      EXPECT_LE(p.left + p.width, f.width);
+      EXPECT_LE(p.top + p.height, f.height);
+      for (size_t b = a + 1; b < cs.size(); ++b) {
+        const auto& q = *cs[b];
+        bool apart = p.left + p.width <= q.left || q.left + q.width <= p.left ||
+                     p.top + p.height <= q.top || q.top + q.height <= p.top;
+        EXPECT_TRUE(apart) << q.fullName();
+      }
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "jobs/drawing_tables.h"
@@ -222,6 +223,87 @@ TEST(SolveAdjusted, BranchAndTacheometricPointsFromAdjustedStations) {
     EXPECT_NEAR(t[k].Y.num(), expected[k - 1][1], 1e-6);
     ASSERT_TRUE(t[k].Z.isNumber());
     EXPECT_NEAR(t[k].Z.num(), expected[k - 1][2], 1e-6);
+  }
+}
+
+// The job above with stations 2 and 3 moved to round places, as the least-squares report
+// stores them: 1 -> 2 runs east, 2 -> 3 north, so every point is worked by hand.
+JobData adjustedStationsJob() {
+  JobData d;
+  d.set({0, 5, 7, 11, 16});
+  for (auto [f, t] : kTiedKnownData) d.general.texts[static_cast<size_t>(f)] = t;
+  d.general.texts[2] = "1";
+  for (const auto& r : kThreeFaultyLegs) {
+    jobs::TraverseRecord t;
+    for (size_t k = 0; k < 6; ++k) t[k] = Field::text(r[k]);
+    d.traverse.push_back(t);
+  }
+  d.branch = {{num(2), num(1.55), num(1), num(35), num(135), num(40), num(0.8), num(1.3)}};
+  jobs::StationBlock b3;
+  b3.header = {num(2), num(10), num(1.6), num(2)};
+  b3.points = {{num(110), num(25), num(-0.4), num(1.8)},
+               {num(210), num(12.5), num(0.15), num(1.5)}};
+  d.blocks[3] = b3;
+  jobs::StationBlock b5;
+  b5.header = {num(2), num(0), num(1.5), num(1)};
+  b5.points = {{num(200), num(10), num(0), num(1.5)}};
+  d.blocks[5] = b5;
+  return d;
+}
+
+TEST(SolveAdjusted, MovedStationsCarryTheirBranchAndTacheometricPoints) {
+  TempJob tj;
+  writeJob(tj.job(), adjustedStationsJob());
+  auto r = solveProcedure(tj.job(), {{2, 1100, 2000}, {3, 1100, 2100}});
+  EXPECT_TRUE(r.messages.empty());
+  ASSERT_TRUE(r.written);
+  // The closure errors are still the traverse routine's.
+  EXPECT_NEAR(r.errors.FB, -0.004, 1e-9);
+  // Vertex 5: az(1 -> 2) 100 + 135 - 35 + 200 = 400, north of 2. Station 3 oriented on 2
+  // (north) reading 10: 110 is west, 210 north. Vertex 5 oriented on 2 (north) reading 0: 200
+  // is north again. Heights are the routine's, as without the move.
+  const double expected[][3] = {
+      {1000, 2000, 50.0000000},    {1100, 2000, 50.9966658},    {1100, 2100, 52.4833326},
+      {1200, 2100, 52.0000000},    {1100, 2040, 52.0466658},    {1075, 2100, 51.8833326},
+      {1100, 2112.5, 52.7333326},  {1100, 2050, 52.0466658},
+  };
+  auto t = readPoints(tj.job());
+  ASSERT_EQ(t.N, 8);
+  for (int k = 1; k <= 8; ++k) {
+    SCOPED_TRACE(::testing::Message() << "point " << k);
+    // The program's pi of ten digits turns a right angle a few 1e-8 m off over 25 m.
+    EXPECT_NEAR(t[k].X.num(), expected[k - 1][0], 1e-7);
+    EXPECT_NEAR(t[k].Y.num(), expected[k - 1][1], 1e-7);
+    EXPECT_NEAR(t[k].Z.num(), expected[k - 1][2], 1e-6);
+  }
+}
+
+TEST(SolveAdjusted, MovedStationsTheJobCannotTakeChangeNothing) {
+  struct Case {
+    const char* what;
+    std::vector<StationXY> moved;
+    bool coordinatesJob;
+  } const kCases[] = {
+      {"station 0", {{0, 1, 1}}, false},
+      {"station past the traverse", {{5, 1, 1}}, false},
+      {"no finite place", {{2, std::nan(""), 2000}}, false},
+      {"a job of coordinates", {{1, 1, 1}}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TempJob tj;
+    JobData d = adjustedStationsJob();
+    if (c.coordinatesJob) {
+      d.set({4});
+      d.field(0, 1);
+      d.pointCoords = {{num(1), num(2), num(0)}};
+    }
+    writeJob(tj.job(), d);
+    const std::string before = fileBytes(tj.job());
+    auto r = solveProcedure(tj.job(), c.moved);
+    EXPECT_EQ(r.messages, std::vector<std::string>{kMsgNoResults});
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(fileBytes(tj.job()), before);
   }
 }
 
