@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -247,15 +248,24 @@ class ObsMapper {
     return out;
   }
 
-  // The shots of set-up a: every sight to a point that is no station. A sight without a
-  // distance used only to orient is passed over.
-  Result<std::vector<const Sight*>> shots(size_t a, const std::vector<const Sight*>& orienting) const {
+  // The shots of set-up a: every sight to a point that is no vertex. A sight without a
+  // distance that orients is passed over; one to a known point the job has no use for is
+  // said.
+  Result<std::vector<const Sight*>> shots(size_t a, const std::vector<const Sight*>& orienting,
+                                          const std::function<bool(const std::string&)>& vertex,
+                                          std::vector<Warning>& warnings) const {
     std::vector<const Sight*> out;
     for (const Sight& t : red_.setups[a].sights) {
-      if (isSetup(t.point)) continue;
-      const bool orients =
-          t.backsight || std::find(orienting.begin(), orienting.end(), &t) != orienting.end();
-      if (orients && !t.hd) continue;
+      if (vertex(t.point)) continue;
+      if (!t.hd) {
+        if (std::find(orienting.begin(), orienting.end(), &t) != orienting.end()) continue;
+        if (t.backsight || position(t.point)) {
+          warnings.push_back({t.lines.front(), "Η ΣΚΟΠΕΥΣΗ ΧΩΡΙΣ ΑΠΟΣΤΑΣΗ ΑΠΟ ΤΗ ΣΤΑΣΗ " +
+                                                   red_.setups[a].point + " ΠΡΟΣ ΤΟ " + t.point +
+                                                   " ΔΕΝ ΧΡΕΙΑΖΕΤΑΙ ΣΤΗΝ ΕΡΓΑΣΙΑ ΚΑΙ ΔΕΝ ΕΙΣΑΧΘΗΚΕ"});
+          continue;
+        }
+      }
       if (auto st = checkShot(t); !st) return st.error();
       out.push_back(&t);
     }
@@ -357,21 +367,13 @@ Result<JobMapping> mapVertices(const Reduction& red, const Positions& known) {
     }
     stations.push_back({a, vertexNo.at(best->point), best->hz, {}});
   }
-  for (auto& st : stations) {
-    std::vector<const Sight*> shots;
-    for (const Sight& t : red.setups[st.setup].sights) {
-      if (vertexNo.count(t.point)) continue;
-      if (t.backsight && !t.hd) continue;
-      if (auto c = checkShot(t); !c) return c.error();
-      shots.push_back(&t);
-    }
-    if (shots.size() > static_cast<size_t>(jobs::kMaxStationPoints))
-      return Error{stationName(red.setups[st.setup]) + " ΕΧΕΙ " + std::to_string(shots.size()) +
-                   " ΜΕΤΡΗΣΕΙΣ, ΕΝΩ ΜΙΑ ΣΤΑΣΗ ΧΩΡΑΕΙ ΕΩΣ " +
-                   std::to_string(jobs::kMaxStationPoints) + " ΣΗΜΕΙΑ" + kNothingChanged};
-    st.shots = std::move(shots);
-  }
   JobMapping m;
+  auto isVertex = [&](const std::string& name) { return vertexNo.count(name) > 0; };
+  for (auto& st : stations) {
+    auto shots = om.shots(st.setup, {}, isVertex, m.warnings);
+    if (!shots) return shots.error();
+    st.shots = std::move(*shots);
+  }
   m.use = UseData::Obs;
   m.obsKind = ObsKind::Vertices;
   m.heights = shotsHaveHeights(stations);
@@ -639,7 +641,8 @@ Result<JobMapping> mapTraverse(const Reduction& red, const Positions& known, int
     std::vector<const Sight*> orient;
     if (a == first && startOri) orient.push_back(startOri->sight);
     if (a == last && endOri) orient.push_back(endOri->sight);
-    auto shots = om.shots(a, orient);
+    auto shots = om.shots(a, orient, [&](const std::string& name) { return om.isSetup(name); },
+                          m.warnings);
     if (!shots) return shots.error();
     stations.push_back({a, vertexOf[orientOn[v]], *h, std::move(*shots)});
   }
@@ -716,7 +719,7 @@ Result<JobMapping> mapTraverse(const Reduction& red, const Positions& known, int
     putPoint(11, endOri->at, -1);
     put(14, angle(*endOri->sight->hz, *rows[S - 1].back));
   }
-  if (kind == 14) put(14, angle(*startOri->sight->hz, *rows[S - 1].back));
+  if (kind == 14) put(14, angle(*startOri->sight->hz, *rows[0].back));  // at 1, from S to Κα
   if (kind == 12) {
     std::vector<size_t> tied;
     for (size_t k = 0; k < S; ++k)
