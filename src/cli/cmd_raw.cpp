@@ -106,6 +106,9 @@ int runImportRaw(Context& ctx, const std::vector<std::string>& args) {
   }
   instruments::ReadOptions options;
   if (!parseRawOptions(readArgs, 0, options)) return usageError(ctx, "import-raw");
+  if (choices.use != instruments::UseData::Obs &&
+      (choices.traverse || choices.faceTolerance != instruments::kDefaultFaceTolerance))
+    return fail(ctx, "ΤΑ --traverse ΚΑΙ --face-tol ΑΦΟΡΟΥΝ ΜΕΤΡΗΣΕΙΣ: ΔΩΣΤΕ ΚΑΙ --use obs");
   const jobs::JobRef job{ctx.root, args[0]};
   if (auto st = jobs::checkJobName(job.name); !st) return fail(ctx, st.message());
   instruments::ReadResult r;

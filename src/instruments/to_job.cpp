@@ -168,7 +168,12 @@ jobs::Field numberOrEmpty(bool present, double v) {
 class ObsMapper {
  public:
   ObsMapper(const Reduction& red, const Positions& known) : red_(red), known_(known) {
-    for (size_t i = 0; i < red.setups.size(); ++i) setupIndex_.emplace(red.setups[i].point, i);
+    byName_.resize(red.setups.size());
+    for (size_t i = 0; i < red.setups.size(); ++i) {
+      setupIndex_.emplace(red.setups[i].point, i);
+      for (const Sight& t : red.setups[i].sights)
+        if (!t.point.empty()) byName_[i].emplace(t.point, &t);
+    }
   }
 
   Status uniqueNames() const {
@@ -188,10 +193,17 @@ class ObsMapper {
   }
 
   const Sight* sightTo(size_t a, const std::string& name) const {
-    if (name.empty()) return nullptr;
-    for (const Sight& t : red_.setups[a].sights)
-      if (t.point == name) return &t;
-    return nullptr;
+    auto it = byName_[a].find(name);
+    return it == byName_[a].end() ? nullptr : it->second;
+  }
+  // The set-ups that set-up a sighted, in the order sighted.
+  std::vector<size_t> setupsSighted(size_t a) const {
+    std::vector<size_t> out;
+    for (const Sight& t : red_.setups[a].sights) {
+      auto it = setupIndex_.find(t.point);
+      if (it != setupIndex_.end() && it->second != a) out.push_back(it->second);
+    }
+    return out;
   }
   const Sight* sightTo(size_t a, size_t b) const { return sightTo(a, red_.setups[b].point); }
   bool isSetup(const std::string& name) const { return setupIndex_.count(name) > 0; }
@@ -279,6 +291,7 @@ class ObsMapper {
   const Reduction& red_;
   const Positions& known_;
   std::unordered_map<std::string, size_t> setupIndex_;
+  std::vector<std::unordered_map<std::string, const Sight*>> byName_;
 };
 
 // The shots of every station, in station order, into the blocks and the names; heights only
@@ -457,10 +470,19 @@ Result<JobMapping> mapTraverse(const Reduction& red, const Positions& known, int
   const size_t n = red.setups.size();
   const Setup* su = red.setups.data();
   auto linked = [&](size_t a, size_t b) { return om.sightTo(a, b) || om.sightTo(b, a); };
-  std::vector<int> degree(n, 0);
+  // The set-ups each one is linked with, either way: one pass over the sights.
+  std::vector<std::vector<size_t>> links(n);
   for (size_t a = 0; a < n; ++a)
-    for (size_t b = 0; b < n; ++b)
-      if (a != b && linked(a, b)) ++degree[a];
+    for (size_t b : om.setupsSighted(a)) {
+      links[a].push_back(b);
+      links[b].push_back(a);
+    }
+  std::vector<int> degree(n, 0);
+  for (size_t a = 0; a < n; ++a) {
+    std::sort(links[a].begin(), links[a].end());
+    links[a].erase(std::unique(links[a].begin(), links[a].end()), links[a].end());
+    degree[a] = static_cast<int>(links[a].size());
+  }
 
   // The traverse: set-ups in file order, each linked with the last one taken. One linked
   // with nothing else can only end it, so it is passed over while a later set-up carries the
@@ -474,8 +496,7 @@ Result<JobMapping> mapTraverse(const Reduction& red, const Positions& known, int
     if (!linked(i, end)) continue;
     if (degree[i] == 1) {
       bool goesOn = false;
-      for (size_t j = i + 1; j < n && !goesOn; ++j)
-        goesOn = !used[j] && degree[j] >= 2 && linked(j, end);
+      for (size_t j : links[end]) goesOn = goesOn || (j > i && degree[j] >= 2);
       if (goesOn) continue;
     }
     chain.push_back(i);
@@ -492,26 +513,22 @@ Result<JobMapping> mapTraverse(const Reduction& red, const Positions& known, int
                  su[chain.back()].point + " ΚΑΙ Η ΠΡΩΤΗ " + su[chain.front()].point +
                  " ΔΕΝ ΣΚΟΠΕΥΟΥΝ Η ΜΙΑ ΤΗΝ ΑΛΛΗ" + kNothingChanged};
 
-  // Branch vertices: the other set-ups, each sighted with a distance from a vertex already
-  // placed; passes until none more can be placed.
+  // Branch vertices: the other set-ups, each sighted with a distance from a vertex placed
+  // before it, in the order the vertices are reached.
   std::vector<int> vertexOf(n, 0);
   for (size_t k = 0; k < S; ++k) vertexOf[chain[k]] = static_cast<int>(k) + 1;
   std::vector<size_t> vertexSetup(chain);
   std::vector<size_t> from(n, n);  // the vertex a branch vertex was shot from
-  for (bool placed = true; placed;) {
-    placed = false;
-    for (size_t r = 0; r < n; ++r) {
+  for (size_t q = 0; q < vertexSetup.size(); ++q) {
+    const size_t v = vertexSetup[q];
+    for (size_t r : om.setupsSighted(v)) {
       if (vertexOf[r]) continue;
-      for (size_t v : vertexSetup) {
-        const Sight* t = om.sightTo(v, r);
-        const Sight* back = om.sightTo(r, v);
-        if (!t || !t->hz || !(t->hd || (back && back->hd))) continue;
-        from[r] = v;
-        vertexSetup.push_back(r);
-        vertexOf[r] = static_cast<int>(vertexSetup.size());
-        placed = true;
-        break;
-      }
+      const Sight* t = om.sightTo(v, r);
+      const Sight* back = om.sightTo(r, v);
+      if (!t->hz || !(t->hd || (back && back->hd))) continue;
+      from[r] = v;
+      vertexSetup.push_back(r);
+      vertexOf[r] = static_cast<int>(vertexSetup.size());
     }
   }
   for (size_t r = 0; r < n; ++r)
@@ -624,8 +641,8 @@ Result<JobMapping> mapTraverse(const Reduction& red, const Positions& known, int
     const size_t r = vertexSetup[v];
     orientOn[v] = from[r];
     if (!om.sightTo(r, from[r]) || !om.sightTo(r, from[r])->hz)
-      for (size_t w : vertexSetup)
-        if (w != r && om.sightTo(r, w) && om.sightTo(r, w)->hz) {
+      for (size_t w : om.setupsSighted(r))
+        if (om.sightTo(r, w)->hz) {
           orientOn[v] = w;
           break;
         }
@@ -759,8 +776,11 @@ Result<JobMapping> mapObservations(const std::vector<Record>& records, const Map
     return m;
   };
   if (red.setups.size() <= 1) {
+    if (c.traverse)
+      red.warnings.push_back({0, "ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ ΜΙΑ ΜΟΝΟ ΣΤΑΣΗ ΟΡΓΑΝΟΥ: ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ " +
+                                     std::to_string(c.traverse) + " ΔΕΝ ΧΡΗΣΙΜΟΠΟΙΗΘΗΚΕ"});
     // A known set-up that sights a known point is oriented: two vertices.
-    if (!red.setups.empty() && red.setups[0].x && red.setups[0].y && c.traverse == 0)
+    if (!red.setups.empty() && red.setups[0].x && red.setups[0].y)
       for (const Sight& t : red.setups[0].sights)
         if (t.hz && !t.point.empty() && t.point != red.setups[0].point && known.count(t.point))
           return withWarnings(mapVertices(red, known));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,13 +104,15 @@ std::string gsiFile(const std::vector<Station>& setups, const std::vector<Pt>& k
   return f;
 }
 
-std::vector<Station> survey(bool allKnown) {
+// A set-up's coordinates are in the file for A and for the names given.
+std::vector<Station> survey(const std::set<std::string>& known = {}) {
+  auto k = [&](const Pt& p) { return known.count(p.name) > 0; };
   return {
       {A, 1.55, 37.1234, true, {{K, 1.5, false}, {D}, {B}, {S1, 1.3, true, false}}},
-      {B, 1.62, 250.5, allKnown, {{A}, {C, 1.7}, {P}, {S5, 2.0, true, false}}},
-      {C, 1.48, 3.25, allKnown, {{B}, {D}, {S2}}},
-      {D, 1.51, 399.9, allKnown, {{C}, {A, 1.4}, {S4, 1.2, true, false}}},
-      {P, 1.58, 123.456, allKnown, {{B}, {S3}}},
+      {B, 1.62, 250.5, k(B), {{A}, {C, 1.7}, {P}, {S5, 2.0, true, false}}},
+      {C, 1.48, 3.25, k(C), {{B}, {D}, {S2}}},
+      {D, 1.51, 399.9, k(D), {{C}, {A, 1.4}, {S4, 1.2, true, false}}},
+      {P, 1.58, 123.456, k(P), {{B}, {S3}}},
   };
 }
 
@@ -162,7 +165,7 @@ class TraverseImport : public zenko::testing::Workspace {
 };
 
 TEST_F(TraverseImport, AClosedTraverseWithABranchSolvesToTheTrueCoordinates) {
-  spit(txt("TRAV.GSI"), gsiFile(survey(false), {K}));
+  spit(txt("TRAV.GSI"), gsiFile(survey(), {K}));
   // Stations, the branch vertex, then the shots station by station; K only orients.
   const std::vector<Pt> order = {A, B, C, D, P, S1, S5, S2, S4, S3};
   std::vector<Pt> inLocal;
@@ -228,8 +231,49 @@ TEST_F(TraverseImport, AClosedTraverseWithABranchSolvesToTheTrueCoordinates) {
   EXPECT_EQ((*p)->points.size(), 1u);
 }
 
+TEST_F(TraverseImport, TiedKindsTakeTheirKnownDataFromTheFile) {
+  const std::vector<Pt> order = {A, B, C, D, P, S1, S5, S2, S4, S3};
+  const struct {
+    const char* kind;
+    std::set<std::string> known;  // set-ups with coordinates besides A
+    std::vector<Pt> points;       // coordinate records
+    std::map<int, std::string> fields;
+    int picture;  // of the seven section 3 keeps
+  } cases[] = {
+      {"10", {"D"}, {K},
+       {{5, "1000"}, {6, "2000"}, {7, "100"}, {8, "985.3"}, {9, "2110.6"}, {10, "100.8"}}, 1},
+      // D oriented on S4, a shot whose coordinates the file also gives.
+      {"11", {"D"}, {K, S4},
+       {{3, "900"}, {4, "1950"}, {5, "1000"}, {6, "2000"}, {7, "100"}, {8, "985.3"},
+        {9, "2110.6"}, {10, "100.8"}, {11, "960"}, {12, "2140"}},
+       2},
+      // Tied at A and C, the first and the last known: D by the extension.
+      {"12", {"C"}, {K},
+       {{15, "1"}, {16, "3"}, {17, "1000"}, {18, "2000"}, {19, "100"}, {20, "1100.75"},
+        {21, "2130.4"}, {22, "99.2"}},
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("kind ") + c.kind);
+    const std::string name = std::string("T") + c.kind;
+    spit(txt(name + ".GSI"), gsiFile(survey(c.known), c.points));
+    auto r = cli({"import-raw", name, name + ".GSI", "--use", "obs", "--traverse", c.kind});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    auto g = jobs::READGENERAL(job(name));
+    auto vis = jobs::READVISIBLE(job(name));
+    ASSERT_TRUE(g && vis);
+    EXPECT_TRUE(g->options[16]);  // every known height given
+    for (const auto& [f, text] : c.fields) {
+      EXPECT_EQ(g->texts[static_cast<size_t>(f)], text) << "field " << f;
+      EXPECT_TRUE(vis->texts[static_cast<size_t>(f)] && vis->labels[static_cast<size_t>(f)]);
+    }
+    for (int k = 0; k < jobs::kPictureCount; ++k) EXPECT_EQ(vis->pictures[k], k == c.picture);
+    expectSolved(name, order);
+  }
+}
+
 TEST_F(TraverseImport, SetUpsWithCoordinatesBecomeATraverseByVertexCoordinates) {
-  spit(txt("KNOWN.GSI"), gsiFile(survey(true), {K}));
+  spit(txt("KNOWN.GSI"), gsiFile(survey({"B", "C", "D", "P"}), {K}));
   auto r = cli({"import-raw", "V", "KNOWN.GSI", "--use", "obs"});
   ASSERT_EQ(r.rc, 0) << r.err;
   // The set-ups, then K that A oriented on, then the shots.
@@ -246,9 +290,11 @@ TEST_F(TraverseImport, SetUpsWithCoordinatesBecomeATraverseByVertexCoordinates) 
   expectSolved("V", {A, B, C, D, P, K, S1, S5, S2, S4, S3});
 
   // One known set-up sighting a known point: oriented on it, as two vertices.
-  spit(txt("ONE.GSI"), gsiFile({survey(true)[0]}, {K}));
-  r = cli({"import-raw", "ONE", "ONE.GSI", "--use", "obs"});
+  spit(txt("ONE.GSI"), gsiFile({survey({"B", "C", "D", "P"})[0]}, {K}));
+  r = cli({"import-raw", "ONE", "ONE.GSI", "--use", "obs", "--traverse", "13"});
   ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ ΜΙΑ ΜΟΝΟ ΣΤΑΣΗ ΟΡΓΑΝΟΥ: ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 13 ΔΕΝ ΧΡΗΣΙΜΟΠΟΙΗΘΗΚΕ\n");
   EXPECT_EQ(r.out,
             "JOB ONE\nKIND vertices\nPOINTS 5\nHEIGHTS yes\nPT 1 A\nPT 2 K\nPT 3 D\nPT 4 B\nPT "
             "5 S1\n");
@@ -266,9 +312,9 @@ TEST_F(TraverseImport, WhatTheFileCannotGiveIsRefusedByName) {
     for (auto* a : {&s[0].aims[2], &s[1].aims[0]}) a->distance = false;
     return s;
   };
-  auto twice = survey(false);
+  auto twice = survey();
   twice.push_back(twice[2]);
-  std::vector<Station> stray = survey(false);
+  std::vector<Station> stray = survey();
   stray.push_back({Pt{"Z", 0, 0, 0}, 1.5, 0, false, {{S1}}});
   const std::string none = ". ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ";
   const struct {
@@ -277,26 +323,26 @@ TEST_F(TraverseImport, WhatTheFileCannotGiveIsRefusedByName) {
     int kind;
     std::string message;
   } cases[] = {
-      {"a kind that does not exist", survey(false), 15,
+      {"a kind that does not exist", survey(), 15,
        "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 15 ΔΕΝ ΥΠΑΡΧΕΙ: ΔΩΣΤΕ 9 ΕΩΣ 14 Η 17" + none},
-      {"kind 10 without the last station's coordinates", survey(false), 10,
+      {"kind 10 without the last station's coordinates", survey(), 10,
        "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 10 ΧΡΕΙΑΖΕΤΑΙ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΤΗΣ ΣΤΑΣΗΣ D, ΠΟΥ ΤΟ ΑΡΧΕΙΟ ΔΕΝ "
        "ΔΙΝΕΙ" + none},
-      {"kind 11 without an orientation at the end", survey(false), 11,
+      {"kind 11 without an orientation at the end", survey(), 11,
        "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 11 ΧΡΕΙΑΖΕΤΑΙ ΣΚΟΠΕΥΣΗ ΑΠΟ ΤΗΝ ΤΕΛΕΥΤΑΙΑ ΣΤΑΣΗ D ΠΡΟΣ ΣΗΜΕΙΟ "
        "ΓΝΩΣΤΩΝ ΣΥΝΤΕΤΑΓΜΕΝΩΝ (ΠΡΟΣΑΝΑΤΟΛΙΣΜΟ), ΠΟΥ ΤΟ ΑΡΧΕΙΟ ΔΕΝ ΔΙΝΕΙ" + none},
-      {"kind 12 with one known station", survey(false), 12,
+      {"kind 12 with one known station", survey(), 12,
        "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 12 ΧΡΕΙΑΖΕΤΑΙ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΕ ΔΥΟ ΣΤΑΣΕΙΣ ΤΗΣ ΟΔΕΥΣΗΣ, ΠΟΥ ΤΟ "
        "ΑΡΧΕΙΟ ΔΕΝ ΔΙΝΕΙ" + none},
-      {"kind 14 without K", without(survey(false), 0, "K"), 14,
+      {"kind 14 without K", without(survey(), 0, "K"), 14,
        "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 14 ΧΡΕΙΑΖΕΤΑΙ ΣΚΟΠΕΥΣΗ ΑΠΟ ΤΗΝ ΠΡΩΤΗ ΣΤΑΣΗ A ΠΡΟΣ ΣΗΜΕΙΟ "
        "ΓΝΩΣΤΩΝ ΣΥΝΤΕΤΑΓΜΕΝΩΝ (ΠΡΟΣΑΝΑΤΟΛΙΣΜΟ), ΠΟΥ ΤΟ ΑΡΧΕΙΟ ΔΕΝ ΔΙΝΕΙ" + none},
-      {"a closed kind that does not close", without(without(survey(false), 0, "D"), 3, "A"), 13,
+      {"a closed kind that does not close", without(without(survey(), 0, "D"), 3, "A"), 13,
        "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 13 ΕΙΝΑΙ ΚΛΕΙΣΤΗ ΟΔΕΥΣΗ, ΑΛΛΑ Η ΤΕΛΕΥΤΑΙΑ ΣΤΑΣΗ D ΚΑΙ Η ΠΡΩΤΗ A "
        "ΔΕΝ ΣΚΟΠΕΥΟΥΝ Η ΜΙΑ ΤΗΝ ΑΛΛΗ" + none},
-      {"a reading the traverse needs", without(survey(false), 2, "D"), 9,
+      {"a reading the traverse needs", without(survey(), 2, "D"), 9,
        "Η ΣΤΑΣΗ C (ΓΡΑΜΜΗ 18) ΔΕΝ ΣΚΟΠΕΥΕΙ ΤΗ ΣΤΑΣΗ D" + none},
-      {"a leg measured neither way", noDistance(survey(false)), 9,
+      {"a leg measured neither way", noDistance(survey()), 9,
        "ΔΕΝ ΜΕΤΡΗΘΗΚΕ Η ΑΠΟΣΤΑΣΗ ΤΩΝ ΣΤΑΣΕΩΝ A ΚΑΙ B" + none},
       {"a set-up linked to nothing", stray, 9,
        "Η ΣΤΑΣΗ Z (ΓΡΑΜΜΗ 36) ΔΕΝ ΣΥΝΔΕΕΤΑΙ ΜΕ ΤΗΝ ΟΔΕΥΣΗ: ΟΥΤΕ ΣΥΝΕΧΙΖΕΙ ΑΠΟ ΤΗΝ "
@@ -318,7 +364,7 @@ TEST_F(TraverseImport, WhatTheFileCannotGiveIsRefusedByName) {
   }
 
   // Through the program: exit 1, the message, nothing written.
-  spit(txt("TRAV.GSI"), gsiFile(survey(false), {K}));
+  spit(txt("TRAV.GSI"), gsiFile(survey(), {K}));
   auto before = snapshot();
   for (const auto& [option, value, message] :
        std::vector<std::array<std::string, 3>>{
@@ -333,10 +379,14 @@ TEST_F(TraverseImport, WhatTheFileCannotGiveIsRefusedByName) {
     EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
     EXPECT_EQ(snapshot(), before);
   }
+  auto r = cli({"import-raw", "NEW", "TRAV.GSI", "--traverse", "13"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.err, "ΤΑ --traverse ΚΑΙ --face-tol ΑΦΟΡΟΥΝ ΜΕΤΡΗΣΕΙΣ: ΔΩΣΤΕ ΚΑΙ --use obs\n");
+  EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(TraverseImport, FacesBeyondTheToleranceAreSaidNotRefused) {
-  spit(txt("TRAV.GSI"), gsiFile(survey(false), {K}));
+  spit(txt("TRAV.GSI"), gsiFile(survey(), {K}));
   // The faces differ by 0.004 (collimation) and 0.006 grads (index) on every pair.
   auto r = cli({"import-raw", "W", "TRAV.GSI", "--use", "obs", "--traverse", "13",
                 "--face-tol", "0.005"});
