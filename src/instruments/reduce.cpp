@@ -47,6 +47,8 @@ struct Pending {
   Mean zenith[2];   // face I zenith, face II as 400 less its own
   Mean hd, ground;  // ground: height difference less target height
   std::optional<double> th;
+  std::optional<double> firstHz;  // the first reading and its face
+  bool firstTwo = false;
 };
 
 bool sameSetup(const Record& a, const Record& b) {
@@ -126,7 +128,15 @@ Reduction reduceObservations(const std::vector<Record>& records, double faceTole
     if (t.code.empty()) t.code = r.code;
     t.backsight = t.backsight || r.backsight;
     if (!t.azimuth) t.azimuth = r.azimuth;
-    const bool two = r.zenith ? *r.zenith > 200 : r.face == 2;
+    // Without a zenith or the file's word on the face, a reading half a circle from the
+    // target's first one is the other face.
+    bool two = r.zenith ? *r.zenith > 200 : r.face == 2;
+    if (!r.zenith && !r.face && r.hz && p.firstHz)
+      two = std::abs(angleDifference(*r.hz, *p.firstHz)) > 100 ? !p.firstTwo : p.firstTwo;
+    if (r.hz && !p.firstHz) {
+      p.firstHz = r.hz;
+      p.firstTwo = two;
+    }
     if (r.hz) p.hz[two].add(two ? wrap400(*r.hz - 200) : *r.hz);
     if (r.zenith) p.zenith[two].add(two ? 400 - *r.zenith : *r.zenith);
     if (r.hd) p.hd.add(*r.hd);

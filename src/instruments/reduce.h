@@ -38,7 +38,8 @@ struct Reduction {
   std::vector<Warning> warnings;  // faces that disagree beyond the tolerance
 };
 
-// Face II is a zenith above 200 grads, or the file's face 2 where it gives no zenith. Its
+// Face II is a zenith above 200 grads, or the file's face 2 where it gives no zenith; with
+// neither, a reading half a circle from the target's first one is the other face. Its
 // reading is turned by 200 grads and its zenith taken as 400 less it; the faces' differences
 // are warned of above `faceTolerance`, never refused. Unnamed targets are never merged.
 Reduction reduceObservations(const std::vector<Record>& records,
