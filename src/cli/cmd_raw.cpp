@@ -147,6 +147,12 @@ int runImportRaw(Context& ctx, const std::vector<std::string>& args) {
   ctx.out << "JOB " << job.name << "\nKIND " << kind << "\nPOINTS "
           << (obs ? m->names.size() : m->points.size()) << "\nHEIGHTS "
           << (m->heights ? "yes" : "no") << "\n";
+  // A traverse says how the set-ups were taken: stations, and branch vertices.
+  if (obs && m->obsKind != instruments::ObsKind::Station) {
+    ctx.out << "STATIONS " << m->general.texts[1] << "\n";
+    if (m->obsKind == instruments::ObsKind::Traverse)
+      ctx.out << "BRANCH " << (m->general.texts[2].empty() ? "0" : m->general.texts[2]) << "\n";
+  }
   for (const auto& p : m->names)
     ctx.out << "PT " << p.number << " " << p.name << (p.code.empty() ? "" : " " + p.code) << "\n";
   return 0;

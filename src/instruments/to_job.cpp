@@ -462,7 +462,7 @@ Result<JobMapping> mapStation(const Reduction& red) {
 
 bool closedKind(int k) { return k == 13 || k == 14; }
 
-// Set-ups without coordinates: a traverse by observations of the kind chosen.
+// Several set-ups: a traverse by observations of the kind chosen.
 Result<JobMapping> mapTraverse(const Reduction& red, const Positions& known, int kind) {
   const std::string kindName = "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ " + std::to_string(kind);
   ObsMapper om(red, known);
@@ -488,8 +488,6 @@ Result<JobMapping> mapTraverse(const Reduction& red, const Positions& known, int
   // with nothing else can only end it, so it is passed over while a later set-up carries the
   // traverse on from the same station.
   std::vector<size_t> chain{0};
-  std::vector<bool> used(n, false);
-  used[0] = true;
   for (size_t i = 1; i < n; ++i) {
     const size_t end = chain.back();
     if (degree[end] == 1 && chain.size() > 1) break;
@@ -500,7 +498,6 @@ Result<JobMapping> mapTraverse(const Reduction& red, const Positions& known, int
       if (goesOn) continue;
     }
     chain.push_back(i);
-    used[i] = true;
   }
   const size_t S = chain.size();
   const bool closed = closedKind(kind);

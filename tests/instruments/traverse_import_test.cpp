@@ -3,6 +3,7 @@
 // coordinates come back; the refusals name what the file does not give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -192,7 +193,7 @@ TEST_F(TraverseImport, AClosedTraverseWithABranchSolvesToTheTrueCoordinates) {
     // Faces within the default tolerance: nothing to say of them.
     EXPECT_EQ(r.err, c.warnings);
     EXPECT_EQ(r.out, "JOB " + name +
-                         "\nKIND traverse\nPOINTS 10\nHEIGHTS yes\nPT 1 A\nPT 2 B\nPT 3 C\nPT 4 "
+                         "\nKIND traverse\nPOINTS 10\nHEIGHTS yes\nSTATIONS 4\nBRANCH 1\nPT 1 A\nPT 2 B\nPT 3 C\nPT 4 "
                          "D\nPT 5 P\nPT 6 S1\nPT 7 S5\nPT 8 S2\nPT 9 S4\nPT 10 S3\n");
     auto g = jobs::READGENERAL(job(name));
     ASSERT_TRUE(g);
@@ -201,6 +202,20 @@ TEST_F(TraverseImport, AClosedTraverseWithABranchSolvesToTheTrueCoordinates) {
     EXPECT_EQ(g->texts[2], "1");
     expectSolved(name, c.expected);
   }
+
+  // The branch set-up between B and C in the file: the traverse goes on from B to C, which
+  // is sighted from more than one station, and P is still the branch vertex.
+  auto reordered = survey();
+  std::rotate(reordered.begin() + 2, reordered.begin() + 4, reordered.end());
+  ASSERT_EQ(reordered[2].at.name, "P");
+  spit(txt("MID.GSI"), gsiFile(reordered, {K}));
+  auto r = cli({"import-raw", "MID", "MID.GSI", "--use", "obs", "--traverse", "13"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_NE(r.out.find("STATIONS 4\nBRANCH 1\nPT 1 A\nPT 2 B\nPT 3 C\nPT 4 D\nPT 5 P\n"),
+            std::string::npos)
+      << r.out;
+  // P's side shot now comes before C's in the file, but the numbering follows the vertices.
+  expectSolved("MID", inLocal);
 
   // What the job holds, checked by hand for kind 14: row 1 of the observations is station A
   // (instrument height 1.55), its readings towards D and B face-averaged, and the leg A -> B
@@ -278,7 +293,7 @@ TEST_F(TraverseImport, SetUpsWithCoordinatesBecomeATraverseByVertexCoordinates) 
   ASSERT_EQ(r.rc, 0) << r.err;
   // The set-ups, then K that A oriented on, then the shots.
   EXPECT_EQ(r.out,
-            "JOB V\nKIND vertices\nPOINTS 11\nHEIGHTS yes\nPT 1 A\nPT 2 B\nPT 3 C\nPT 4 D\nPT 5 "
+            "JOB V\nKIND vertices\nPOINTS 11\nHEIGHTS yes\nSTATIONS 6\nPT 1 A\nPT 2 B\nPT 3 C\nPT 4 D\nPT 5 "
             "P\nPT 6 K\nPT 7 S1\nPT 8 S5\nPT 9 S2\nPT 10 S4\nPT 11 S3\n");
   auto g = jobs::READGENERAL(job("V"));
   ASSERT_TRUE(g);
@@ -296,7 +311,7 @@ TEST_F(TraverseImport, SetUpsWithCoordinatesBecomeATraverseByVertexCoordinates) 
   EXPECT_EQ(r.err,
             "ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ ΜΙΑ ΜΟΝΟ ΣΤΑΣΗ ΟΡΓΑΝΟΥ: ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 13 ΔΕΝ ΧΡΗΣΙΜΟΠΟΙΗΘΗΚΕ\n");
   EXPECT_EQ(r.out,
-            "JOB ONE\nKIND vertices\nPOINTS 5\nHEIGHTS yes\nPT 1 A\nPT 2 K\nPT 3 D\nPT 4 B\nPT "
+            "JOB ONE\nKIND vertices\nPOINTS 5\nHEIGHTS yes\nSTATIONS 2\nPT 1 A\nPT 2 K\nPT 3 D\nPT 4 B\nPT "
             "5 S1\n");
   expectSolved("ONE", {A, K, D, B, S1});
 }
