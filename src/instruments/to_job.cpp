@@ -389,8 +389,9 @@ Result<JobMapping> mapVertices(const Reduction& red, const Positions& known) {
   }
   m.use = UseData::Obs;
   m.obsKind = ObsKind::Vertices;
+  // A point sighted only to orient may lack a height: it stays "OXI", the job keeps heights.
   m.heights = shotsHaveHeights(stations);
-  for (const auto& p : vertexPos) m.heights = m.heights && p.z.has_value();
+  for (size_t v = 0; v < n; ++v) m.heights = m.heights && vertexPos[v].z.has_value();
   for (size_t v = 0; v < vertexPos.size(); ++v) {
     for (double c : {vertexPos[v].x, vertexPos[v].y, vertexPos[v].z.value_or(0)})
       if (!jobs::coordinateInRange(c))

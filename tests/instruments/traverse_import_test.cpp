@@ -316,6 +316,44 @@ TEST_F(TraverseImport, SetUpsWithCoordinatesBecomeATraverseByVertexCoordinates) 
   expectSolved("ONE", {A, K, D, B, S1});
 }
 
+TEST(TraverseMapping, AnOrientationPointWithoutHeightLeavesTheJobItsHeights) {
+  Record a;
+  a.kind = RecordKind::Station;
+  a.line = 2;
+  a.point = "A";
+  a.x = 1000, a.y = 2000, a.z = 100, a.ih = 1.5;
+  Record k;
+  k.kind = RecordKind::Point;
+  k.line = 1;
+  k.point = "K";
+  k.x = 1000, k.y = 2100;
+  Record toK;
+  toK.kind = RecordKind::Observation;
+  toK.line = 3;
+  toK.point = "K";
+  toK.hz = 50;
+  Record shot = toK;
+  shot.line = 4;
+  shot.point = "Q";
+  shot.hz = 150, shot.hd = 10, shot.dh = 0.5, shot.th = 1.5;
+  MapChoices choices;
+  choices.use = UseData::Obs;
+  auto m = mapToJob({k, a, toK, shot}, choices);
+  ASSERT_TRUE(m) << m.message();
+  EXPECT_EQ(m->obsKind, ObsKind::Vertices);
+  EXPECT_TRUE(m->heights);
+  ASSERT_EQ(m->vertices.size(), 2u);
+  EXPECT_EQ(m->vertices[0][2].raw(), " 100");
+  EXPECT_TRUE(m->vertices[1][2].isText("OXI"));
+  // Station 1 oriented on K (vertex 2) by its reading 50; K has no block of its own.
+  ASSERT_EQ(m->blocks.size(), 2u);
+  EXPECT_EQ(m->blocks[0].header[0].num(), 2);
+  EXPECT_EQ(m->blocks[0].header[1].num(), 50);
+  EXPECT_EQ(m->blocks[0].header[2].num(), 1.5);
+  ASSERT_EQ(m->blocks[0].points.size(), 1u);
+  EXPECT_TRUE(m->blocks[1].points.empty() && m->blocks[1].header[0].isEmpty());
+}
+
 TEST_F(TraverseImport, WhatTheFileCannotGiveIsRefusedByName) {
   auto without = [](std::vector<Station> s, size_t at, const std::string& target) {
     auto& aims = s[at].aims;
