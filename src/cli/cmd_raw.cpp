@@ -140,7 +140,7 @@ int runImportRaw(Context& ctx, const std::vector<std::string>& args) {
   if (!lock) return fail(ctx, lock.message());
   if (auto st = instruments::storeMapping(job, *m, replace); !st) return fail(ctx, st.message());
   const bool obs = m->use == instruments::UseData::Obs;
-  const char* kind = !obs ? "coords"
+  const char* kind = !obs                                           ? "coords"
                      : m->obsKind == instruments::ObsKind::Station  ? "obs"
                      : m->obsKind == instruments::ObsKind::Vertices ? "vertices"
                                                                     : "traverse";
@@ -162,11 +162,12 @@ const Registrar kRaw({"raw",
                       "FILE [--format gsi|sdr|nikon|topcon|csv] [--angles gon|deg|dms|mil] "
                       "[--distances m|ft] [--columns PENZ]",
                       runRaw});
-const Registrar kImportRaw({"import-raw",
-                            "NAME FILE [--format gsi|sdr|nikon|topcon|csv] [--angles "
-                            "gon|deg|dms|mil] [--distances m|ft] [--columns PENZ] [--use "
-                            "coords|obs] [--face-tol GRAD] [--traverse 9-14|17] [--replace] [--crs EPSG:4326]",
-                            runImportRaw});
+const Registrar kImportRaw(
+    {"import-raw",
+     "NAME FILE [--format gsi|sdr|nikon|topcon|csv] [--angles "
+     "gon|deg|dms|mil] [--distances m|ft] [--columns PENZ] [--use "
+     "coords|obs] [--face-tol GRAD] [--traverse 9-14|17] [--replace] [--crs EPSG:4326]",
+     runImportRaw});
 
 }  // namespace
 }  // namespace zenko::cli

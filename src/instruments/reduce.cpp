@@ -37,9 +37,7 @@ struct Mean {
     sum += v;
     ++n;
   }
-  std::optional<double> value() const {
-    return n ? std::optional<double>(sum / n) : std::nullopt;
-  }
+  std::optional<double> value() const { return n ? std::optional<double>(sum / n) : std::nullopt; }
 };
 
 struct Pending {
@@ -161,11 +159,11 @@ Reduction reduceObservations(const std::vector<Record>& records, double faceTole
         if (!a || !b) return;
         const double d = angleDifference(*a, *b);
         if (std::abs(d) <= faceTolerance) return;
-        out.warnings.push_back(
-            {t.lines.front(), std::string(what) + " " + gon4(d) + " GRAD ΣΤΗ ΣΚΟΠΕΥΣΗ ΑΠΟ ΤΗ ΣΤΑΣΗ " +
-                                  s.point + " ΠΡΟΣ ΤΟ " + t.point + " (ΓΡΑΜΜΕΣ " +
-                                  linesText(t.lines) + "), ΠΑΝΩ ΑΠΟ ΤΗΝ ΑΝΟΧΗ " +
-                                  gon4(faceTolerance)});
+        out.warnings.push_back({t.lines.front(), std::string(what) + " " + gon4(d) +
+                                                     " GRAD ΣΤΗ ΣΚΟΠΕΥΣΗ ΑΠΟ ΤΗ ΣΤΑΣΗ " + s.point +
+                                                     " ΠΡΟΣ ΤΟ " + t.point + " (ΓΡΑΜΜΕΣ " +
+                                                     linesText(t.lines) + "), ΠΑΝΩ ΑΠΟ ΤΗΝ ΑΝΟΧΗ " +
+                                                     gon4(faceTolerance)});
       };
       warn("ΔΙΑΦΟΡΑ ΘΕΣΕΩΝ ΣΤΗΝ ΟΡΙΖΟΝΤΙΑ ΓΩΝΙΑ", p.hz[0].value(), p.hz[1].value());
       warn("ΔΙΑΦΟΡΑ ΘΕΣΕΩΝ ΣΤΗ ΖΕΝΙΘΙΑ ΓΩΝΙΑ", p.zenith[0].value(), p.zenith[1].value());

@@ -17,9 +17,9 @@ inline constexpr double kDefaultFaceTolerance = 0.01;
 // A target as seen from one set-up: every observation of it, both faces, averaged.
 struct Sight {
   std::string point, code;
-  std::vector<int> lines;                // every record taken into it
-  std::optional<double> hz;              // face I reading, grads
-  std::optional<double> hd, dh, th;      // mean horizontal distance and height difference
+  std::vector<int> lines;            // every record taken into it
+  std::optional<double> hz;          // face I reading, grads
+  std::optional<double> hd, dh, th;  // mean horizontal distance and height difference
   bool backsight = false;
   std::optional<double> azimuth;
   bool operator==(const Sight&) const = default;

@@ -86,7 +86,9 @@ jobs::VisibleData layoutVisibility(const jobs::GeneralData& g) {
     return false;
   };
   jobs::VisibleData v;
-  auto show = [&](int f) { v.labels[static_cast<size_t>(f)] = v.texts[static_cast<size_t>(f)] = true; };
+  auto show = [&](int f) {
+    v.labels[static_cast<size_t>(f)] = v.texts[static_cast<size_t>(f)] = true;
+  };
   for (int i = 0; i <= 5; ++i) v.options[static_cast<size_t>(i)] = true;
   if (o(0))
     for (int i : {6, 7, 8}) v.options[static_cast<size_t>(i)] = true;
@@ -119,7 +121,9 @@ jobs::VisibleData layoutVisibility(const jobs::GeneralData& g) {
 }
 
 // A general data field holding a number, as the screen would take it typed.
-std::string fieldText(double v) { return text::formatShortest(v); }
+std::string fieldText(double v) {
+  return text::formatShortest(v);
+}
 
 // Positions the file gives: set-ups with coordinates and coordinate records, by name; the
 // first one given counts.
@@ -151,8 +155,8 @@ Status checkShot(const Sight& t) {
 }
 
 jobs::StationPoint shotFields(const Sight& t, bool heights) {
-  jobs::StationPoint p{jobs::Field::number(*t.hz), jobs::Field::number(*t.hd),
-                       jobs::Field::empty(), jobs::Field::empty()};
+  jobs::StationPoint p{jobs::Field::number(*t.hz), jobs::Field::number(*t.hd), jobs::Field::empty(),
+                       jobs::Field::empty()};
   if (heights) {
     p[2] = jobs::Field::number(*t.dh);
     p[3] = jobs::Field::number(t.th.value_or(0));
@@ -182,8 +186,9 @@ class ObsMapper {
       const Setup& s = red_.setups[i];
       if (auto st = listableName(s.line, s.point, s.code); !st) return st;
       if (s.point.empty())
-        return Error{stationName(s) + " ΔΕΝ ΕΧΕΙ ΟΝΟΜΑ ΣΗΜΕΙΟΥ: ΟΙ ΣΤΑΣΕΙΣ ΜΙΑΣ ΟΔΕΥΣΗΣ "
-                                      "ΑΝΑΓΝΩΡΙΖΟΝΤΑΙ ΑΠΟ ΤΟ ΟΝΟΜΑ ΤΟΥΣ" +
+        return Error{stationName(s) +
+                     " ΔΕΝ ΕΧΕΙ ΟΝΟΜΑ ΣΗΜΕΙΟΥ: ΟΙ ΣΤΑΣΕΙΣ ΜΙΑΣ ΟΔΕΥΣΗΣ "
+                     "ΑΝΑΓΝΩΡΙΖΟΝΤΑΙ ΑΠΟ ΤΟ ΟΝΟΜΑ ΤΟΥΣ" +
                      kNothingChanged};
       if (auto [it, added] = seen.emplace(s.point, i); !added)
         return Error{stationName(s) + " ΕΙΝΑΙ ΔΕΥΤΕΡΗ ΣΤΑΣΗ ΣΤΟ ΣΗΜΕΙΟ " + s.point +
@@ -218,8 +223,8 @@ class ObsMapper {
   Result<double> reading(size_t a, size_t b) const {
     const Sight* t = sightTo(a, b);
     if (!t || !t->hz)
-      return Error{stationName(red_.setups[a]) + " ΔΕΝ ΣΚΟΠΕΥΕΙ ΤΗ ΣΤΑΣΗ " +
-                   red_.setups[b].point + kNothingChanged};
+      return Error{stationName(red_.setups[a]) + " ΔΕΝ ΣΚΟΠΕΥΕΙ ΤΗ ΣΤΑΣΗ " + red_.setups[b].point +
+                   kNothingChanged};
     return *t->hz;
   }
 
@@ -272,9 +277,10 @@ class ObsMapper {
       if (!t.hd) {
         if (std::find(orienting.begin(), orienting.end(), &t) != orienting.end()) continue;
         if (t.backsight || position(t.point)) {
-          warnings.push_back({t.lines.front(), "Η ΣΚΟΠΕΥΣΗ ΧΩΡΙΣ ΑΠΟΣΤΑΣΗ ΑΠΟ ΤΗ ΣΤΑΣΗ " +
-                                                   red_.setups[a].point + " ΠΡΟΣ ΤΟ " + t.point +
-                                                   " ΔΕΝ ΧΡΕΙΑΖΕΤΑΙ ΣΤΗΝ ΕΡΓΑΣΙΑ ΚΑΙ ΔΕΝ ΕΙΣΑΧΘΗΚΕ"});
+          warnings.push_back(
+              {t.lines.front(), "Η ΣΚΟΠΕΥΣΗ ΧΩΡΙΣ ΑΠΟΣΤΑΣΗ ΑΠΟ ΤΗ ΣΤΑΣΗ " + red_.setups[a].point +
+                                    " ΠΡΟΣ ΤΟ " + t.point +
+                                    " ΔΕΝ ΧΡΕΙΑΖΕΤΑΙ ΣΤΗΝ ΕΡΓΑΣΙΑ ΚΑΙ ΔΕΝ ΕΙΣΑΧΘΗΚΕ"});
           continue;
         }
       }
@@ -308,7 +314,8 @@ Status finishBlocks(const ObsMapper& om, const std::vector<StationShots>& statio
   size_t total = 0;
   for (const auto& s : stations) total += s.shots.size();
   if (total > static_cast<size_t>(jobs::kMaxAllStationPoints))
-    return Error{"ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ " + std::to_string(total) + " ΜΕΤΡΗΣΕΙΣ ΣΗΜΕΙΩΝ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ ΕΩΣ " +
+    return Error{"ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ " + std::to_string(total) +
+                 " ΜΕΤΡΗΣΕΙΣ ΣΗΜΕΙΩΝ, ΕΝΩ ΜΙΑ ΕΡΓΑΣΙΑ ΧΩΡΑΕΙ ΕΩΣ " +
                  std::to_string(jobs::kMaxAllStationPoints) + kNothingChanged};
   m.blocks.assign(static_cast<size_t>(vertexCount), {});
   for (size_t v = 0; v < stations.size(); ++v) {
@@ -448,8 +455,7 @@ Result<JobMapping> mapStation(const Reduction& red) {
   // A single station has no orientation station: the solve turns the system onto its first
   // shot, so the header's first two fields stay empty as the entry screen leaves them.
   m.station.header = {jobs::Field::empty(), jobs::Field::empty(),
-                      m.heights ? jobs::Field::number(setup->ih.value_or(0))
-                                : jobs::Field::empty(),
+                      m.heights ? jobs::Field::number(setup->ih.value_or(0)) : jobs::Field::empty(),
                       jobs::Field::number(static_cast<double>(shots.size()))};
   for (const Sight* t : shots) m.station.points.push_back(shotFields(*t, m.heights));
   m.blocks = {m.station};
@@ -461,7 +467,9 @@ Result<JobMapping> mapStation(const Reduction& red) {
   return m;
 }
 
-bool closedKind(int k) { return k == 13 || k == 14; }
+bool closedKind(int k) {
+  return k == 13 || k == 14;
+}
 
 // Several set-ups: a traverse by observations of the kind chosen.
 Result<JobMapping> mapTraverse(const Reduction& red, const Positions& known, int kind) {
@@ -656,8 +664,8 @@ Result<JobMapping> mapTraverse(const Reduction& red, const Positions& known, int
     std::vector<const Sight*> orient;
     if (a == first && startOri) orient.push_back(startOri->sight);
     if (a == last && endOri) orient.push_back(endOri->sight);
-    auto shots = om.shots(a, orient, [&](const std::string& name) { return om.isSetup(name); },
-                          m.warnings);
+    auto shots = om.shots(
+        a, orient, [&](const std::string& name) { return om.isSetup(name); }, m.warnings);
     if (!shots) return shots.error();
     stations.push_back({a, vertexOf[orientOn[v]], *h, std::move(*shots)});
   }
@@ -668,12 +676,12 @@ Result<JobMapping> mapTraverse(const Reduction& red, const Positions& known, int
     const Row& w = rows[k];
     const double ih = su[chain[k]].ih.value_or(0);
     const bool leg = w.dist.has_value();
-    m.traverse.push_back(
-        {numberOrEmpty(heights, ih), numberOrEmpty(w.back.has_value(), w.back.value_or(0)),
-         numberOrEmpty(w.fore.has_value(), w.fore.value_or(0)),
-         numberOrEmpty(leg, w.dist.value_or(0)),
-         numberOrEmpty(heights && leg, w.rise.ground.value_or(0) - ih + w.rise.th),
-         numberOrEmpty(heights && leg, w.rise.th)});
+    m.traverse.push_back({numberOrEmpty(heights, ih),
+                          numberOrEmpty(w.back.has_value(), w.back.value_or(0)),
+                          numberOrEmpty(w.fore.has_value(), w.fore.value_or(0)),
+                          numberOrEmpty(leg, w.dist.value_or(0)),
+                          numberOrEmpty(heights && leg, w.rise.ground.value_or(0) - ih + w.rise.th),
+                          numberOrEmpty(heights && leg, w.rise.th)});
   }
   for (size_t v = S; v < vertexSetup.size(); ++v) {
     const size_t r = vertexSetup[v], st = from[r];
@@ -811,8 +819,13 @@ Status storeObservations(const jobs::JobRef& job, const JobMapping& m) {
     for (const auto& p : b.points) blocks.insert(blocks.end(), p.begin(), p.end());
   }
   return jobs::rewriteSections(job, jobs::Section::General,
-                               {jobs::generalFields(m.general), jobs::visibleFields(m.visible),
-                                {}, flat(m.vertices), flat(m.traverse), flat(m.branch), blocks});
+                               {jobs::generalFields(m.general),
+                                jobs::visibleFields(m.visible),
+                                {},
+                                flat(m.vertices),
+                                flat(m.traverse),
+                                flat(m.branch),
+                                blocks});
 }
 
 }  // namespace

@@ -21,8 +21,7 @@ Record setup(int line, const char* point, double ih) {
 }
 
 Record obs(int line, const char* point, std::optional<double> hz, std::optional<double> zenith,
-           std::optional<double> hd, std::optional<double> dh = {},
-           std::optional<double> th = {}) {
+           std::optional<double> hd, std::optional<double> dh = {}, std::optional<double> th = {}) {
   Record r;
   r.kind = RecordKind::Observation;
   r.line = line;
@@ -129,9 +128,9 @@ TEST(Reduce, WarningsNameTheDifferenceAndBothLines) {
 TEST(Reduce, EachSetUpKeepsItsOwnSights) {
   // A set-up written twice is one; the same target from the next set-up is its own sight,
   // and shots before any set-up belong to a station the file does not name.
-  Reduction red = reduceObservations({obs(1, "Q", 5, 100, 3), setup(2, "S", 1.5),
-                                      setup(2, "S", 1.5), obs(3, "P", 10, 100, 8),
-                                      setup(4, "T", 1.4), obs(5, "P", 20, 100, 9)});
+  Reduction red =
+      reduceObservations({obs(1, "Q", 5, 100, 3), setup(2, "S", 1.5), setup(2, "S", 1.5),
+                          obs(3, "P", 10, 100, 8), setup(4, "T", 1.4), obs(5, "P", 20, 100, 9)});
   ASSERT_EQ(red.setups.size(), 3u);
   EXPECT_EQ(red.setups[0].point, "");
   EXPECT_EQ(red.setups[0].line, 0);

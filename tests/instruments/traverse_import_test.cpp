@@ -180,8 +180,8 @@ TEST_F(TraverseImport, AClosedTraverseWithABranchSolvesToTheTrueCoordinates) {
     std::vector<Pt> expected;
     std::string warnings;
   } cases[] = {
-      {"14", order, ""},          // closed, tied on A and oriented on K
-      {"17", order, ""},          // open, tied at the start: the leg D -> A unused
+      {"14", order, ""},         // closed, tied on A and oriented on K
+      {"17", order, ""},         // open, tied at the start: the leg D -> A unused
       {"13", inLocal, kUnused},  // closed and free
       {"9", inLocal, kUnused},   // open and free
   };
@@ -193,7 +193,8 @@ TEST_F(TraverseImport, AClosedTraverseWithABranchSolvesToTheTrueCoordinates) {
     // Faces within the default tolerance: nothing to say of them.
     EXPECT_EQ(r.err, c.warnings);
     EXPECT_EQ(r.out, "JOB " + name +
-                         "\nKIND traverse\nPOINTS 10\nHEIGHTS yes\nSTATIONS 4\nBRANCH 1\nPT 1 A\nPT 2 B\nPT 3 C\nPT 4 "
+                         "\nKIND traverse\nPOINTS 10\nHEIGHTS yes\nSTATIONS 4\nBRANCH 1\nPT 1 "
+                         "A\nPT 2 B\nPT 3 C\nPT 4 "
                          "D\nPT 5 P\nPT 6 S1\nPT 7 S5\nPT 8 S2\nPT 9 S4\nPT 10 S3\n");
     auto g = jobs::READGENERAL(job(name));
     ASSERT_TRUE(g);
@@ -255,17 +256,38 @@ TEST_F(TraverseImport, TiedKindsTakeTheirKnownDataFromTheFile) {
     std::map<int, std::string> fields;
     int picture;  // of the seven section 3 keeps
   } cases[] = {
-      {"10", {"D"}, {K},
-       {{5, "1000"}, {6, "2000"}, {7, "100"}, {8, "985.3"}, {9, "2110.6"}, {10, "100.8"}}, 1},
+      {"10",
+       {"D"},
+       {K},
+       {{5, "1000"}, {6, "2000"}, {7, "100"}, {8, "985.3"}, {9, "2110.6"}, {10, "100.8"}},
+       1},
       // D oriented on S4, a shot whose coordinates the file also gives.
-      {"11", {"D"}, {K, S4},
-       {{3, "900"}, {4, "1950"}, {5, "1000"}, {6, "2000"}, {7, "100"}, {8, "985.3"},
-        {9, "2110.6"}, {10, "100.8"}, {11, "960"}, {12, "2140"}},
+      {"11",
+       {"D"},
+       {K, S4},
+       {{3, "900"},
+        {4, "1950"},
+        {5, "1000"},
+        {6, "2000"},
+        {7, "100"},
+        {8, "985.3"},
+        {9, "2110.6"},
+        {10, "100.8"},
+        {11, "960"},
+        {12, "2140"}},
        2},
       // Tied at A and C, the first and the last known: D by the extension.
-      {"12", {"C"}, {K},
-       {{15, "1"}, {16, "3"}, {17, "1000"}, {18, "2000"}, {19, "100"}, {20, "1100.75"},
-        {21, "2130.4"}, {22, "99.2"}},
+      {"12",
+       {"C"},
+       {K},
+       {{15, "1"},
+        {16, "3"},
+        {17, "1000"},
+        {18, "2000"},
+        {19, "100"},
+        {20, "1100.75"},
+        {21, "2130.4"},
+        {22, "99.2"}},
        3},
   };
   for (const auto& c : cases) {
@@ -293,7 +315,8 @@ TEST_F(TraverseImport, SetUpsWithCoordinatesBecomeATraverseByVertexCoordinates) 
   ASSERT_EQ(r.rc, 0) << r.err;
   // The set-ups, then K that A oriented on, then the shots.
   EXPECT_EQ(r.out,
-            "JOB V\nKIND vertices\nPOINTS 11\nHEIGHTS yes\nSTATIONS 6\nPT 1 A\nPT 2 B\nPT 3 C\nPT 4 D\nPT 5 "
+            "JOB V\nKIND vertices\nPOINTS 11\nHEIGHTS yes\nSTATIONS 6\nPT 1 A\nPT 2 B\nPT 3 C\nPT "
+            "4 D\nPT 5 "
             "P\nPT 6 K\nPT 7 S1\nPT 8 S5\nPT 9 S2\nPT 10 S4\nPT 11 S3\n");
   auto g = jobs::READGENERAL(job("V"));
   ASSERT_TRUE(g);
@@ -311,7 +334,8 @@ TEST_F(TraverseImport, SetUpsWithCoordinatesBecomeATraverseByVertexCoordinates) 
   EXPECT_EQ(r.err,
             "ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ ΜΙΑ ΜΟΝΟ ΣΤΑΣΗ ΟΡΓΑΝΟΥ: ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 13 ΔΕΝ ΧΡΗΣΙΜΟΠΟΙΗΘΗΚΕ\n");
   EXPECT_EQ(r.out,
-            "JOB ONE\nKIND vertices\nPOINTS 5\nHEIGHTS yes\nSTATIONS 2\nPT 1 A\nPT 2 K\nPT 3 D\nPT 4 B\nPT "
+            "JOB ONE\nKIND vertices\nPOINTS 5\nHEIGHTS yes\nSTATIONS 2\nPT 1 A\nPT 2 K\nPT 3 D\nPT "
+            "4 B\nPT "
             "5 S1\n");
   expectSolved("ONE", {A, K, D, B, S1});
 }
@@ -380,29 +404,36 @@ TEST_F(TraverseImport, WhatTheFileCannotGiveIsRefusedByName) {
        "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 15 ΔΕΝ ΥΠΑΡΧΕΙ: ΔΩΣΤΕ 9 ΕΩΣ 14 Η 17" + none},
       {"kind 10 without the last station's coordinates", survey(), 10,
        "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 10 ΧΡΕΙΑΖΕΤΑΙ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΤΗΣ ΣΤΑΣΗΣ D, ΠΟΥ ΤΟ ΑΡΧΕΙΟ ΔΕΝ "
-       "ΔΙΝΕΙ" + none},
+       "ΔΙΝΕΙ" +
+           none},
       {"kind 11 without an orientation at the end", survey(), 11,
        "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 11 ΧΡΕΙΑΖΕΤΑΙ ΣΚΟΠΕΥΣΗ ΑΠΟ ΤΗΝ ΤΕΛΕΥΤΑΙΑ ΣΤΑΣΗ D ΠΡΟΣ ΣΗΜΕΙΟ "
-       "ΓΝΩΣΤΩΝ ΣΥΝΤΕΤΑΓΜΕΝΩΝ (ΠΡΟΣΑΝΑΤΟΛΙΣΜΟ), ΠΟΥ ΤΟ ΑΡΧΕΙΟ ΔΕΝ ΔΙΝΕΙ" + none},
+       "ΓΝΩΣΤΩΝ ΣΥΝΤΕΤΑΓΜΕΝΩΝ (ΠΡΟΣΑΝΑΤΟΛΙΣΜΟ), ΠΟΥ ΤΟ ΑΡΧΕΙΟ ΔΕΝ ΔΙΝΕΙ" +
+           none},
       {"kind 12 with one known station", survey(), 12,
        "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 12 ΧΡΕΙΑΖΕΤΑΙ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΣΕ ΔΥΟ ΣΤΑΣΕΙΣ ΤΗΣ ΟΔΕΥΣΗΣ, ΠΟΥ ΤΟ "
-       "ΑΡΧΕΙΟ ΔΕΝ ΔΙΝΕΙ" + none},
+       "ΑΡΧΕΙΟ ΔΕΝ ΔΙΝΕΙ" +
+           none},
       {"kind 14 without K", without(survey(), 0, "K"), 14,
        "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 14 ΧΡΕΙΑΖΕΤΑΙ ΣΚΟΠΕΥΣΗ ΑΠΟ ΤΗΝ ΠΡΩΤΗ ΣΤΑΣΗ A ΠΡΟΣ ΣΗΜΕΙΟ "
-       "ΓΝΩΣΤΩΝ ΣΥΝΤΕΤΑΓΜΕΝΩΝ (ΠΡΟΣΑΝΑΤΟΛΙΣΜΟ), ΠΟΥ ΤΟ ΑΡΧΕΙΟ ΔΕΝ ΔΙΝΕΙ" + none},
+       "ΓΝΩΣΤΩΝ ΣΥΝΤΕΤΑΓΜΕΝΩΝ (ΠΡΟΣΑΝΑΤΟΛΙΣΜΟ), ΠΟΥ ΤΟ ΑΡΧΕΙΟ ΔΕΝ ΔΙΝΕΙ" +
+           none},
       {"a closed kind that does not close", without(without(survey(), 0, "D"), 3, "A"), 13,
        "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 13 ΕΙΝΑΙ ΚΛΕΙΣΤΗ ΟΔΕΥΣΗ, ΑΛΛΑ Η ΤΕΛΕΥΤΑΙΑ ΣΤΑΣΗ D ΚΑΙ Η ΠΡΩΤΗ A "
-       "ΔΕΝ ΣΚΟΠΕΥΟΥΝ Η ΜΙΑ ΤΗΝ ΑΛΛΗ" + none},
+       "ΔΕΝ ΣΚΟΠΕΥΟΥΝ Η ΜΙΑ ΤΗΝ ΑΛΛΗ" +
+           none},
       {"a reading the traverse needs", without(survey(), 2, "D"), 9,
        "Η ΣΤΑΣΗ C (ΓΡΑΜΜΗ 18) ΔΕΝ ΣΚΟΠΕΥΕΙ ΤΗ ΣΤΑΣΗ D" + none},
       {"a leg measured neither way", noDistance(survey()), 9,
        "ΔΕΝ ΜΕΤΡΗΘΗΚΕ Η ΑΠΟΣΤΑΣΗ ΤΩΝ ΣΤΑΣΕΩΝ A ΚΑΙ B" + none},
       {"a set-up linked to nothing", stray, 9,
        "Η ΣΤΑΣΗ Z (ΓΡΑΜΜΗ 36) ΔΕΝ ΣΥΝΔΕΕΤΑΙ ΜΕ ΤΗΝ ΟΔΕΥΣΗ: ΟΥΤΕ ΣΥΝΕΧΙΖΕΙ ΑΠΟ ΤΗΝ "
-       "ΠΡΟΗΓΟΥΜΕΝΗ ΣΤΑΣΗ ΟΥΤΕ ΤΗ ΣΚΟΠΕΥΣΕ ΜΕ ΑΠΟΣΤΑΣΗ ΚΑΠΟΙΑ ΚΟΡΥΦΗ" + none},
+       "ΠΡΟΗΓΟΥΜΕΝΗ ΣΤΑΣΗ ΟΥΤΕ ΤΗ ΣΚΟΠΕΥΣΕ ΜΕ ΑΠΟΣΤΑΣΗ ΚΑΠΟΙΑ ΚΟΡΥΦΗ" +
+           none},
       {"a point occupied twice", twice, 9,
        "Η ΣΤΑΣΗ C (ΓΡΑΜΜΗ 36) ΕΙΝΑΙ ΔΕΥΤΕΡΗ ΣΤΑΣΗ ΣΤΟ ΣΗΜΕΙΟ C: ΚΑΘΕ ΣΗΜΕΙΟ ΔΕΧΕΤΑΙ ΜΙΑ "
-       "ΣΤΑΣΗ" + none},
+       "ΣΤΑΣΗ" +
+           none},
   };
   MapChoices choices;
   choices.use = UseData::Obs;
@@ -419,8 +450,7 @@ TEST_F(TraverseImport, WhatTheFileCannotGiveIsRefusedByName) {
   // Through the program: exit 1, the message, nothing written.
   spit(txt("TRAV.GSI"), gsiFile(survey(), {K}));
   auto before = snapshot();
-  for (const auto& [option, value, message] :
-       std::vector<std::array<std::string, 3>>{
+  for (const auto& [option, value, message] : std::vector<std::array<std::string, 3>>{
            {"--traverse", "10", "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ 10 ΧΡΕΙΑΖΕΤΑΙ"},
            {"--traverse", "9.5", "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ (--traverse) ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ 9 ΕΩΣ 14 Η 17"},
            {"--face-tol", "x", "Η ΑΝΟΧΗ ΤΩΝ ΔΥΟ ΘΕΣΕΩΝ (--face-tol)"},
@@ -441,8 +471,8 @@ TEST_F(TraverseImport, WhatTheFileCannotGiveIsRefusedByName) {
 TEST_F(TraverseImport, FacesBeyondTheToleranceAreSaidNotRefused) {
   spit(txt("TRAV.GSI"), gsiFile(survey(), {K}));
   // The faces differ by 0.004 (collimation) and 0.006 grads (index) on every pair.
-  auto r = cli({"import-raw", "W", "TRAV.GSI", "--use", "obs", "--traverse", "13",
-                "--face-tol", "0.005"});
+  auto r = cli(
+      {"import-raw", "W", "TRAV.GSI", "--use", "obs", "--traverse", "13", "--face-tol", "0.005"});
   ASSERT_EQ(r.rc, 0) << r.err;
   EXPECT_EQ(r.err.find("ΔΙΑΦΟΡΑ ΘΕΣΕΩΝ ΣΤΗΝ ΟΡΙΖΟΝΤΙΑ ΓΩΝΙΑ"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("ΓΡΑΜΜΗ 3: ΔΙΑΦΟΡΑ ΘΕΣΕΩΝ ΣΤΗ ΖΕΝΙΘΙΑ ΓΩΝΙΑ 0.0060 GRAD ΣΤΗ ΣΚΟΠΕΥΣΗ ΑΠΟ "
