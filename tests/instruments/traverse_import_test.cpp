@@ -18,6 +18,7 @@
 #include "jobs/lifecycle.h"
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
+#include "text/number.h"
 
 namespace zenko::instruments {
 namespace {
@@ -479,6 +480,57 @@ TEST_F(TraverseImport, FacesBeyondTheToleranceAreSaidNotRefused) {
                        "ΤΗ ΣΤΑΣΗ A ΠΡΟΣ ΤΟ K (ΓΡΑΜΜΕΣ 3 ΚΑΙ 4), ΠΑΝΩ ΑΠΟ ΤΗΝ ΑΝΟΧΗ 0.0050"),
             std::string::npos)
       << r.err;
+}
+
+}  // namespace
+}  // namespace zenko::instruments
+
+namespace zenko::instruments {
+namespace {
+
+// A closed ring of n set-ups, each sighting both neighbours and `shots` side points.
+std::vector<Record> ring(int n, int shots) {
+  std::vector<Record> out;
+  auto name = [n](int i) { return "T" + std::to_string((i + n) % n); };
+  for (int i = 0; i < n; ++i) {
+    Record s;
+    s.kind = RecordKind::Station;
+    s.line = static_cast<int>(out.size()) + 1;
+    s.point = name(i);
+    s.ih = 1.5;
+    out.push_back(s);
+    auto sight = [&](const std::string& to, double hz) {
+      Record r;
+      r.kind = RecordKind::Observation;
+      r.line = static_cast<int>(out.size()) + 1;
+      r.station = name(i);
+      r.point = to;
+      r.hz = hz, r.hd = 10, r.dh = 0, r.th = 1.5;
+      out.push_back(r);
+    };
+    sight(name(i - 1), 0);
+    sight(name(i + 1), 200 - 400.0 / n);
+    for (int p = 0; p < shots; ++p) sight(name(i) + "." + std::to_string(p), 10 + p);
+  }
+  return out;
+}
+
+TEST(TraverseMapping, AsManyStationsAsAJobHoldsAndNotOneMore) {
+  MapChoices choices;
+  choices.use = UseData::Obs;
+  choices.traverse = 13;
+  auto m = mapToJob(ring(jobs::kMaxTraverseRecords, 20), choices);
+  ASSERT_TRUE(m) << m.message();
+  EXPECT_EQ(m->traverse.size(), static_cast<size_t>(jobs::kMaxTraverseRecords));
+  EXPECT_TRUE(m->branch.empty());
+  EXPECT_EQ(m->names.size(), static_cast<size_t>(jobs::kMaxTraverseRecords) * 21);
+  // The closing angle at station 1, from the last station to the second.
+  EXPECT_NEAR(text::numberOr0(m->general.texts[13]), 200 - 400.0 / jobs::kMaxTraverseRecords, 1e-9);
+  auto over = mapToJob(ring(jobs::kMaxTraverseRecords + 1, 0), choices);
+  ASSERT_FALSE(over);
+  EXPECT_EQ(over.message(),
+            "ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ 1001 ΣΤΑΣΕΙΣ ΟΔΕΥΣΗΣ ΚΑΙ 0 ΣΕ ΔΙΑΚΛΑΔΩΣΗ, ΠΕΡΙΣΣΟΤΕΡΕΣ ΑΠΟ ΟΣΕΣ "
+            "ΧΩΡΑΕΙ ΜΙΑ ΕΡΓΑΣΙΑ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ");
 }
 
 }  // namespace
