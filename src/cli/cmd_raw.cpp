@@ -1,4 +1,5 @@
 // raw: an instrument file's records as CSV, in grads and metres; import-raw: its points as a job.
+#include <cmath>
 #include <ostream>
 
 #include "cli/command.h"
@@ -9,6 +10,7 @@
 #include "jobs/job_lock.h"
 #include "jobs/lifecycle.h"
 #include "text/files.h"
+#include "text/number.h"
 
 namespace zenko::cli {
 namespace {
@@ -78,6 +80,17 @@ int runImportRaw(Context& ctx, const std::vector<std::string>& args) {
     } else if (args[i] == "--crs") {
       if (i + 1 >= args.size()) return usageError(ctx, "import-raw");
       crs = args[++i];
+    } else if (args[i] == "--face-tol" || args[i] == "--traverse") {
+      if (i + 1 >= args.size()) return usageError(ctx, "import-raw");
+      const bool tol = args[i] == "--face-tol";
+      auto v = text::readWholeNumber(args[++i]);
+      if (!v || (!tol && *v != std::floor(*v)))
+        return fail(ctx, tol ? "Η ΑΝΟΧΗ ΤΩΝ ΔΥΟ ΘΕΣΕΩΝ (--face-tol) ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΑΡΙΘΜΟΣ ΣΕ GRAD"
+                             : "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ (--traverse) ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ 9 ΕΩΣ 14 Η 17");
+      if (tol)
+        choices.faceTolerance = *v;
+      else
+        choices.traverse = std::abs(*v) < 1000 ? static_cast<int>(*v) : -1;
     } else if (args[i] == "--use") {
       if (i + 1 >= args.size()) return usageError(ctx, "import-raw");
       const std::string& v = args[++i];
@@ -93,6 +106,9 @@ int runImportRaw(Context& ctx, const std::vector<std::string>& args) {
   }
   instruments::ReadOptions options;
   if (!parseRawOptions(readArgs, 0, options)) return usageError(ctx, "import-raw");
+  if (choices.use != instruments::UseData::Obs &&
+      (choices.traverse || choices.faceTolerance != instruments::kDefaultFaceTolerance))
+    return fail(ctx, "ΤΑ --traverse ΚΑΙ --face-tol ΑΦΟΡΟΥΝ ΜΕΤΡΗΣΕΙΣ: ΔΩΣΤΕ ΚΑΙ --use obs");
   const jobs::JobRef job{ctx.root, args[0]};
   if (auto st = jobs::checkJobName(job.name); !st) return fail(ctx, st.message());
   instruments::ReadResult r;
@@ -124,9 +140,19 @@ int runImportRaw(Context& ctx, const std::vector<std::string>& args) {
   if (!lock) return fail(ctx, lock.message());
   if (auto st = instruments::storeMapping(job, *m, replace); !st) return fail(ctx, st.message());
   const bool obs = m->use == instruments::UseData::Obs;
-  ctx.out << "JOB " << job.name << "\nKIND " << (obs ? "obs" : "coords") << "\nPOINTS "
+  const char* kind = !obs                                           ? "coords"
+                     : m->obsKind == instruments::ObsKind::Station  ? "obs"
+                     : m->obsKind == instruments::ObsKind::Vertices ? "vertices"
+                                                                    : "traverse";
+  ctx.out << "JOB " << job.name << "\nKIND " << kind << "\nPOINTS "
           << (obs ? m->names.size() : m->points.size()) << "\nHEIGHTS "
           << (m->heights ? "yes" : "no") << "\n";
+  // A traverse says how the set-ups were taken: stations, and branch vertices.
+  if (obs && m->obsKind != instruments::ObsKind::Station) {
+    ctx.out << "STATIONS " << m->general.texts[1] << "\n";
+    if (m->obsKind == instruments::ObsKind::Traverse)
+      ctx.out << "BRANCH " << (m->general.texts[2].empty() ? "0" : m->general.texts[2]) << "\n";
+  }
   for (const auto& p : m->names)
     ctx.out << "PT " << p.number << " " << p.name << (p.code.empty() ? "" : " " + p.code) << "\n";
   return 0;
@@ -136,11 +162,12 @@ const Registrar kRaw({"raw",
                       "FILE [--format gsi|sdr|nikon|topcon|csv] [--angles gon|deg|dms|mil] "
                       "[--distances m|ft] [--columns PENZ]",
                       runRaw});
-const Registrar kImportRaw({"import-raw",
-                            "NAME FILE [--format gsi|sdr|nikon|topcon|csv] [--angles "
-                            "gon|deg|dms|mil] [--distances m|ft] [--columns PENZ] [--use "
-                            "coords|obs] [--replace] [--crs EPSG:4326]",
-                            runImportRaw});
+const Registrar kImportRaw(
+    {"import-raw",
+     "NAME FILE [--format gsi|sdr|nikon|topcon|csv] [--angles "
+     "gon|deg|dms|mil] [--distances m|ft] [--columns PENZ] [--use "
+     "coords|obs] [--face-tol GRAD] [--traverse 9-14|17] [--replace] [--crs EPSG:4326]",
+     runImportRaw});
 
 }  // namespace
 }  // namespace zenko::cli
