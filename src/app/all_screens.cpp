@@ -4,6 +4,7 @@
 #include "dxf/dedomenadxf.h"
 #include "dxf/paragvghdxf.h"
 #include "entry/dedomenataxymetrikvnshmeivn.h"
+#include "geo/crs.h"
 #include "geo/xarths.h"
 #include "entry/grid_screen.h"
 #include "jobs/anoigma.h"
@@ -51,7 +52,10 @@ void registerAllScreens(platform::Desktop& d) {
       return std::make_unique<entry::GridScreen>(desk, *t);
     });
   add<entry::DEDOMENATAXYMETRIKVNSHMEIVN>(d, "DEDOMENATAXYMETRIKVNSHMEIVN");
-  add<jobs::DEDOMENATXT>(d, "DEDOMENATXT");
+  d.registerScreen("DEDOMENATXT", [](platform::Desktop& desk) -> std::unique_ptr<platform::Form> {
+    return std::make_unique<jobs::DEDOMENATXT>(
+        desk, jobs::CrsSupport{geo::importTransform, geo::msgOutsideArea});
+  });
   add<dxf::DEDOMENADXF>(d, "DEDOMENADXF");
   add<solution::EPILYSH>(d, "EPILYSH");
   add<solution::SFALMATAKLEISIMATOS>(d, "SFALMATAKLEISIMATOS");

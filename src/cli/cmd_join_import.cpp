@@ -23,24 +23,11 @@ int runJoin(Context& ctx, const std::vector<std::string>& args) {
 int runImportTxt(Context& ctx, const std::vector<std::string>& args) {
   const bool crs = args.size() == 4 && args[2] == "--crs";
   if ((args.size() != 2 && !crs) || args[1].empty()) return usageError(ctx, "import-txt");
-  jobs::TransformFor transformFor;
-  std::optional<geo::Transformation> t;
   int outside = 0;
-  if (crs) {
-    // The file's columns in the order PROJ gives the code (EPSG:4326: latitude, longitude),
-    // or as its header names them; named heights choose the system's vertical part.
-    transformFor = [&](const jobs::ListColumns& columns) -> Result<jobs::CoordTransform> {
-      auto from = geo::withHeights(args[3], columns.height);
-      if (!from) return from.error();
-      auto made = geo::Transformation::create(*from, geo::kGreekGrid);
-      if (!made) return made.error();
-      t.emplace(std::move(*made));
-      return jobs::CoordTransform([&](double a, double b, double z) {
-        if (!t->withinArea(a, b)) ++outside;
-        return t->apply(a, b, z);
-      });
-    };
-  }
+  // The file's columns in the order PROJ gives the code (EPSG:4326: latitude, longitude), or
+  // as its header names them; named heights choose the system's vertical part.
+  const jobs::TransformFor transformFor = crs ? geo::importTransform(args[3], outside)
+                                              : jobs::TransformFor();
   auto lock = jobs::lockJobForChange(jobs::JobRef{ctx.root, args[0]});
   if (!lock) return fail(ctx, lock.message());
   auto r = jobs::importTxt(jobs::JobRef{ctx.root, args[0]}, args[1], transformFor);

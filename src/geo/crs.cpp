@@ -3,6 +3,7 @@
 #include <proj.h>
 
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -210,6 +211,20 @@ Result<std::string> withHeights(const std::string& crs, jobs::HeightKind kind) {
   if (kind == jobs::HeightKind::Ellipsoidal) return std::string("EPSG:4979");
   if (!egm2008Available()) return Error{kMsgNoGeoid};
   return std::string("EPSG:4326+3855");
+}
+
+jobs::TransformFor importTransform(const std::string& crs, int& outside) {
+  return [crs, &outside](const jobs::ListColumns& columns) -> Result<jobs::CoordTransform> {
+    auto from = withHeights(crs, columns.height);
+    if (!from) return from.error();
+    auto made = Transformation::create(*from, kGreekGrid);
+    if (!made) return made.error();
+    auto t = std::make_shared<Transformation>(std::move(*made));
+    return jobs::CoordTransform([t, &outside](double a, double b, double z) {
+      if (!t->withinArea(a, b)) ++outside;
+      return t->apply(a, b, z);
+    });
+  };
 }
 
 std::string msgOutsideArea(int count, const std::string& crs) {

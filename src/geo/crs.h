@@ -59,4 +59,9 @@ bool egm2008Available();
 // given, or heights not named, stays as given.
 Result<std::string> withHeights(const std::string& crs, jobs::HeightKind kind);
 
+// A list's coordinates of the system `crs` (EPSG:4326: latitude, longitude, or as its header
+// names the columns) into ΕΓΣΑ87 work points; each position outside the areas of use adds one
+// to `outside`, which must outlive the import.
+jobs::TransformFor importTransform(const std::string& crs, int& outside);
+
 }  // namespace zenko::geo

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/all_screens.h"
 #include "geo/crs.h"
 #include "instruments/to_job.h"
 #include "jobs/import_txt.h"
 #include "jobs/lifecycle.h"
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
+#include "platform/desktop.h"
 
 namespace zenko::testing {
 namespace {
@@ -134,6 +136,58 @@ TEST_F(CrsImport, TextListInLatitudeLongitudeBecomesGreekGridPoints) {
     }
   }
   EXPECT_EQ(cli({"import-txt", "ΕΡΓΟ", "GPS", "--crs"}).rc, 2);
+}
+
+// The text import screen of the desktop program: its WGS84 box turns the list as --crs does.
+TEST_F(CrsImport, TextImportScreenTakesWgs84WhenItsBoxIsTicked) {
+  ASSERT_EQ(cli({"new", "ΕΡΓΟ"}).rc, 0);
+  jobs::GeneralData g;
+  g.options[2] = g.options[5] = true;
+  ASSERT_OK(jobs::WRITEGENERAL(job(), g));
+  // A header names the columns, so degrees are never taken for metres.
+  std::string file = "Name,Latitude,Longitude,Height\r\n";
+  char buf[120];
+  for (const Wgs& p : kPoints) {
+    std::snprintf(buf, sizeof buf, "\"%s\",%.9f,%.9f,%s", p.name, p.lat, p.lon, p.height);
+    file += std::string(buf) + "\r\n";
+  }
+  spit(txt("GPS.TXT"), file);
+
+  platform::RecordingPort port;
+  platform::Desktop d(port);
+  app::registerAllScreens(d);
+  d.state.root = root_;
+  d.state.jobName = "ΕΡΓΟ";
+  d.start("DEDOMENATXT");
+  ASSERT_TRUE(d.screen("DEDOMENATXT").control("Check1")->visible);
+  ASSERT_OK(d.type("DEDOMENATXT", "Text1", "GPS"));
+  // Unticked, the list is refused and nothing changes.
+  auto before = snapshot();
+  ASSERT_OK(d.click("DEDOMENATXT", "Command2"));
+  EXPECT_EQ(port.messages, std::vector<std::string>{jobs::kMsgDegreesNeedSystem});
+  EXPECT_EQ(snapshot(), before);
+
+  port.messages.clear();
+  d.show("DEDOMENATXT");
+  ASSERT_OK(d.type("DEDOMENATXT", "Text1", "GPS"));
+  ASSERT_OK(d.click("DEDOMENATXT", "Check1"));
+  ASSERT_EQ(d.screen("DEDOMENATXT").control("Check1")->value, 1);
+  ASSERT_OK(d.click("DEDOMENATXT", "Command2"));
+  EXPECT_EQ(port.messages, std::vector<std::string>{jobs::importMessage({3, {}, {}})});
+
+  // The same points, to the last digit, as the command line's --crs makes of the same file.
+  ASSERT_EQ(cli({"new", "ΔΕΥΤΕΡΟ"}).rc, 0);
+  ASSERT_OK(jobs::WRITEGENERAL(job("ΔΕΥΤΕΡΟ"), g));
+  ASSERT_EQ(cli({"import-txt", "ΔΕΥΤΕΡΟ", "GPS", "--crs", "EPSG:4326"}).rc, 0);
+  auto screen = jobs::READPOINTCOORDS(job("ΕΡΓΟ"));
+  auto command = jobs::READPOINTCOORDS(job("ΔΕΥΤΕΡΟ"));
+  ASSERT_TRUE(screen.ok() && command.ok());
+  ASSERT_EQ(screen->size(), std::size(kPoints));
+  ASSERT_EQ(command->size(), std::size(kPoints));
+  for (size_t k = 0; k < std::size(kPoints); ++k) {
+    EXPECT_GT((*screen)[k][0].num(), 100000);  // metres of the Greek grid, not degrees
+    for (int c = 0; c < 3; ++c) EXPECT_EQ((*screen)[k][c].raw(), (*command)[k][c].raw());
+  }
 }
 
 TEST_F(CrsImport, DelimitedListTakesLongitudeAsEastAndLatitudeAsNorth) {
