@@ -1,4 +1,4 @@
-// Listing the largest catalogue the job manager reads: 500 jobs.
+// Listing the largest catalogue the job manager reads.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,7 +13,10 @@ namespace {
 using namespace zenko;
 
 std::string makeRoot() {
-  std::string root = (std::filesystem::temp_directory_path() / "zenko_list_bench/").string();
+  // Memory-backed when available: ten thousand jobs are made before the timing starts.
+  namespace fs = std::filesystem;
+  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  std::string root = (base / "zenko_list_bench/").string();
   std::filesystem::remove_all(root);
   (void)jobs::initWorkspace(root);
   std::vector<std::string> names;
@@ -28,15 +31,16 @@ std::string makeRoot() {
   return root;
 }
 
-void BM_List500Jobs(benchmark::State& state) {
+void BM_ListLargestCatalogue(benchmark::State& state) {
   static const std::string root = makeRoot();
   for (auto _ : state) {
     auto rows = jobs::listJobs(root);
-    if (!rows || rows->size() != 500) state.SkipWithError("listing failed");
+    if (!rows || rows->size() != static_cast<size_t>(jobs::kMaxListed))
+      state.SkipWithError("listing failed");
     benchmark::DoNotOptimize(rows);
   }
 }
-BENCHMARK(BM_List500Jobs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListLargestCatalogue)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

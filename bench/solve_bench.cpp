@@ -103,6 +103,38 @@ void BM_ReadsAndWriteOnly(benchmark::State& state) {
   }
 }
 
+// A day's tacheometry from one set-up: a single-station job of the most shots a station takes.
+bool writeSingleStationJob(const jobs::JobRef& job) {
+  if (!jobs::initWorkspace(job.root) || !jobs::NEWJOBFILE(job)) return false;
+  jobs::GeneralData g;
+  for (int o : {0, 5, 6, 9, 15}) g.options[static_cast<size_t>(o)] = true;
+  g.texts[1] = "1";
+  if (!jobs::WRITEGENERAL(job, g)) return false;
+  jobs::StationBlock blk;
+  blk.header = {num(0), num(0), num(1.52), num(jobs::kMaxStationPoints)};
+  for (int p = 1; p <= jobs::kMaxStationPoints; ++p)
+    blk.points.push_back({num(std::fmod(p * 0.0371, 400)), num(5 + (p % 997) * 0.25),
+                          num(-0.4 + (p % 13) * 0.05), num(1.8)});
+  return static_cast<bool>(jobs::WRITESTATIONPOINTS(job, 1, 1, blk));
+}
+
+void BM_SolveSingleStationOfMostShots(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  std::string tmpl = (base / "zenko-bench-XXXXXX").string();
+  const jobs::JobRef job{std::string(mkdtemp(tmpl.data())) + "/", "SHOTS"};
+  if (!writeSingleStationJob(job)) return state.SkipWithError("could not write the job");
+  for (auto _ : state) {
+    auto r = solution::solveProcedure(job);
+    if (!r.written || r.N != jobs::kMaxStationPoints + 1)
+      return state.SkipWithError("solve failed");
+    benchmark::DoNotOptimize(r);
+  }
+  std::error_code ec;
+  fs::remove_all(job.root, ec);
+}
+
+BENCHMARK(BM_SolveSingleStationOfMostShots)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SolveLargestJob)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReadsAndWriteOnly)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
