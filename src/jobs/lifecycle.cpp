@@ -1,6 +1,9 @@
 #include "jobs/lifecycle.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "jobs/catalogue.h"
 #include "jobs/folders.h"
@@ -10,6 +13,21 @@
 #include "text/files.h"
 
 namespace zenko::jobs {
+
+namespace {
+
+// What an import keeps beside the job file: the names of its points, the lines it brought.
+constexpr const char* kSideFiles[] = {".PTS", ".LNS"};
+
+// A side file's path, unless that name is itself a job of the catalogue, which is never
+// touched as another job's side file.
+std::optional<std::string> sideFile(const JobRef& job, const char* ending) {
+  auto catalogued = isCatalogued(job.root, job.name + ending);
+  if (!catalogued || *catalogued) return std::nullopt;
+  return job.path() + ending;
+}
+
+}  // namespace
 
 std::string msgCopyExists(const std::string& target) {
   return "ΔΕΝ ΕΓΙΝΕ Η ΔΗΜΙΟΥΡΓΙΑ ΑΝΤΙΓΡΑΦΟΥ.  Η ΕΡΓΑΣΙΑ " + target + " ΥΠΑΡΧΕΙ ΗΔΗ ΣΤΟ ΑΡΧΕΙΟ";
@@ -67,8 +85,24 @@ Status copyJob(const std::string& root, const std::string& source, const std::st
         "ΔΕΝ ΕΓΙΝΕ Η ΔΗΜΙΟΥΡΓΙΑ ΑΝΤΙΓΡΑΦΟΥ.  ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ " + source)};
   st = text::copyFileAtomic(from.path(), to.path());
   if (!st) return st;
+  // The copy takes the side files with it; a failure takes back all it made.
+  std::vector<std::string> made{to.path()};
+  auto undo = [&] {
+    for (const auto& path : made) (void)text::removeFile(path);
+  };
+  for (const char* ending : kSideFiles) {
+    auto src = sideFile(from, ending), dst = sideFile(to, ending);
+    if (!src || !dst || !text::fileExists(*src)) continue;
+    auto bytes = text::readFileBytes(*src);
+    if (bytes) st = text::writeFileAtomic(*dst, *bytes);
+    if (!bytes || !st) {
+      undo();
+      return bytes ? st : Status(bytes.error());
+    }
+    made.push_back(*dst);
+  }
   st = addToCatalogueCopy(root, target);
-  if (!st) (void)text::removeFile(to.path());
+  if (!st) undo();
   return st;
 }
 
@@ -100,6 +134,10 @@ Status deleteJob(const std::string& root, const std::string& name) {
     (void)text::writeFileAtomic(cataloguePath(root), *old);
     return Error{"ΔΕΝ ΕΓΙΝΕ Η ΔΙΑΓΡΑΦΗ ΤΟΥ ΑΡΧΕΙΟΥ ΤΗΣ ΕΡΓΑΣΙΑΣ " + name};
   }
+  // Its side files go with it: a later job of the same name must not inherit them.
+  for (const char* ending : kSideFiles)
+    if (auto side = sideFile(job, ending); side && text::fileExists(*side))
+      (void)text::removeFile(*side);
   return {};
 }
 

@@ -8,6 +8,7 @@
 #include "jobs/catalogue.h"
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
+#include "text/files.h"
 
 namespace zenko::jobs {
 namespace {
@@ -127,6 +128,32 @@ TEST_F(Lifecycle, CopyIsByteForByteAndListedFirst) {
   ASSERT_EQ(rows->size(), 2u);
   EXPECT_EQ((*rows)[0], listRow("ΑΝΤΙΓΡΑΦΟ", "ΟΙΚΟΠΕΔΟ, ΑΘΗΝΑ", "ΝΙΚΟΛΑΟΥ"));
   EXPECT_EQ((*rows)[1], listRow("ΠΗΓΗ", "ΟΙΚΟΠΕΔΟ, ΑΘΗΝΑ", "ΝΙΚΟΛΑΟΥ"));
+}
+
+// The names of an import's points and the lines it brought stand beside the job file: they go
+// with the job when it is copied or deleted, and a job named like one of them is never touched.
+TEST_F(Lifecycle, SideFilesFollowTheJobOnCopyAndDelete) {
+  writeCatalogue({"A.LNS", "A", "EOF"});
+  writeJob(newJobLines("A"), "A");
+  writeJob(newJobLines("A.LNS"), "A.LNS");  // a job of its own, not A's lines
+  spit(jobPath("A") + ".PTS", "1,S1,\r\n");
+  const std::string lnsJob = slurp(jobPath("A.LNS"));
+  ASSERT_TRUE(copyJob(root_, "A", "B"));
+  EXPECT_EQ(slurp(jobPath("B") + ".PTS"), "1,S1,\r\n");
+  EXPECT_FALSE(text::fileExists(jobPath("B") + ".LNS"));
+  ASSERT_TRUE(deleteJob(root_, "A"));
+  EXPECT_FALSE(text::fileExists(jobPath("A")));
+  EXPECT_FALSE(text::fileExists(jobPath("A") + ".PTS"));
+  EXPECT_EQ(slurp(jobPath("A.LNS")), lnsJob);
+  EXPECT_EQ(slurp(jobPath("B") + ".PTS"), "1,S1,\r\n");
+
+  // A side file that cannot be written takes the whole copy back.
+  failWritesOf(jobPath("C") + ".PTS");
+  EXPECT_FALSE(copyJob(root_, "B", "C"));
+  text::gFailWriteForTesting = nullptr;
+  EXPECT_FALSE(text::fileExists(jobPath("C")));
+  EXPECT_FALSE(text::fileExists(jobPath("C") + ".PTS"));
+  EXPECT_EQ(slurp(catalogue()), "B\r\nA.LNS\r\nEOF\r\n");
 }
 
 TEST_F(Lifecycle, CopyRefusalsChangeNothing) {
