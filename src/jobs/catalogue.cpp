@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "jobs/folders.h"
 #include "jobs/sections.h"
@@ -109,21 +110,39 @@ CatalogueLock::~CatalogueLock() {
   if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
 }
 
+namespace {
+
+// The job manager's row of one name: its description and owners, or what is wrong with it.
+std::string rowOf(const std::string& root, const std::string& name) {
+  JobRef job{root, name};
+  auto site = READSITE(job);
+  if (!site) return listRow(name, text::fileExists(job.path()) ? kMarkDamaged : kMarkMissing, "");
+  return listRow(name, site->description, site->owners);
+}
+
+}  // namespace
+
 Result<std::vector<std::string>> listJobs(const std::string& root) {
   auto names = readCatalogueNames(root);
   if (!names) return names.error();
-  std::vector<std::string> rows;
-  rows.reserve(names->size());
-  for (const auto& name : *names) {
-    // A name that is not a job name was not written by the program; it cannot be a file.
-    if (!checkJobName(name)) continue;
-    JobRef job{root, name};
-    auto site = READSITE(job);
-    if (!site) {
-      rows.push_back(listRow(name, text::fileExists(job.path()) ? kMarkDamaged : kMarkMissing, ""));
-      continue;
-    }
-    rows.push_back(listRow(name, site->description, site->owners));
+  // A name that is not a job name was not written by the program; it cannot be a file.
+  std::vector<const std::string*> listed;
+  listed.reserve(names->size());
+  for (const auto& name : *names)
+    if (checkJobName(name)) listed.push_back(&name);
+  std::vector<std::string> rows(listed.size());
+  auto fill = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) rows[i] = rowOf(root, *listed[i]);
+  };
+  // Each row is a file of its own to open and read: a large catalogue is read by two at once.
+  constexpr size_t kOneReader = 1000;
+  if (listed.size() < kOneReader) {
+    fill(0, listed.size());
+  } else {
+    const size_t half = listed.size() / 2;
+    std::thread other(fill, half, listed.size());
+    fill(0, half);
+    other.join();
   }
   return rows;
 }
