@@ -197,7 +197,8 @@ FreeStationNotes placeFreeStations(Reduction& red, const Positions& known) {
     }
     s.x = r->X;
     s.y = r->Y;
-    s.z = r->Z;
+    // A height the file gives the set-up stands; else the free station's, where it has one.
+    if (!s.z) s.z = r->Z;
     // The largest residual as a length at its point, across the line of sight or along it, as
     // printed: the first of equals, so exact data names the first point.
     double worst = 0;

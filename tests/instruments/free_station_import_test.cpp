@@ -245,6 +245,18 @@ TEST(FreeStationMapping, WhatEachSetUpBecameIsSaid) {
       EXPECT_TRUE(m->general.texts[5].empty());
     }
   }
+
+  // A height the file gives the set-up without its X and Y stays; readings give none.
+  auto withHeight = freeSetUp(kSquare, {{"K1", 0}, {"K2", 100}, {"K3", 200}, {"S", 20}});
+  withHeight[4].z = 50;
+  withHeight.back().dh = 1, withHeight.back().th = 1.5;
+  MapChoices choices;
+  choices.use = UseData::Obs;
+  auto m = mapToJob(withHeight, choices);
+  ASSERT_TRUE(m) << m.message();
+  ASSERT_FALSE(m->vertices.empty());
+  EXPECT_EQ(m->vertices[0][2].num(), 50);
+  EXPECT_NEAR(m->vertices[0][0].num(), 500, 1e-6);
 }
 
 }  // namespace
