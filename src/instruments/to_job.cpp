@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "adjust/free_station.h"
 #include "jobs/catalogue.h"
 #include "jobs/coordinate_limit.h"
 #include "jobs/job_file.h"
@@ -33,7 +34,9 @@ bool samePoint(const Record& a, const Record& b) {
 // for repeats in one pass rather than each point against all before it.
 struct PointHash {
   size_t operator()(const Record* r) const {
-    auto mix = [](size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); };
+    auto mix = [](size_t h, size_t v) {
+      return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    };
     auto number = [](const std::optional<double>& v) {
       return v ? std::hash<double>{}(*v == 0 ? 0.0 : *v) : size_t{1};
     };
@@ -144,6 +147,75 @@ Positions knownPositions(const std::vector<Record>& records) {
 std::string stationName(const Setup& s) {
   return "Η ΣΤΑΣΗ " + (s.point.empty() ? std::string("ΧΩΡΙΣ ΟΝΟΜΑ") : s.point) +
          (s.line ? " (ΓΡΑΜΜΗ " + std::to_string(s.line) + ")" : std::string());
+}
+
+// A set-up the file gives no coordinates for, sighting points it does give, is placed by free
+// station before the set-ups are classified, so it is then a set-up with coordinates like any
+// other. Known points are only those of the file: a free station never places another. What
+// each set-up became is said; a refusal leaves the set-up as it was, for the rules after.
+struct FreeStationNotes {
+  std::vector<Warning> placed, refused;
+};
+
+std::string decimals(double v, int d) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.*f", d, std::fabs(v) < 0.5 * std::pow(10.0, -d) ? 0.0 : v);
+  return b;
+}
+
+FreeStationNotes placeFreeStations(Reduction& red, const Positions& known) {
+  FreeStationNotes notes;
+  for (Setup& s : red.setups) {
+    if ((s.x && s.y) || known.count(s.point)) continue;
+    std::vector<adjust::FreeStationObs> obs;
+    std::vector<const Sight*> used;
+    int distances = 0;
+    for (const Sight& t : s.sights) {
+      if (!t.hz || t.point.empty() || t.point == s.point) continue;
+      auto it = known.find(t.point);
+      if (it == known.end()) continue;
+      adjust::FreeStationObs o;
+      o.point = static_cast<int>(used.size());
+      o.X = it->second.x;
+      o.Y = it->second.y;
+      o.Z = it->second.z;
+      o.hz = *t.hz;
+      o.d = t.hd;
+      // The target's ground above the station's ground; missing heights count as 0, as the
+      // job's heights rule has it.
+      if (t.dh) o.dh = *t.dh + s.ih.value_or(0) - t.th.value_or(0);
+      if (t.hd) ++distances;
+      obs.push_back(o);
+      used.push_back(&t);
+    }
+    if (distances < 2 && obs.size() < 3) continue;
+    const std::string name = "Η ΣΤΑΣΗ " + (s.point.empty() ? std::string("ΧΩΡΙΣ ΟΝΟΜΑ") : s.point);
+    auto r = adjust::freeStation(obs, adjust::Sigmas{});
+    if (!r) {
+      notes.refused.push_back({s.line, name + " ΜΕΝΕΙ ΧΩΡΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ: " + r.message()});
+      continue;
+    }
+    s.x = r->X;
+    s.y = r->Y;
+    // A height the file gives the set-up stands; else the free station's, where it has one.
+    if (!s.z) s.z = r->Z;
+    // The largest residual as a length at its point, across the line of sight or along it, as
+    // printed: the first of equals, so exact data names the first point.
+    double worst = 0;
+    size_t at = 0;
+    for (size_t i = 0; i < r->residuals.size(); ++i) {
+      const auto& v = r->residuals[i];
+      const double mm = text::roundTo(std::max(std::fabs(v.qMm), std::fabs(v.dMm.value_or(0))), 1);
+      if (mm > worst) worst = mm, at = i;
+    }
+    notes.placed.push_back({s.line, name + " ΥΠΟΛΟΓΙΣΤΗΚΕ ΩΣ ΕΛΕΥΘΕΡΗ ΣΤΑΣΗ ΑΠΟ " +
+                                        std::to_string(obs.size()) + " ΓΝΩΣΤΑ ΣΗΜΕΙΑ, " +
+                                        (r->sigma0 ? "Σ0 = " + decimals(*r->sigma0, 2)
+                                                   : std::string("ΧΩΡΙΣ ΠΛΕΟΝΑΖΟΥΣΕΣ ΜΕΤΡΗΣΕΙΣ")) +
+                                        ", ΜΕΓΙΣΤΟ ΥΠΟΛΟΙΠΟ " + decimals(worst, 1) + " MM ΣΤΟ " +
+                                        used[at]->point});
+  }
+  return notes;
 }
 
 // Shots of a station block. A sight only for orientation (a backsight) may lack a distance.
@@ -437,8 +509,8 @@ Result<JobMapping> mapStation(const Reduction& red) {
                  kNothingChanged};
   if (shots.size() > static_cast<size_t>(jobs::kMaxStationPoints))
     return Error{"ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ " + std::to_string(shots.size()) +
-                 " ΜΕΤΡΗΣΕΙΣ, ΕΝΩ ΜΙΑ ΣΤΑΣΗ ΧΩΡΑΕΙ ΕΩΣ " +
-                 std::to_string(jobs::kMaxStationPoints) + " ΣΗΜΕΙΑ" + kNothingChanged};
+                 " ΜΕΤΡΗΣΕΙΣ, ΕΝΩ ΜΙΑ ΣΤΑΣΗ ΧΩΡΑΕΙ ΕΩΣ " + std::to_string(jobs::kMaxStationPoints) +
+                 " ΣΗΜΕΙΑ" + kNothingChanged};
   for (const Sight* t : shots)
     if (auto st = checkShot(*t); !st) return st.error();
   if (setup->line) {
@@ -776,8 +848,17 @@ Result<JobMapping> mapObservations(const std::vector<Record>& records, const Map
                  kNothingChanged};
   Reduction red = reduceObservations(records, c.faceTolerance);
   const Positions known = knownPositions(records);
+  const FreeStationNotes placed = placeFreeStations(red, known);
+  red.warnings.insert(red.warnings.end(), placed.placed.begin(), placed.placed.end());
+  red.warnings.insert(red.warnings.end(), placed.refused.begin(), placed.refused.end());
   auto withWarnings = [&](Result<JobMapping> m) -> Result<JobMapping> {
-    if (!m) return m;
+    if (!m) {
+      // A set-up left without coordinates is often why the file is refused: say so with it.
+      if (placed.refused.empty()) return m;
+      std::string why;
+      for (const Warning& w : placed.refused) why += warningText(w) + "\n";
+      return Error{why + m.message()};
+    }
     m->warnings.insert(m->warnings.begin(), red.warnings.begin(), red.warnings.end());
     return m;
   };
@@ -795,11 +876,12 @@ Result<JobMapping> mapObservations(const std::vector<Record>& records, const Map
   if (c.traverse) return withWarnings(mapTraverse(red, known, c.traverse));
   for (const Setup& s : red.setups)
     if (!s.x || !s.y)
-      return Error{"ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ " + std::to_string(red.setups.size()) + " ΣΤΑΣΕΙΣ ΟΡΓΑΝΟΥ ΚΑΙ " +
-                   stationName(s) +
-                   " ΔΕΝ ΕΧΕΙ ΣΥΝΤΕΤΑΓΜΕΝΕΣ: ΓΙΑ ΟΔΕΥΣΗ ΑΠΟ ΤΙΣ ΜΕΤΡΗΣΕΙΣ ΔΩΣΤΕ ΤΟ ΕΙΔΟΣ ΤΗΣ "
-                   "(--traverse 9 ΕΩΣ 14 Η 17)" +
-                   kNothingChanged};
+      return withWarnings(
+          Error{"ΤΟ ΑΡΧΕΙΟ ΕΧΕΙ " + std::to_string(red.setups.size()) + " ΣΤΑΣΕΙΣ ΟΡΓΑΝΟΥ ΚΑΙ " +
+                stationName(s) +
+                " ΔΕΝ ΕΧΕΙ ΣΥΝΤΕΤΑΓΜΕΝΕΣ: ΓΙΑ ΟΔΕΥΣΗ ΑΠΟ ΤΙΣ ΜΕΤΡΗΣΕΙΣ ΔΩΣΤΕ ΤΟ ΕΙΔΟΣ ΤΗΣ "
+                "(--traverse 9 ΕΩΣ 14 Η 17)" +
+                kNothingChanged});
   return withWarnings(mapVertices(red, known));
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "instruments/records.h"
+#include "instruments/synthetic_gsi.h"
 #include "instruments/to_job.h"
 #include "jobs/lifecycle.h"
 #include "jobs/sections.h"
@@ -24,23 +25,7 @@ namespace zenko::instruments {
 namespace {
 
 using zenko::testing::spit;
-
-struct Pt {
-  std::string name;
-  double x, y, z;
-};
-
-const double kGon = M_PI / 200;
-
-double azimuth(const Pt& a, const Pt& b) {
-  double t = std::atan2(b.x - a.x, b.y - a.y) / kGon;
-  return t < 0 ? t + 400 : t;
-}
-
-double wrap(double a) {
-  a = std::fmod(a, 400);
-  return a < 0 ? a + 400 : a;
-}
+using namespace zenko::instruments::synthetic;
 
 // The true survey: a closed traverse A B C D, the branch set-up P shot from B, a known point K
 // that A sights to orient, side shots from every set-up.
@@ -48,63 +33,6 @@ const Pt A{"A", 1000, 2000, 100}, B{"B", 1120.5, 2010.25, 101.3}, C{"C", 1100.75
     D{"D", 985.3, 2110.6, 100.8}, P{"P", 1180.2, 2060.7, 102.5}, K{"K", 900, 1950, 97},
     S1{"S1", 1050, 1980, 100.5}, S2{"S2", 1150, 2150, 98.7}, S3{"S3", 1200, 2100, 103},
     S4{"S4", 960, 2140, 101.1}, S5{"S5", 1130.1, 1990.2, 101};
-
-struct Aim {
-  Pt to;
-  double th = 1.5;
-  bool distance = true;
-  bool bothFaces = true;
-};
-
-struct Station {
-  Pt at;
-  double ih;
-  double circle;  // the reading of the circle where the azimuth is 0
-  bool coordinates;
-  std::vector<Aim> aims;
-};
-
-// GSI-16 words: a point name, or a value with 5 decimals (grads, unit 2; metres, unit 8).
-std::string nameWord(const std::string& n) {
-  return "*110001+" + std::string(16 - n.size(), '0') + n + " ";
-}
-std::string valueWord(int wi, const char* info, double v) {
-  char b[64];
-  long long k = std::llround(v * 1e5);
-  std::snprintf(b, sizeof b, "%02d%s%c%016lld ", wi, info, k < 0 ? '-' : '+', std::llabs(k));
-  return b;
-}
-
-// Where both faces are read, collimation +0.002 and index +0.003 grads: the faces disagree,
-// their mean is true. A single face reads true.
-std::string gsiFile(const std::vector<Station>& setups, const std::vector<Pt>& known) {
-  std::string f;
-  for (const Pt& k : known)
-    f += nameWord(k.name) + valueWord(81, "..08", k.x) + valueWord(82, "..08", k.y) +
-         valueWord(83, "..08", k.z) + "\r\n";
-  for (const Station& s : setups) {
-    f += nameWord(s.at.name);
-    if (s.coordinates)
-      f += valueWord(84, "..08", s.at.x) + valueWord(85, "..08", s.at.y) +
-           valueWord(86, "..08", s.at.z);
-    f += valueWord(88, "..08", s.ih) + "\r\n";
-    for (const Aim& a : s.aims) {
-      const double hz = wrap(azimuth(s.at, a.to) + s.circle);
-      const double hd = std::hypot(a.to.x - s.at.x, a.to.y - s.at.y);
-      const double dz = a.to.z + a.th - s.at.z - s.ih;
-      const double z = std::atan2(hd, dz) / kGon, sd = std::hypot(hd, dz);
-      for (int face = 1; face <= (a.bothFaces ? 2 : 1); ++face) {
-        const double c = a.bothFaces ? 0.002 : 0, i = a.bothFaces ? 0.003 : 0;
-        const double h = face == 1 ? wrap(hz + c) : wrap(hz + 200 - c);
-        const double v = face == 1 ? z + i : 400 - z + i;
-        f += nameWord(a.to.name) + valueWord(21, ".322", h) + valueWord(22, ".322", v);
-        if (a.distance) f += valueWord(31, "..08", sd);
-        f += valueWord(87, "..08", a.th) + "\r\n";
-      }
-    }
-  }
-  return f;
-}
 
 // A set-up's coordinates are in the file for A and for the names given.
 std::vector<Station> survey(const std::set<std::string>& known = {}) {
@@ -116,22 +44,6 @@ std::vector<Station> survey(const std::set<std::string>& known = {}) {
       {D, 1.51, 399.9, k(D), {{C}, {A, 1.4}, {S4, 1.2, true, false}}},
       {P, 1.58, 123.456, k(P), {{B}, {S3}}},
   };
-}
-
-// The points as the solve wrote them, by number: X, Y, Z.
-std::vector<std::array<double, 3>> solvedPoints(const zenko::testing::CliRun& r) {
-  std::vector<std::array<double, 3>> out;
-  std::stringstream ss(r.out);
-  std::string line;
-  std::getline(ss, line);
-  while (std::getline(ss, line)) {
-    std::stringstream ls(line);
-    std::string f;
-    std::vector<double> v;
-    while (std::getline(ls, f, ',')) v.push_back(f.empty() ? 0 : std::atof(f.c_str()));
-    if (v.size() >= 4) out.push_back({v[1], v[2], v[3]});
-  }
-  return out;
 }
 
 // The true points in the system a free traverse makes: station 1 at the origin and height 0,
@@ -255,13 +167,15 @@ TEST_F(TraverseImport, TiedKindsTakeTheirKnownDataFromTheFile) {
     std::set<std::string> known;  // set-ups with coordinates besides A
     std::vector<Pt> points;       // coordinate records
     std::map<int, std::string> fields;
-    int picture;  // of the seven section 3 keeps
+    int picture;                   // of the seven section 3 keeps
+    std::map<int, double> placed;  // fields a free station gives, within a millimetre
   } cases[] = {
       {"10",
        {"D"},
        {K},
        {{5, "1000"}, {6, "2000"}, {7, "100"}, {8, "985.3"}, {9, "2110.6"}, {10, "100.8"}},
-       1},
+       1,
+       {}},
       // D oriented on S4, a shot whose coordinates the file also gives.
       {"11",
        {"D"},
@@ -276,20 +190,16 @@ TEST_F(TraverseImport, TiedKindsTakeTheirKnownDataFromTheFile) {
         {10, "100.8"},
         {11, "960"},
         {12, "2140"}},
-       2},
-      // Tied at A and C, the first and the last known: D by the extension.
+       2,
+       {}},
+      // Known at A and C: B and D each sight both with distances, so they are placed by free
+      // station, and the traverse is tied at its first and last known, A and D.
       {"12",
        {"C"},
        {K},
-       {{15, "1"},
-        {16, "3"},
-        {17, "1000"},
-        {18, "2000"},
-        {19, "100"},
-        {20, "1100.75"},
-        {21, "2130.4"},
-        {22, "99.2"}},
-       3},
+       {{15, "1"}, {16, "4"}, {17, "1000"}, {18, "2000"}, {19, "100"}},
+       3,
+       {{20, D.x}, {21, D.y}, {22, D.z}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("kind ") + c.kind);
@@ -304,6 +214,15 @@ TEST_F(TraverseImport, TiedKindsTakeTheirKnownDataFromTheFile) {
     for (const auto& [f, text] : c.fields) {
       EXPECT_EQ(g->texts[static_cast<size_t>(f)], text) << "field " << f;
       EXPECT_TRUE(vis->texts[static_cast<size_t>(f)] && vis->labels[static_cast<size_t>(f)]);
+    }
+    for (const auto& [f, v] : c.placed) {
+      EXPECT_NEAR(text::numberOr0(g->texts[static_cast<size_t>(f)]), v, 0.001) << "field " << f;
+      EXPECT_TRUE(vis->texts[static_cast<size_t>(f)]);
+    }
+    for (const char* setup : {"B", "D"}) {
+      const std::string said =
+          std::string("Η ΣΤΑΣΗ ") + setup + " ΥΠΟΛΟΓΙΣΤΗΚΕ ΩΣ ΕΛΕΥΘΕΡΗ ΣΤΑΣΗ ΑΠΟ 2";
+      EXPECT_EQ(r.err.find(said) != std::string::npos, !c.placed.empty()) << r.err;
     }
     for (int k = 0; k < jobs::kPictureCount; ++k) EXPECT_EQ(vis->pictures[k], k == c.picture);
     expectSolved(name, order);
