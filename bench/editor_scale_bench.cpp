@@ -193,7 +193,7 @@ void BM_Renumber(benchmark::State& state) {
 
 BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RedrawWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RedrawZoomedToAHundredth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RedrawZoomedToAHundredth)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LineCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_IntersectionCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DeletePoint)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -135,13 +135,11 @@ bool SXEDIOOUONHS::drawTables(const jobs::Drawing& d, bool stored) {
     return f;
   }();
   auto placeOf = [&](int k) -> const jobs::Field& { return kPlace[code[static_cast<size_t>(k)]]; };
-  auto moved = [&](int k) {
-    const jobs::Field& now = points[k].LABELPOS;
-    return points[k].live() &&
-           !(now.kind() == placeOf(k).kind() && now.raw() == placeOf(k).raw());
-  };
+  const auto& stands = labelPlacesOf(d);
   bool changed = !stored || !d.asWritten;
-  for (int k = 1; k <= points.N && !changed; ++k) changed = moved(k);
+  for (int k = 1; k <= points.N && !changed; ++k)
+    changed = values.points[static_cast<size_t>(k)].STATUS == 1 &&
+              stands[static_cast<size_t>(k)] != code[static_cast<size_t>(k)];
   if (!changed) return true;
   PointsTable placed = points;
   for (int k = 1; k <= points.N; ++k)

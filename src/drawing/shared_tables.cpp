@@ -13,6 +13,7 @@ struct Extras {
   std::optional<std::uint64_t> fingerprint;
   std::unique_ptr<jobs::DrawingValues> values;
   std::unique_ptr<SpatialIndex> index;
+  std::optional<std::vector<unsigned char>> labelPlaces;
 };
 
 // Only this file puts anything in the tables' slot, and always this.
@@ -40,6 +41,21 @@ const SpatialIndex& indexOf(const jobs::Drawing& d) {
   auto& x = extrasOf(d);
   if (!x.index) x.index = std::make_unique<SpatialIndex>(valuesOf(d));
   return *x.index;
+}
+
+const std::vector<unsigned char>& labelPlacesOf(const jobs::Drawing& d) {
+  auto& x = extrasOf(d);
+  if (!x.labelPlaces) {
+    std::vector<unsigned char> places(static_cast<size_t>(d.points.N) + 1, 0);
+    for (int k = 1; k <= d.points.N; ++k) {
+      const jobs::Field& f = d.points[k].LABELPOS;
+      const std::string& raw = f.raw();
+      if (f.isNumber() && raw.size() == 1 && raw[0] >= '1' && raw[0] <= '8')
+        places[static_cast<size_t>(k)] = static_cast<unsigned char>(raw[0] - '0');
+    }
+    x.labelPlaces = std::move(places);
+  }
+  return *x.labelPlaces;
 }
 
 }  // namespace zenko::drawing
