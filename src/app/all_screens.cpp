@@ -5,6 +5,7 @@
 #include "dxf/paragvghdxf.h"
 #include "entry/dedomenataxymetrikvnshmeivn.h"
 #include "geo/xarths.h"
+#include "instruments/dedomenaorganoy.h"
 #include "entry/grid_screen.h"
 #include "jobs/anoigma.h"
 #include "jobs/dedomenatxt.h"
@@ -52,6 +53,7 @@ void registerAllScreens(platform::Desktop& d) {
   add<entry::DEDOMENATAXYMETRIKVNSHMEIVN>(d, "DEDOMENATAXYMETRIKVNSHMEIVN");
   add<jobs::DEDOMENATXT>(d, "DEDOMENATXT");
   add<dxf::DEDOMENADXF>(d, "DEDOMENADXF");
+  add<instruments::DEDOMENAORGANOY>(d, "DEDOMENAORGANOY");
   add<solution::EPILYSH>(d, "EPILYSH");
   add<solution::SFALMATAKLEISIMATOS>(d, "SFALMATAKLEISIMATOS");
   add<dxf::PARAGVGHDXF>(d, "PARAGVGHDXF");
