@@ -29,8 +29,7 @@ const char* const kGsi16 =
     "83..10+0000000000011000\r\n";
 
 // Northings in the millions before eastings, with a code: the values tell the columns.
-const char* const kList =
-    "A1,4205100.50,350200.25,12.5,ΦΡΕΑΡ\r\nA2,4205110,350210,13,ΣΤΥΛΟΣ\r\n";
+const char* const kList = "A1,4205100.50,350200.25,12.5,ΦΡΕΑΡ\r\nA2,4205110,350210,13,ΣΤΥΛΟΣ\r\n";
 
 class InstrumentScreen : public testing::CliRoot {
  public:
@@ -187,9 +186,10 @@ TEST_F(InstrumentScreen, AJobWithDataIsReplacedOnlyAfterYes) {
 
   CliRun yes = script(read + "click DEDOMENAORGANOY.NAI\nstate\n");
   ASSERT_EQ(yes.rc, 0) << yes.err;
-  EXPECT_TRUE(contains(yes.out, "message: 2 ΣΗΜΕΙΑ ΕΙΣΗΧΘΗΣΑΝ ΣΤΗΝ ΕΡΓΑΣΙΑ.  ΑΡΙΘΜΟΙ ΚΑΙ "
-                                "ΟΝΟΜΑΤΑ : 1 = P1, 2 = P2.  ΟΛΗ Η ΑΝΤΙΣΤΟΙΧΙΑ ΓΡΑΦΤΗΚΕ ΣΤΟ "
-                                "ΑΡΧΕΙΟ ΑΓΡΟΣ.PTS"))
+  EXPECT_TRUE(contains(yes.out,
+                       "message: 2 ΣΗΜΕΙΑ ΕΙΣΗΧΘΗΣΑΝ ΣΤΗΝ ΕΡΓΑΣΙΑ.  ΑΡΙΘΜΟΙ ΚΑΙ "
+                       "ΟΝΟΜΑΤΑ : 1 = P1, 2 = P2.  ΟΛΗ Η ΑΝΤΙΣΤΟΙΧΙΑ ΓΡΑΦΤΗΚΕ ΣΤΟ "
+                       "ΑΡΧΕΙΟ ΑΓΡΟΣ.PTS"))
       << yes.out;
   auto pts = jobs::READPOINTCOORDS(job("ΑΓΡΟΣ"));
   ASSERT_TRUE(pts.ok()) << pts.message();
@@ -200,7 +200,8 @@ TEST_F(InstrumentScreen, AJobWithDataIsReplacedOnlyAfterYes) {
 TEST_F(InstrumentScreen, CancelABadFileAndAReadOnlyJobWriteNothing) {
   spit(txt_ / "met.gsi", kGsi16);
   // A GSI word whose value is not a number.
-  spit(txt_ / "bad.gsi", "*110001+0000000000000P1 81..10+00000000005X0000 82..10+0000000001000000\r\n");
+  spit(txt_ / "bad.gsi",
+       "*110001+0000000000000P1 81..10+00000000005X0000 82..10+0000000001000000\r\n");
   struct Case {
     const char* what;
     std::string events;
@@ -221,10 +222,12 @@ TEST_F(InstrumentScreen, CancelABadFileAndAReadOnlyJobWriteNothing) {
        "type DEDOMENAORGANOY.Text1 ΚΑΝΕΝΑ.gsi\nclick DEDOMENAORGANOY.Command2\n"
        "dump DEDOMENAORGANOY\n",
        {"message: ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ\n", "DEDOMENAORGANOY.Command6 shown disabled"}},
-      {"no file named", "click DEDOMENAORGANOY.Command2\nstate\n",
+      {"no file named",
+       "click DEDOMENAORGANOY.Command2\nstate\n",
        {"message: ΔΩΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ ΑΡΧΕΙΟΥ Η ΕΠΙΛΕΞΤΕ ΤΟ ΑΠΟ ΤΟΝ ΚΑΤΑΛΟΓΟ\n",
         "focus: DEDOMENAORGANOY.Text1\n"}},
-      {"the file dialog cancelled", "click DEDOMENAORGANOY.Command3\ndump DEDOMENAORGANOY\n",
+      {"the file dialog cancelled",
+       "click DEDOMENAORGANOY.Command3\ndump DEDOMENAORGANOY\n",
        {"file dialog: ΕΠΙΛΟΓΗ ΑΡΧΕΙΟΥ ΟΡΓΑΝΟΥ -> cancelled",
         "DEDOMENAORGANOY.Text1 shown enabled caption=\"\" text=\"\""}},
   };
