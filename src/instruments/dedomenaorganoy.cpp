@@ -143,22 +143,22 @@ DEDOMENAORGANOY::DEDOMENAORGANOY(platform::Desktop& d)
       OXI(*this, "OXI", ControlKind::Button),
       NAI(*this, "NAI", ControlKind::Button) {
   caption = "ΔΕΔΟΜΕΝΑ ΑΠΟ ΑΡΧΕΙΟ ΟΡΓΑΝΟΥ";
-  width = 11400;
+  width = 12600;
   height = 10380;
   const platform::Font bold{"Arial", 9, true};
   const platform::Font small{"Arial", 8, true};
   const platform::Font mono{"Courier New", 8, false};
 
-  Label1.setGeometry(360, 120, 10680, 480);
+  Label1.setGeometry(360, 120, 11880, 480);
   Label1.font = bold;
   Label1.alignment = 2;
   Label2.caption = "ΟΝΟΜΑ ΑΡΧΕΙΟΥ :";
   Label2.setGeometry(360, 720, 1860, 360);
   Label2.font = bold;
-  Text1.setGeometry(2280, 660, 5880, 420);
+  Text1.setGeometry(2280, 660, 7080, 420);
   Text1.font = {"Courier New", 10, true};
   Command3.caption = "ΑΝΑΖΗΤΗΣΗ...";
-  Command3.setGeometry(8280, 630, 2760, 480);
+  Command3.setGeometry(9480, 630, 2760, 480);
 
   Label9.caption = "ΑΡΧΕΙΑ ΤΟΥ ΚΑΤΑΛΟΓΟΥ :";
   Label9.setGeometry(360, 1200, 2880, 300);
@@ -174,9 +174,9 @@ DEDOMENAORGANOY::DEDOMENAORGANOY(platform::Desktop& d)
     const char* title;
   };
   const Group groups[] = {
-      {&Option1, kFormatCaptions, 6, 0, 3360, 1140, 2640, "ΜΟΡΦΗ ΑΡΧΕΙΟΥ"},
-      {&Option2, kAngleCaptions, 5, 1, 6120, 1140, 2640, "ΜΟΝΑΔΕΣ ΓΩΝΙΩΝ"},
-      {&Option3, kDistanceCaptions, 3, 2, 8880, 1140, 2160, "ΜΟΝΑΔΕΣ ΑΠΟΣΤΑΣΕΩΝ"},
+      {&Option1, kFormatCaptions, 6, 0, 3360, 1140, 3000, "ΜΟΡΦΗ ΑΡΧΕΙΟΥ"},
+      {&Option2, kAngleCaptions, 5, 1, 6480, 1140, 3000, "ΜΟΝΑΔΕΣ ΓΩΝΙΩΝ"},
+      {&Option3, kDistanceCaptions, 3, 2, 9600, 1140, 2640, "ΜΟΝΑΔΕΣ ΑΠΟΣΤΑΣΕΩΝ"},
   };
   constexpr int kPitch = 270, kTop = 300;
   for (const Group& g : groups) {
@@ -197,50 +197,50 @@ DEDOMENAORGANOY::DEDOMENAORGANOY(platform::Desktop& d)
   // What the file holds, below the distance units: coordinates or one station's observations.
   Frame1(4).caption = "ΕΙΣΑΓΩΓΗ ΩΣ";
   Frame1(4).font = small;
-  Frame1(4).setGeometry(8880, 2550, 2160, kTop + 2 * kPitch + 90);
+  Frame1(4).setGeometry(9600, 2550, 2640, kTop + 2 * kPitch + 90);
   Option5(0).caption = "ΣΥΝΤΕΤΑΓΜΕΝΕΣ";
   Option5(1).caption = "ΜΕΤΡΗΣΕΙΣ ΜΙΑΣ ΣΤΑΣΗΣ";
   for (int k = 0; k < 2; ++k) {
     Option5(k).group = 5;
     Option5(k).container = &Frame1(4);
     Option5(k).font = small;
-    Option5(k).setGeometry(120, kTop + k * kPitch, 1920, 255);
+    Option5(k).setGeometry(120, kTop + k * kPitch, 2400, 255);
   }
   Option5(0).value = 1;
   // The columns of a delimited list: four usual orders, or any other typed into Text2.
   Frame1(3).caption = "ΣΤΗΛΕΣ ΛΙΣΤΑΣ (P ΟΝΟΜΑ, E N Z, C ΚΩΔΙΚΟΣ)";
   Frame1(3).font = small;
-  Frame1(3).setGeometry(3360, 3180, 5400, 780);
+  Frame1(3).setGeometry(3360, 3210, 6120, 840);
   for (int k = 0; k < 4; ++k) {
     Option4(k).caption = kColumnCaptions[k];
     Option4(k).group = 4;
     Option4(k).container = &Frame1(3);
     Option4(k).font = small;
-    Option4(k).setGeometry(120 + (k % 2) * 1380, kTop + (k / 2) * kPitch, 1320, 255);
+    Option4(k).setGeometry(120 + (k % 2) * 1620, kTop + (k / 2) * kPitch, 1560, 255);
   }
   Label11.caption = "ΣΕΙΡΑ :";
   Label11.container = Text2.container = &Frame1(3);
   Label11.font = small;
   Label11.alignment = 1;
-  Label11.setGeometry(2880, kTop, 900, 255);
-  Text2.setGeometry(3840, kTop - 30, 1440, 330);
+  Label11.setGeometry(3420, kTop, 900, 255);
+  Text2.setGeometry(4380, kTop - 30, 1560, 330);
   Text2.font = {"Courier New", 9, true};
   Text2.maxLength = 12;
-  Label10.setGeometry(8880, 3570, 2160, 390);
+  Label10.setGeometry(9600, 3570, 2640, 390);
   Label10.font = small;
   Label10.alignment = 2;
 
   Label4.caption = kRecordsHeader;
   Label4.font = mono;
   Label4.wrap = false;
-  Label4.setGeometry(360, 4080, 10680, 270);
-  List2.setGeometry(360, 4350, 10680, 2760);
+  Label4.setGeometry(420, 4410, 11820, 270);
+  List2.setGeometry(360, 4680, 11880, 2430);
   List2.font = mono;
   Command4.caption = "< ΠΡΟΗΓΟΥΜΕΝΗ";
-  Command4.setGeometry(360, 7170, 1800, 390);
+  Command4.setGeometry(360, 7170, 2160, 390);
   Command5.caption = "ΕΠΟΜΕΝΗ >";
-  Command5.setGeometry(2220, 7170, 1800, 390);
-  Label5.setGeometry(4140, 7230, 3360, 300);
+  Command5.setGeometry(2640, 7170, 2160, 390);
+  Label5.setGeometry(4920, 7230, 7320, 300);
   Label5.font = small;
   Option6(0).caption = "ΕΓΓΡΑΦΕΣ ΑΡΧΕΙΟΥ";
   Option6(1).caption = "ΑΡΙΘΜΗΣΗ ΣΤΗΝ ΕΡΓΑΣΙΑ";
@@ -248,32 +248,32 @@ DEDOMENAORGANOY::DEDOMENAORGANOY(platform::Desktop& d)
     Option6(k).group = 6;
     Option6(k).font = small;
   }
-  Option6(0).setGeometry(7560, 7230, 1560, 300);
-  Option6(1).setGeometry(9180, 7230, 1860, 300);
+  Option6(0).setGeometry(360, 4110, 2640, 270);
+  Option6(1).setGeometry(3120, 4110, 3000, 270);
   Option6(0).value = 1;
 
   Label6.caption = "ΠΡΟΕΙΔΟΠΟΙΗΣΕΙΣ :";
   Label6.setGeometry(360, 7650, 2880, 300);
   Label6.font = small;
-  List3.setGeometry(360, 7950, 10680, 900);
+  List3.setGeometry(360, 7950, 11880, 900);
   List3.font = mono;
-  Label7.setGeometry(360, 8940, 10680, 600);
+  Label7.setGeometry(360, 8940, 11880, 600);
   Label7.font = bold;
 
   Command1.caption = "ΑΚΥΡΟ";
   Command1.setGeometry(360, 9660, 2640, 540);
   Command2.caption = "ΑΝΑΓΝΩΣΗ";
-  Command2.setGeometry(4380, 9660, 2640, 540);
+  Command2.setGeometry(4980, 9660, 2640, 540);
   Command6.caption = "ΕΙΣΑΓΩΓΗ";
-  Command6.setGeometry(8400, 9660, 2640, 540);
+  Command6.setGeometry(9600, 9660, 2640, 540);
   // The question before a job's data are replaced takes the place of the buttons.
   Label8.caption = "Η ΕΡΓΑΣΙΑ ΕΧΕΙ ΗΔΗ ΔΕΔΟΜΕΝΑ. ΝΑ ΑΝΤΙΚΑΤΑΣΤΑΘΟΥΝ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ ΤΟΥ ΑΡΧΕΙΟΥ;";
-  Label8.setGeometry(360, 9630, 6000, 600);
+  Label8.setGeometry(360, 9630, 7080, 600);
   Label8.font = bold;
   OXI.caption = "OXI";
-  OXI.setGeometry(6600, 9660, 2100, 540);
+  OXI.setGeometry(7560, 9660, 2100, 540);
   NAI.caption = "NAI";
-  NAI.setGeometry(8940, 9660, 2100, 540);
+  NAI.setGeometry(10140, 9660, 2100, 540);
   Label8.visible = OXI.visible = NAI.visible = false;
   clearResult();
 }
@@ -466,7 +466,7 @@ void DEDOMENAORGANOY::showPage(int page) {
   List2.items.clear();
   List2.listIndex = -1;
   const bool numbering = Option6(1).value != 0;
-  Label4.caption = numbering ? "ΑΡΙΘΜΟΣ ΟΝΟΜΑ ΣΤΟ ΑΡΧΕΙΟ         ΚΩΔΙΚΟΣ" : kRecordsHeader;
+  Label4.caption = numbering ? "ΑΡΙΘΜΟΣ ΟΝΟΜΑ ΣΤΟ ΑΡΧΕΙΟ    ΚΩΔΙΚΟΣ" : kRecordsHeader;
   size_t total = 0;
   if (numbering)
     total = mapping_ ? mapping_->names.size() : 0;
