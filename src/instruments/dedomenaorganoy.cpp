@@ -347,8 +347,10 @@ void DEDOMENAORGANOY::fileChosen() {
   if (Text1.text == chosenFile_) return;
   chosenFile_ = Text1.text;
   guessedColumns_.clear();
+  detected_.reset();
   clearResult();
   Label10.caption.clear();
+  showColumns();
   if (Text1.text.empty()) return;
   const std::string path = findInstrumentFile(desktop().state.root, Text1.text);
   bool tooLarge = false;
@@ -360,6 +362,8 @@ void DEDOMENAORGANOY::fileChosen() {
   }
   auto content = instrumentText(std::move(*bytes));
   auto f = content ? detectFormat(*content) : std::nullopt;
+  detected_ = f;
+  showColumns();
   Label10.caption =
       f ? std::string("ΑΝΑΓΝΩΡΙΣΤΗΚΕ : ") + formatName(*f) : "Η ΜΟΡΦΗ ΔΕΝ ΑΝΑΓΝΩΡΙΣΤΗΚΕ";
   if (f == Format::Delimited || (Option1(5).value && content)) {
@@ -368,6 +372,14 @@ void DEDOMENAORGANOY::fileChosen() {
     guessedColumns_ = guess.certain ? "" : guess.columns;
     for (int k = 0; k < 4; ++k) Option4(k).value = Text2.text == kColumns[k];
   }
+}
+
+// The columns are a list's only: offered when the list is chosen, or recognised, or nothing is
+// known yet.
+void DEDOMENAORGANOY::showColumns() {
+  const bool automatic = Option1(0).value != 0;
+  Frame1(3).enabled =
+      Option1(5).value || (automatic && (!detected_ || detected_ == Format::Delimited));
 }
 
 // ΑΝΑΓΝΩΣΗ: the file's records with the choices made; false when it could not be read (the
@@ -396,6 +408,8 @@ bool DEDOMENAORGANOY::read() {
   auto r = readInstrumentFile(*content, options());
   if (!r) return fail(r.message());
   read_ = std::move(*r);
+  detected_ = read_->format;
+  showColumns();
   Label10.caption = std::string("ΜΟΡΦΗ : ") + formatName(read_->format);
   if (read_->format == Format::Delimited) {
     Text2.text = read_->columns;
@@ -537,6 +551,7 @@ void DEDOMENAORGANOY::click(Control& c) {
       if (&c == &Option4(k)) Text2.text = kColumns[k];
     reread();
   } else if (c.group == Option1(0).group) {
+    showColumns();
     // A list chosen by hand gets columns to start from when it has none yet.
     if (Option1(5).value && Text2.text.empty() && !chosenFile_.empty()) {
       chosenFile_.clear();
@@ -580,7 +595,10 @@ void DEDOMENAORGANOY::askReplace(bool asking) {
   // While the question stands nothing else is chosen.
   for (int f = 0; f <= 4; ++f) Frame1(f).enabled = !asking;
   Text1.enabled = Command3.enabled = List1.enabled = !asking;
-  if (asking) desktop().setFocus(OXI);
+  if (asking)
+    desktop().setFocus(OXI);
+  else
+    showColumns();
 }
 
 void DEDOMENAORGANOY::store(bool replace) {

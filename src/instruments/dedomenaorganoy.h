@@ -47,6 +47,7 @@ class DEDOMENAORGANOY : public platform::Form {
   bool read();
   void reread();
   void remap();
+  void showColumns();
   void showPage(int page);
   void clearResult();
   ReadOptions options() const;
@@ -57,6 +58,7 @@ class DEDOMENAORGANOY : public platform::Form {
   void backToGeneral();
 
   std::string chosenFile_;          // the file the format was detected for
+  std::optional<Format> detected_;  // the format the file showed, once known
   std::string guessedColumns_;      // columns suggested without a header or telling values
   std::optional<ReadResult> read_;  // the records shown
   std::optional<JobMapping> mapping_;

@@ -28,6 +28,17 @@ const char* const kGsi16 =
     "*110002+0000000000000P2 81..10+0000000000510250 82..10+0000000001020000 "
     "83..10+0000000000011000\r\n";
 
+// A GSI-16 set-up with coordinates, two shots from it, and a point by coordinates.
+const char* const kSetUp =
+    "*110001+000000000000A101 84..10+0000000001000000 85..10+0000000002000000 "
+    "86..10+0000000000100000 88..10+0000000000001500\r\n"
+    "*110002+0000000000000002 21.322+0000000010000000 22.322+0000000009500000 "
+    "31..00+0000000000010000 87..10+0000000000001300\r\n"
+    "*110003+0000000000000003 21.322+0000000030000000 22.322+0000000010000000 "
+    "31..00+0000000000020000 87..10+0000000000001300\r\n"
+    "*110004+0000000000000004 81..00+0000000001500000 82..00+0000000002500000 "
+    "83..00+0000000000100500\r\n";
+
 // Northings in the millions before eastings, with a code: the values tell the columns.
 const char* const kList = "A1,4205100.50,350200.25,12.5,ΦΡΕΑΡ\r\nA2,4205110,350210,13,ΣΤΥΛΟΣ\r\n";
 
@@ -81,6 +92,8 @@ struct SameAsCli {
   std::vector<std::string> cliOptions;
   std::vector<std::string> shown;  // lines the dump must hold
   std::vector<std::string> ptsLines;
+  const char* message = "message: 2 ΣΗΜΕΙΑ ΕΙΣΗΧΘΗΣΑΝ ΣΤΗΝ ΕΡΓΑΣΙΑ.";
+  bool station = false;  // a single-station job, else one of coordinates
 };
 
 TEST_F(InstrumentScreen, ImportStoresWhatImportRawStoresForTheSameFile) {
@@ -118,6 +131,24 @@ TEST_F(InstrumentScreen, ImportStoresWhatImportRawStoresForTheSameFile) {
         "caption=\"ΕΓΓΡΑΦΕΣ ΣΤΟ ΑΡΧΕΙΟ : 2.  Η ΕΙΣΑΓΩΓΗ ΘΑ ΚΑΝΕΙ ΕΡΓΑΣΙΑ ΣΥΝΤΕΤΑΓΜΕΝΩΝ ΜΕ 2 "
         "ΣΗΜΕΙΑ, ΧΩΡΙΣ ΥΨΟΜΕΤΡΑ\""},
        {"1,A1,", "2,A2,"}},
+      {"a set-up with its shots and a point: the observations chosen",
+       "stat.gsi",
+       kSetUp,
+       "click DEDOMENAORGANOY.Command2\ndump DEDOMENAORGANOY\nclick DEDOMENAORGANOY.Option5(1)\n",
+       {"--use", "obs"},
+       {"DEDOMENAORGANOY.Option5(1) shown enabled caption=\"ΜΕΤΡΗΣΕΙΣ ΜΙΑΣ ΣΤΑΣΗΣ\" text=\"\" "
+        "value=1",
+        // Before the choice: the set-up and the point as coordinates.
+        "ΕΡΓΑΣΙΑ ΣΥΝΤΕΤΑΓΜΕΝΩΝ ΜΕ 2 ΣΗΜΕΙΑ, ΜΕ ΥΨΟΜΕΤΡΑ",
+        "caption=\"ΕΓΓΡΑΦΕΣ ΣΤΟ ΑΡΧΕΙΟ : 4.  Η ΕΙΣΑΓΩΓΗ ΘΑ ΚΑΝΕΙ ΕΡΓΑΣΙΑ ΜΙΑΣ ΣΤΑΣΗΣ ΟΡΓΑΝΟΥ: Η "
+        "ΣΤΑΣΗ A101 ΚΑΙ 2 ΣΗΜΕΙΑ ΑΠΟ ΑΥΤΗ, ΜΕ ΥΨΟΜΕΤΡΑ\"",
+        "DEDOMENAORGANOY.List2(row 2) \"     2 ΜΕΤΡΗΣΗ 2           100.0000   95.0000    10.000"
+        "     9.969\"",
+        // Columns are a list's only.
+        "DEDOMENAORGANOY.Frame1(3) shown disabled"},
+       {"1,A101,", "2,2,", "3,3,"},
+       "message: 3 ΣΗΜΕΙΑ ΕΙΣΗΧΘΗΣΑΝ ΣΤΗΝ ΕΡΓΑΣΙΑ.  ΑΡΙΘΜΟΙ ΚΑΙ ΟΝΟΜΑΤΑ : 1 = A101, 2 = 2, 3 = 3.",
+       true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -131,7 +162,7 @@ TEST_F(InstrumentScreen, ImportStoresWhatImportRawStoresForTheSameFile) {
                       "click DEDOMENAORGANOY.Command6\nstate\n");
     ASSERT_EQ(r.rc, 0) << r.err;
     for (const auto& line : c.shown) EXPECT_TRUE(contains(r.out, line)) << line << "\n" << r.out;
-    EXPECT_TRUE(contains(r.out, "message: 2 ΣΗΜΕΙΑ ΕΙΣΗΧΘΗΣΑΝ ΣΤΗΝ ΕΡΓΑΣΙΑ.")) << r.out;
+    EXPECT_TRUE(contains(r.out, c.message)) << r.out;
     EXPECT_TRUE(contains(r.out, "shown: FONTO GENIKADEDOMENA\nactive: GENIKADEDOMENA")) << r.out;
 
     std::vector<std::string> args = {"import-raw", "CLI", c.file};
@@ -144,8 +175,16 @@ TEST_F(InstrumentScreen, ImportStoresWhatImportRawStoresForTheSameFile) {
     EXPECT_EQ(slurp(jobs_ / "ΑΓΡΟΣ.PTS"), testing::crlfFile(c.ptsLines));
     auto g = jobs::READGENERAL(job("ΑΓΡΟΣ"));
     ASSERT_TRUE(g.ok()) << g.message();
-    EXPECT_TRUE(g->options[1]);
-    EXPECT_EQ(g->texts[0], "2");
+    if (c.station) {
+      EXPECT_TRUE(g->options[0] && g->options[6]);
+      auto block = jobs::READSTATIONPOINTS(job("ΑΓΡΟΣ"), 1);
+      ASSERT_TRUE(block.ok()) << block.message();
+      ASSERT_TRUE(block->has_value());
+      EXPECT_EQ((*block)->points.size(), 2u);
+    } else {
+      EXPECT_TRUE(g->options[1]);
+      EXPECT_EQ(g->texts[0], "2");
+    }
   }
   // The GSI points as numbers: the millimetres of the file in metres.
   fs::remove_all(txt_);
