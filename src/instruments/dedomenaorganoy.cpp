@@ -523,7 +523,6 @@ void DEDOMENAORGANOY::selectRow(Control& list, int row) {
 }
 
 void DEDOMENAORGANOY::click(Control& c) {
-  auto& d = desktop();
   if (&c == &Command2) {
     read();
   } else if (&c == &Command6) {
@@ -561,7 +560,6 @@ void DEDOMENAORGANOY::click(Control& c) {
   } else if (c.group == Option2(0).group || c.group == Option3(0).group) {
     reread();
   }
-  (void)d;
 }
 
 // ΕΙΣΑΓΩΓΗ: refused in a job open to read only; a job that has data asks first.
