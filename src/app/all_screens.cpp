@@ -6,6 +6,7 @@
 #include "entry/dedomenataxymetrikvnshmeivn.h"
 #include "geo/crs.h"
 #include "geo/xarths.h"
+#include "instruments/dedomenaorganoy.h"
 #include "entry/grid_screen.h"
 #include "jobs/anoigma.h"
 #include "jobs/dedomenatxt.h"
@@ -57,6 +58,7 @@ void registerAllScreens(platform::Desktop& d) {
         desk, jobs::CrsSupport{geo::importTransform, geo::msgOutsideArea});
   });
   add<dxf::DEDOMENADXF>(d, "DEDOMENADXF");
+  add<instruments::DEDOMENAORGANOY>(d, "DEDOMENAORGANOY");
   add<solution::EPILYSH>(d, "EPILYSH");
   add<solution::SFALMATAKLEISIMATOS>(d, "SFALMATAKLEISIMATOS");
   add<solution::SYNORUVSH>(d, "SYNORUVSH");

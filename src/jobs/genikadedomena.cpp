@@ -134,6 +134,9 @@ constexpr int kRightX = 7320, kRightW = 8520;
 constexpr int kOptionPitch = 300, kFrameTop = 330, kFrameGap = 120;
 constexpr int kFieldPitch = 330, kFieldH = 300;
 constexpr int kPictureW = 4200, kPictureH = 2940;
+// The row below the kinds of data that holds the instrument file's button; the left column
+// still ends above the OK buttons.
+constexpr int kButtonRow = 450, kButtonW = 3000, kButtonH = 390;
 
 }  // namespace
 
@@ -147,6 +150,7 @@ GENIKADEDOMENA::GENIKADEDOMENA(platform::Desktop& d)
       Label2(*this, "Label2", ControlKind::Label),
       Command1(*this, "Command1", ControlKind::Button),
       Command2(*this, "Command2", ControlKind::Button),
+      Command3(*this, "Command3", ControlKind::Button),
       Picture1(*this, "Picture1", ControlKind::Picture),
       Picture2(*this, "Picture2", ControlKind::Picture),
       Picture3(*this, "Picture3", ControlKind::Picture),
@@ -165,6 +169,7 @@ GENIKADEDOMENA::GENIKADEDOMENA(platform::Desktop& d)
   for (int f = 0; f < 5; ++f) {
     const auto& order = kFrameOrder[f];
     int h = kFrameTop + kOptionPitch * static_cast<int>(order.size()) + 90;
+    if (f == 0) h += kButtonRow;
     Frame1(f).setGeometry(kLeftX, top, kLeftW, h);
     for (size_t k = 0; k < order.size(); ++k) {
       Control& o = Option1(order[k]);
@@ -186,6 +191,12 @@ GENIKADEDOMENA::GENIKADEDOMENA(platform::Desktop& d)
   }
   Check1.container = &Frame1(5);
   Check1.setGeometry(6900, kFrameTop + 2 * kFieldPitch, 300, kFieldH);
+
+  Command3.caption = "ΑΠΟ ΑΡΧΕΙΟ ΟΡΓΑΝΟΥ";
+  Command3.container = &Frame1(0);
+  Command3.setGeometry(kLeftW - 120 - kButtonW, kFrameTop + kOptionPitch * 4 + 30, kButtonW,
+                       kButtonH);
+  Command3.font = {"Arial", 8, true};
 
   int pointsTop = 120 + kFrameTop + 3 * kFieldPitch + 90 + kFrameGap;
   Frame1(6).setGeometry(kRightX, pointsTop, kRightW, kFrameTop + 10 * kFieldPitch + 90);
@@ -322,6 +333,8 @@ void GENIKADEDOMENA::click(Control& c) {
     cancel();
   } else if (&c == &Command2) {
     storeAndContinue();
+  } else if (&c == &Command3) {
+    fromInstrumentFile();
   }
 }
 
@@ -397,22 +410,34 @@ bool GENIKADEDOMENA::fieldsAreNumbers() {
   return true;
 }
 
-void GENIKADEDOMENA::storeAndContinue() {
+// The general data and their visibility as the screen shows them; false when refused (the
+// message shown).
+bool GENIKADEDOMENA::storeGeneral() {
   auto& d = desktop();
-  if (!fieldsAreNumbers()) return;
-  auto set = [&](int i) { return Option1(i).value != 0; };
-  if (set(0) && set(6)) {
+  if (!fieldsAreNumbers()) return false;
+  if (Option1(0).value && Option1(6).value) {
     Text1(0).text.clear();
     Text1(1).text = "1";
     Text1(2).text.clear();
   }
-  JobRef job{d.state.root, d.state.jobName};
+  auto st = writeGeneralAndVisible(JobRef{d.state.root, d.state.jobName}, general(), visibility());
+  if (!st) d.message(st.message());
+  return st.ok();
+}
+
+// Stored as OK stores them, then the instrument file's screen; its import replaces them.
+void GENIKADEDOMENA::fromInstrumentFile() {
+  auto& d = desktop();
+  if (!d.hasScreen("DEDOMENAORGANOY") || !storeGeneral()) return;
+  d.show("FONTO");
+  d.show("DEDOMENAORGANOY");
+}
+
+void GENIKADEDOMENA::storeAndContinue() {
+  auto& d = desktop();
+  if (!storeGeneral()) return;
+  auto set = [&](int i) { return Option1(i).value != 0; };
   GeneralData g = general();
-  auto st = writeGeneralAndVisible(job, g, visibility());
-  if (!st) {
-    d.message(st.message());
-    return;
-  }
 
   auto count = [&](int field) { return text::numberOr0(g.texts[field]); };
   auto filled = [&](int field) { return !g.texts[field].empty() && count(field) != 0; };

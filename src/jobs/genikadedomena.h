@@ -16,6 +16,8 @@ class GENIKADEDOMENA : public platform::Form {
   platform::ControlArray Frame1;
   platform::ControlArray Option1, Label1, Text1;
   platform::Control Check1, Label2, Command1, Command2;
+  // Beside the kinds of data: the data from an instrument's file, by a screen of their own.
+  platform::Control Command3;
   platform::Control Picture1, Picture2, Picture3, Picture4, Picture5, Picture6, Picture7, Picture8;
 
   void activate() override;
@@ -32,7 +34,9 @@ class GENIKADEDOMENA : public platform::Form {
   GeneralData general() const;
   VisibleData visibility();
   bool fieldsAreNumbers();
+  bool storeGeneral();
   void storeAndContinue();
+  void fromInstrumentFile();
   void cancel();
 };
 

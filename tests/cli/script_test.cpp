@@ -156,6 +156,23 @@ TEST_F(Scenarios, PrintWhatTheirExpectedFilesSayAndChangeTheFilesAsTheyShould) {
               "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nPTS\n10\n10.5\n20\n20\n30\n1\n"
               "0\nPOINT\n8\nPTS\n10\n30\n20\n40\n30\n2\n0\nENDSEC\n0\nEOF\n");
        }},
+      {"import_instrument_file",
+       [](Script& s, const auto&) {
+         jobs::JobRef agros{s.base_.string() + "/", "ΑΓΡΟΣ"};
+         auto pts = jobs::READPOINTCOORDS(agros);
+         ASSERT_TRUE(pts.ok()) << pts.message();
+         ASSERT_EQ(pts->size(), 2u);
+         EXPECT_EQ((*pts)[1][0].str(), " 510.25");
+         EXPECT_EQ((*pts)[1][2].str(), " 11");
+         EXPECT_EQ(slurp(s.jobs_ / "ΑΓΡΟΣ.PTS"), "1,P1,\r\n2,P2,\r\n");
+       },
+       [](Script& s) {
+         // Two points in GSI-16 words, millimetres.
+         spit(s.base_ / "ZENKO" / "QKTXT" / "met.gsi",
+              "*110001+0000000000000P1 81..10+0000000000500000 82..10+0000000001000000 "
+              "83..10+0000000000010000\r\n*110002+0000000000000P2 81..10+0000000000510250 "
+              "82..10+0000000001020000 83..10+0000000000011000\r\n");
+       }},
       {"close_boxes",
        [](Script& s, const auto&) {
          // Left with close boxes, nothing was stored but what the OK buttons stored.

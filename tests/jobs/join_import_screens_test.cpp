@@ -301,7 +301,7 @@ TEST_F(JoinImportScreens, TheImportFromTheGeneralDataAndBackToThemShowingTheCoun
   EXPECT_EQ(ctl("GENIKADEDOMENA", "Text1(0)").text, "3");
   std::set<std::string> want = {"Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)",
                                 "Option1(4)", "Option1(5)", "Label1(0)",  "Text1(0)",
-                                "Command1",   "Command2"};
+                                "Command1",   "Command2",   "Command3"};
   EXPECT_EQ(shownControls("GENIKADEDOMENA"), want);
   auto pts = READPOINTCOORDS(job("ΕΡΓΟ"));
   ASSERT_TRUE(pts.ok()) << pts.message();
