@@ -8,6 +8,7 @@
 #include "jobs/import_txt.h"
 #include "jobs/kleidvma.h"
 #include "text/files.h"
+#include "text/number.h"
 
 namespace zenko::instruments {
 
@@ -110,6 +111,13 @@ std::string recordRow(const Record& r) {
   return row;
 }
 
+namespace {
+constexpr const char* kMsgTraverseKind =
+    "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ ΕΙΝΑΙ ΕΝΑΣ ΑΠΟ ΤΟΥΣ ΑΡΙΘΜΟΥΣ 9 ΕΩΣ 14 Ή 17 (ΟΙ ΕΠΙΛΟΓΕΣ ΤΩΝ ΓΕΝΙΚΩΝ ΔΕΔΟΜΕΝΩΝ)";
+constexpr const char* kMsgFaceTolerance =
+    "Η ΑΝΟΧΗ ΤΩΝ ΔΥΟ ΘΕΣΕΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΘΕΤΙΚΟΣ ΑΡΙΘΜΟΣ (grad)";
+}  // namespace
+
 DEDOMENAORGANOY::DEDOMENAORGANOY(platform::Desktop& d)
     : Form(d, "DEDOMENAORGANOY"),
       Frame1(*this, "Frame1", ControlKind::Frame, 0, 4),
@@ -141,7 +149,11 @@ DEDOMENAORGANOY::DEDOMENAORGANOY(platform::Desktop& d)
       Command6(*this, "Command6", ControlKind::Button),
       Label8(*this, "Label8", ControlKind::Label),
       OXI(*this, "OXI", ControlKind::Button),
-      NAI(*this, "NAI", ControlKind::Button) {
+      NAI(*this, "NAI", ControlKind::Button),
+      Label12(*this, "Label12", ControlKind::Label),
+      Text3(*this, "Text3", ControlKind::TextBox),
+      Label13(*this, "Label13", ControlKind::Label),
+      Text4(*this, "Text4", ControlKind::TextBox) {
   caption = "ΔΕΔΟΜΕΝΑ ΑΠΟ ΑΡΧΕΙΟ ΟΡΓΑΝΟΥ";
   width = 12600;
   height = 10380;
@@ -199,7 +211,7 @@ DEDOMENAORGANOY::DEDOMENAORGANOY(platform::Desktop& d)
   Frame1(4).font = small;
   Frame1(4).setGeometry(9600, 2550, 2640, kTop + 2 * kPitch + 90);
   Option5(0).caption = "ΣΥΝΤΕΤΑΓΜΕΝΕΣ";
-  Option5(1).caption = "ΜΕΤΡΗΣΕΙΣ ΜΙΑΣ ΣΤΑΣΗΣ";
+  Option5(1).caption = "ΜΕΤΡΗΣΕΙΣ ΣΤΑΣΕΩΝ";
   for (int k = 0; k < 2; ++k) {
     Option5(k).group = 5;
     Option5(k).container = &Frame1(4);
@@ -251,6 +263,23 @@ DEDOMENAORGANOY::DEDOMENAORGANOY(platform::Desktop& d)
   Option6(0).setGeometry(360, 4110, 2640, 270);
   Option6(1).setGeometry(3120, 4110, 3000, 270);
   Option6(0).value = 1;
+  // Set-ups without coordinates make a traverse of the kind named here (the general data's
+  // option numbers); two faces further apart than the tolerance are warned of.
+  Label12.caption = "ΟΔΕΥΣΗ (ΕΙΔΟΣ 9-14, 17) :";
+  Label12.font = small;
+  Label12.alignment = 1;
+  Label12.setGeometry(6240, 4125, 2160, 255);
+  Text3.setGeometry(8430, 4080, 480, 300);
+  Text3.font = {"Courier New", 9, true};
+  Text3.maxLength = 2;
+  Label13.caption = "ΑΝΟΧΗ ΘΕΣΕΩΝ (grad) :";
+  Label13.font = small;
+  Label13.alignment = 1;
+  Label13.setGeometry(8970, 4125, 2220, 255);
+  Text4.setGeometry(11220, 4080, 1020, 300);
+  Text4.font = {"Courier New", 9, true};
+  Text4.maxLength = 8;
+  Text4.text = text::formatShortest(kDefaultFaceTolerance);
 
   Label6.caption = "ΠΡΟΕΙΔΟΠΟΙΗΣΕΙΣ :";
   Label6.setGeometry(360, 7650, 2880, 300);
@@ -444,7 +473,18 @@ void DEDOMENAORGANOY::remap() {
   if (!read_) return;
   MapChoices choices;
   choices.use = Option5(1).value ? UseData::Obs : UseData::Coords;
-  auto m = mapToJob(read_->records, choices);
+  auto m = [&]() -> Result<JobMapping> {
+    if (!Text3.text.empty()) {
+      const bool digits = std::all_of(Text3.text.begin(), Text3.text.end(),
+                                      [](char ch) { return ch >= '0' && ch <= '9'; });
+      if (!digits) return Error{kMsgTraverseKind};
+      choices.traverse = std::stoi(Text3.text);
+    }
+    auto tol = text::readNumber(Text4.text);
+    if (!tol || !(*tol > 0)) return Error{kMsgFaceTolerance};
+    choices.faceTolerance = *tol;
+    return mapToJob(read_->records, choices);
+  }();
   std::vector<Warning> warnings = read_->warnings;
   if (read_->format == Format::Delimited && !guessedColumns_.empty() &&
       read_->columns == guessedColumns_)
@@ -455,10 +495,18 @@ void DEDOMENAORGANOY::remap() {
   if (m) {
     warnings.insert(warnings.end(), m->warnings.begin(), m->warnings.end());
     const size_t n = mappedPoints(*m);
-    if (m->use == UseData::Obs)
+    const std::string stations = m->general.texts[1], branch = m->general.texts[2];
+    if (m->use == UseData::Obs && m->obsKind == ObsKind::Station)
       summary += "Η ΕΙΣΑΓΩΓΗ ΘΑ ΚΑΝΕΙ ΕΡΓΑΣΙΑ ΜΙΑΣ ΣΤΑΣΗΣ ΟΡΓΑΝΟΥ: Η ΣΤΑΣΗ " +
                  (m->names.empty() ? std::string() : m->names.front().name) + " ΚΑΙ " +
                  std::to_string(n ? n - 1 : 0) + " ΣΗΜΕΙΑ ΑΠΟ ΑΥΤΗ";
+    else if (m->use == UseData::Obs && m->obsKind == ObsKind::Vertices)
+      summary += "Η ΕΙΣΑΓΩΓΗ ΘΑ ΚΑΝΕΙ ΟΔΕΥΣΗ ΜΕ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΚΟΡΥΦΩΝ: " + stations +
+                 " ΣΤΑΣΕΙΣ, " + std::to_string(n) + " ΣΗΜΕΙΑ";
+    else if (m->use == UseData::Obs)
+      summary += "Η ΕΙΣΑΓΩΓΗ ΘΑ ΚΑΝΕΙ ΟΔΕΥΣΗ ΜΕ ΤΑΧΥΜΕΤΡΙΚΕΣ ΜΕΤΡΗΣΕΙΣ: " + stations +
+                 " ΣΤΑΣΕΙΣ, " + (branch.empty() ? std::string("0") : branch) +
+                 " ΣΕ ΔΙΑΚΛΑΔΩΣΗ, " + std::to_string(n) + " ΣΗΜΕΙΑ";
     else
       summary += "Η ΕΙΣΑΓΩΓΗ ΘΑ ΚΑΝΕΙ ΕΡΓΑΣΙΑ ΣΥΝΤΕΤΑΓΜΕΝΩΝ ΜΕ " + std::to_string(n) + " ΣΗΜΕΙΑ";
     summary += m->heights ? ", ΜΕ ΥΨΟΜΕΤΡΑ" : ", ΧΩΡΙΣ ΥΨΟΜΕΤΡΑ";
@@ -506,11 +554,16 @@ void DEDOMENAORGANOY::showPage(int page) {
 void DEDOMENAORGANOY::enterKey(Control& c) {
   if (&c == &Text1) fileChosen();
   if (&c == &Text2) reread();
+  if (&c == &Text3 || &c == &Text4) remap();
 }
 
 void DEDOMENAORGANOY::lostFocus(Control& c) {
   if (&c == &Text1) fileChosen();
   if (&c == &Text2) reread();
+  if (&c == &Text3 || &c == &Text4) {
+    c.text = text::decimalComma(c.text);
+    remap();
+  }
 }
 
 void DEDOMENAORGANOY::selectRow(Control& list, int row) {

@@ -23,11 +23,11 @@ class DEDOMENAORGANOY : public platform::Form {
   platform::ControlArray Option2;  // angles: the file's own, grads, degrees, DMS, mils
   platform::ControlArray Option3;  // distances: the file's own, metres, feet
   platform::ControlArray Option4;  // columns: PENZ, PNEZ, PENZC, PNEZC
-  platform::ControlArray Option5;  // coordinates or the observations of one station
+  platform::ControlArray Option5;  // coordinates or the observations of the set-ups
   platform::ControlArray Option6;  // the table shows the records or the numbering
   platform::Control Label1, Label2, Text1, Command3, Label9, List1, Label10, Label11, Text2, Label4,
       List2, Command4, Label5, Command5, Label6, List3, Label7, Command1, Command2, Command6,
-      Label8, OXI, NAI;
+      Label8, OXI, NAI, Label12, Text3, Label13, Text4;
 
   void activate() override;
   void click(platform::Control& c) override;

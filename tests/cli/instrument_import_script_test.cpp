@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli_fixture.h"
+#include "instruments/synthetic_gsi.h"
 #include "jobs/kleidvma.h"
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
@@ -136,7 +137,7 @@ TEST_F(InstrumentScreen, ImportStoresWhatImportRawStoresForTheSameFile) {
        kSetUp,
        "click DEDOMENAORGANOY.Command2\ndump DEDOMENAORGANOY\nclick DEDOMENAORGANOY.Option5(1)\n",
        {"--use", "obs"},
-       {"DEDOMENAORGANOY.Option5(1) shown enabled caption=\"ΜΕΤΡΗΣΕΙΣ ΜΙΑΣ ΣΤΑΣΗΣ\" text=\"\" "
+       {"DEDOMENAORGANOY.Option5(1) shown enabled caption=\"ΜΕΤΡΗΣΕΙΣ ΣΤΑΣΕΩΝ\" text=\"\" "
         "value=1",
         // Before the choice: the set-up and the point as coordinates.
         "ΕΡΓΑΣΙΑ ΣΥΝΤΕΤΑΓΜΕΝΩΝ ΜΕ 2 ΣΗΜΕΙΑ, ΜΕ ΥΨΟΜΕΤΡΑ",
@@ -316,6 +317,56 @@ TEST_F(InstrumentScreen, ALargeFileIsShownAPageAtATime) {
   EXPECT_TRUE(contains(r.out, "ΔΕΝ ΓΙΝΕΤΑΙ ΕΙΣΑΓΩΓΗ: ")) << r.out;
   EXPECT_TRUE(contains(r.out, "DEDOMENAORGANOY.Command6 shown disabled"));
   EXPECT_TRUE(contains(r.out, "DEDOMENAORGANOY.Command4 shown enabled"));
+}
+
+// Set-ups without coordinates, each sighting the one before: a traverse of the kind typed on
+// the screen, stored as import-raw stores it with --traverse; a kind the general data does not
+// offer, or a tolerance that is no positive number, is said and imports nothing.
+TEST_F(InstrumentScreen, ATraverseOfTheKindTypedIsImportedAsImportRawDoesIt) {
+  using namespace instruments::synthetic;
+  const Pt A{"A", 1000, 2000, 100}, B{"B", 1120.5, 2010.25, 101.3}, C{"C", 1060.75, 2110.4, 99.2},
+      S{"S", 1050, 1980, 100.5};
+  const std::vector<Station> setups = {{A, 1.55, 37.1234, false, {{C}, {B}, {S, 1.3, true, false}}},
+                                       {B, 1.62, 250.5, false, {{A}, {C, 1.7}}},
+                                       {C, 1.48, 3.25, false, {{B}, {A}}}};
+  spit(txt_ / "trav.gsi", gsiFile(setups, {}));
+  const std::string read = toScreen() + "type DEDOMENAORGANOY.Text1 trav.gsi\n";
+  // Reaching the screen stores the general data, as its OK would: done once before the refusals.
+  ASSERT_EQ(script(toScreen()).rc, 0);
+
+  struct Bad {
+    const char* kind;
+    const char* tolerance;
+    const char* says;
+  } bads[] = {{"8", "0.01", "ΔΕΝ ΓΙΝΕΤΑΙ ΕΙΣΑΓΩΓΗ"},
+              {"Θ", "0.01", "ΤΟ ΕΙΔΟΣ ΟΔΕΥΣΗΣ ΕΙΝΑΙ ΕΝΑΣ ΑΠΟ ΤΟΥΣ ΑΡΙΘΜΟΥΣ 9 ΕΩΣ 14 Ή 17"},
+              {"13", "-1", "Η ΑΝΟΧΗ ΤΩΝ ΔΥΟ ΘΕΣΕΩΝ ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΘΕΤΙΚΟΣ ΑΡΙΘΜΟΣ (grad)"}};
+  for (const Bad& b : bads) {
+    SCOPED_TRACE(b.kind);
+    auto before = snapshot();
+    CliRun r = script(read + "type DEDOMENAORGANOY.Text3 " + b.kind +
+                      "\ntype DEDOMENAORGANOY.Text4 " + b.tolerance +
+                      "\nclick DEDOMENAORGANOY.Command2\ndump DEDOMENAORGANOY\n");
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, b.says)) << r.out;
+    EXPECT_TRUE(contains(r.out, "DEDOMENAORGANOY.Command6 shown disabled")) << r.out;
+    EXPECT_EQ(snapshot(), before);
+  }
+
+  CliRun r = script(read + "type DEDOMENAORGANOY.Text3 13\nclick DEDOMENAORGANOY.Command2\n"
+                           "dump DEDOMENAORGANOY\nclick DEDOMENAORGANOY.Command6\nstate\n");
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "Η ΕΙΣΑΓΩΓΗ ΘΑ ΚΑΝΕΙ ΟΔΕΥΣΗ ΜΕ ΤΑΧΥΜΕΤΡΙΚΕΣ ΜΕΤΡΗΣΕΙΣ: 3 ΣΤΑΣΕΙΣ, 0 "
+                              "ΣΕ ΔΙΑΚΛΑΔΩΣΗ, 4 ΣΗΜΕΙΑ"))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "active: GENIKADEDOMENA")) << r.out;
+  CliRun raw = cli({"import-raw", "CLI", "trav.gsi", "--use", "obs", "--traverse", "13"});
+  ASSERT_EQ(raw.rc, 0) << raw.err;
+  EXPECT_EQ(sections(jobs_ / "ΑΓΡΟΣ"), sections(jobs_ / "CLI"));
+  EXPECT_EQ(slurp(jobs_ / "ΑΓΡΟΣ.PTS"), slurp(jobs_ / "CLI.PTS"));
+  auto g = jobs::READGENERAL(job("ΑΓΡΟΣ"));
+  ASSERT_TRUE(g.ok()) << g.message();
+  EXPECT_TRUE(g->options[0] && g->options[7] && g->options[13]);
 }
 
 }  // namespace
