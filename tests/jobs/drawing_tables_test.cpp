@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
 
@@ -152,6 +154,73 @@ TEST_F(DrawingTables, ReservedFieldsKeepTheirValuesAndForms) {
   expectValuesAgree(job());
   ASSERT_TRUE(WRITEDRAWING(job(), p, l));
   EXPECT_EQ(slurp(jobPath()), crlfFile(plusEof(original)));
+}
+
+// Fields the same by kind and text, record for record.
+void expectSameTables(const PointsTable& a, const LinesTable& al, const PointsTable& b,
+                      const LinesTable& bl) {
+  auto same = [](const Field& x, const Field& y) {
+    return x.kind() == y.kind() && x.raw() == y.raw();
+  };
+  ASSERT_EQ(a.N, b.N);
+  ASSERT_EQ(al.M, bl.M);
+  for (int k = 1; k <= a.N; ++k)
+    for (auto f : {&PointRecord::X, &PointRecord::Y, &PointRecord::Z, &PointRecord::reserved4,
+                   &PointRecord::STATUS, &PointRecord::LABELPOS, &PointRecord::reserved7,
+                   &PointRecord::reserved8})
+      EXPECT_TRUE(same(a[k].*f, b[k].*f)) << "point " << k << ": " << (a[k].*f).raw();
+  for (int k = 1; k <= al.M; ++k)
+    for (auto f : {&LineRecord::START, &LineRecord::END, &LineRecord::COLOUR, &LineRecord::STATUS,
+                   &LineRecord::reserved5, &LineRecord::reserved6})
+      EXPECT_TRUE(same(al[k].*f, bl[k].*f)) << "line " << k;
+}
+
+// The drawing kept after a store is what a fresh reading of the file gives, and it is read
+// again as soon as the file changes: by this program's other rewrites or by anyone else.
+TEST_F(DrawingTables, TheDrawingKeptIsTheFileAsItStands) {
+  std::vector<std::string> points = {
+      "2",     "1",       "100", "200", "", "\"ΣΧΟΛΙΟ, ΜΕ ΚΟΜΜΑ\"", "1", "3", "#TRUE#", "\" 5\"",
+      "2",     "-.5",     "1E+15", "\"OXI\"", "42", "0", "8", "\"\"", "#FALSE#"};
+  std::vector<std::string> lines = {"1", "1", "1", "2", "", "1", "\"Α\"", "3.5"};
+  writeJob(withBody(withBody(newJobLines("ΕΡΓΟ"), "ΣΗΜΕΙΑ", points), "ΓΡΑΜΜΕΣ", lines));
+
+  auto read = sharedDrawing(job());
+  ASSERT_TRUE(read.ok()) << read.message();
+  EXPECT_FALSE((*read)->asWritten);  // read, not written: a redraw still rewrites it
+  EXPECT_EQ(sharedDrawing(job())->get(), read->get());  // the same state, shared
+
+  ASSERT_TRUE(WRITEDRAWING(job(), (*read)->points, (*read)->lines));
+  auto kept = sharedDrawing(job());
+  ASSERT_TRUE(kept.ok());
+  EXPECT_TRUE((*kept)->asWritten);
+  auto img = JobFileImage::load(job());
+  ASSERT_TRUE(img.ok());
+  PointsTable p;
+  LinesTable l;
+  ASSERT_TRUE(readDrawing(job(), *img, p, l));
+  expectSameTables((*kept)->points, (*kept)->lines, p, l);
+  // Written again as it stands, not a byte changes.
+  const std::string bytes = slurp(jobPath());
+  ASSERT_TRUE(WRITEDRAWING(job(), (*kept)->points, (*kept)->lines));
+  EXPECT_EQ(slurp(jobPath()), bytes);
+
+  // Another section rewritten: the tables are read again, and no longer count as written.
+  ASSERT_TRUE(WRITESITE(job(), {"ΟΙΚΟΠΕΔΟ", "ΝΙΚΟΛΑΟΥ"}));
+  auto again = sharedDrawing(job());
+  ASSERT_TRUE(again.ok());
+  EXPECT_NE(again->get(), kept->get());
+  EXPECT_FALSE((*again)->asWritten);
+
+  // Another program's change, not made through this program's files.
+  std::string changed = slurp(jobPath());
+  changed.replace(changed.find("\r\n100\r\n"), 7, "\r\n1234.5\r\n");
+  std::ofstream(jobPath(), std::ios::binary | std::ios::trunc) << changed;
+  auto theirs = sharedDrawing(job());
+  ASSERT_TRUE(theirs.ok());
+  EXPECT_EQ((*theirs)->points[1].X.raw(), "1234.5");
+  auto copy = READPOINTS(job());
+  ASSERT_TRUE(copy.ok());
+  EXPECT_EQ((*copy)[1].X.raw(), "1234.5");
 }
 
 TEST_F(DrawingTables, NewRecordsAreWrittenInTheirForms) {
