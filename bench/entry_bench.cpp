@@ -1,6 +1,6 @@
 // One page change of the largest entry tables: store the page into the scratch file, read it
-// back and show the next page. 999 work points (50 a page, all the job file keeps) and a station of 200 points (60 a
-// page), every field filled.
+// back and show the next page. The most work points the job file keeps (50 a page) and a
+// station of the most points (60 a page), every field filled.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "app/all_screens.h"
 #include "jobs/folders.h"
+#include "jobs/keyboard_job.h"
 #include "jobs/sections.h"
 #include "platform/desktop.h"
 
@@ -46,23 +47,23 @@ void pageBackAndForth(benchmark::State& state, Bench& b, const std::string& scre
   if (!b.port.messages.empty()) state.SkipWithError(b.port.messages.front().c_str());
 }
 
-void BM_PageChange999WorkPoints(benchmark::State& state) {
+void BM_PageChangeMostWorkPoints(benchmark::State& state) {
   static Bench b("points");
   static bool ready = [] {
     jobs::GeneralData g;
     g.options[1] = g.options[5] = true;
-    g.texts[0] = "999";
+    g.texts[0] = std::to_string(jobs::kMaxWorkPoints);
     std::vector<jobs::CoordRecord> pts;
-    for (int k = 1; k <= 999; ++k) pts.push_back({Bench::num(k, 1), Bench::num(k, 2), Bench::num(k, 3)});
+    for (int k = 1; k <= jobs::kMaxWorkPoints; ++k) pts.push_back({Bench::num(k, 1), Bench::num(k, 2), Bench::num(k, 3)});
     return jobs::WRITEGENERAL(b.job(), g).ok() && jobs::WRITEPOINTCOORDS(b.job(), pts).ok();
   }();
   if (!ready) return state.SkipWithError("setup failed");
   b.d.start("DEDOMENASYNTETAGMENES");
   pageBackAndForth(state, b, "DEDOMENASYNTETAGMENES", "Command2", "Command1");
 }
-BENCHMARK(BM_PageChange999WorkPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageChangeMostWorkPoints)->Unit(benchmark::kMillisecond);
 
-void BM_PageChangeStationOf200Points(benchmark::State& state) {
+void BM_PageChangeStationOfMostPoints(benchmark::State& state) {
   static Bench b("station");
   static bool ready = [] {
     jobs::GeneralData g;
@@ -70,8 +71,8 @@ void BM_PageChangeStationOf200Points(benchmark::State& state) {
     g.texts[1] = "1";
     jobs::StationBlock blk;
     blk.header = {jobs::Field::text(""), jobs::Field::text(""), jobs::Field::text("1.5"),
-                  jobs::Field::text("200")};
-    for (int k = 1; k <= 200; ++k)
+                  jobs::Field::text(std::to_string(jobs::kMaxStationPoints))};
+    for (int k = 1; k <= jobs::kMaxStationPoints; ++k)
       blk.points.push_back({Bench::num(k, 1), Bench::num(k, 2), Bench::num(k, 3), Bench::num(k, 4)});
     return jobs::WRITEGENERAL(b.job(), g).ok() &&
            jobs::WRITESTATIONPOINTS(b.job(), 1, 1, blk).ok();
@@ -80,7 +81,7 @@ void BM_PageChangeStationOf200Points(benchmark::State& state) {
   b.d.start("DEDOMENATAXYMETRIKVNSHMEIVN");
   pageBackAndForth(state, b, "DEDOMENATAXYMETRIKVNSHMEIVN", "Command3", "Command2");
 }
-BENCHMARK(BM_PageChangeStationOf200Points)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageChangeStationOfMostPoints)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
