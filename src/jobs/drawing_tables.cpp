@@ -1,7 +1,5 @@
 #include "jobs/drawing_tables.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -137,29 +135,8 @@ void signalMissing(LinesTable& l) {
 
 namespace {
 
-// What tells one state of a job file from another: this process's own changes to it, and the
-// file's identity, size and time for anyone else's.
-struct FileState {
-  std::uint64_t changes = 0;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = 0;
-  long long mtimeNs = 0, ctimeNs = 0;
-  bool operator==(const FileState&) const = default;
-};
-
-std::optional<FileState> fileState(const std::string& path) {
-  FileState f;
-  f.changes = text::changesOf(path);
-  struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  f.dev = st.st_dev;
-  f.ino = st.st_ino;
-  f.size = st.st_size;
-  f.mtimeNs = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
-  f.ctimeNs = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
-  return f;
-}
+using text::FileState;
+using text::fileState;
 
 // One drawing is kept: the editor works on one job at a time.
 struct KeptDrawing {

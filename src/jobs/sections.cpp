@@ -1,6 +1,10 @@
 #include "jobs/sections.h"
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
+
+#include <algorithm>
 #include <cmath>
 
 #include "text/codec.h"
@@ -293,15 +297,38 @@ Status WRITESTATIONPOINTS(const JobRef& job, int S, int s, const StationBlock& b
   return img->rewrite(Section::StationPoints, Section::StationPoints, middle, false);
 }
 
+namespace {
+
+// The rows this program last wrote to its scratch file, with the file's state then: a page
+// change reads them back without parsing the whole table again.
+struct KeptScratch {
+  std::string path;
+  text::FileState state;
+  std::vector<ScratchRow> rows;
+};
+std::mutex gScratchMutex;
+std::optional<KeptScratch> gScratch;
+
+}  // namespace
+
 Result<std::vector<ScratchRow>> READSCRATCH(const std::string& root, int n) {
-  auto bytes = text::readFileBytes(scratchPath(root));
+  const std::string path = scratchPath(root);
+  const size_t rowsNeeded = static_cast<size_t>(std::max(n, 0));
+  if (auto state = text::fileState(path)) {
+    std::lock_guard lock(gScratchMutex);
+    if (gScratch && gScratch->path == path && gScratch->state == *state &&
+        gScratch->rows.size() >= rowsNeeded)
+      return std::vector<ScratchRow>(gScratch->rows.begin(),
+                                     gScratch->rows.begin() + static_cast<std::ptrdiff_t>(rowsNeeded));
+  }
+  auto bytes = text::readFileBytes(path);
   if (!bytes) return Error{"ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΒΟΗΘΗΤΙΚΟ ΑΡΧΕΙΟ JUSTFILE"};
   auto utf8 = text::decodeCp1253(*bytes);
   if (!utf8) return Error{"ΤΟ ΒΟΗΘΗΤΙΚΟ ΑΡΧΕΙΟ JUSTFILE ΠΕΡΙΕΧΕΙ ΧΑΡΑΚΤΗΡΕΣ ΕΚΤΟΣ ΤΟΥ ΕΛΛΗΝΙΚΟΥ ΚΩΔΙΚΑ"};
   auto lines = text::splitLines(*utf8);
-  size_t need = static_cast<size_t>(std::max(n, 0)) * 8;
+  size_t need = rowsNeeded * 8;
   if (lines.size() < need) return Error{"ΤΟ ΒΟΗΘΗΤΙΚΟ ΑΡΧΕΙΟ JUSTFILE ΕΙΝΑΙ ΑΤΕΛΕΣ"};
-  std::vector<ScratchRow> rows(static_cast<size_t>(std::max(n, 0)));
+  std::vector<ScratchRow> rows(rowsNeeded);
   for (size_t i = 0; i < need; ++i) rows[i / 8][i % 8] = Field::parseLine(lines[i]);
   return rows;
 }
@@ -317,7 +344,20 @@ Status WRITESCRATCH(const std::string& root, int n, const std::vector<ScratchRow
     }
   }
   claimScratch(root);
-  return text::replaceWorkingFile(scratchPath(root), out);
+  const std::string path = scratchPath(root);
+  {
+    std::lock_guard lock(gScratchMutex);
+    gScratch.reset();
+  }
+  if (auto st = text::replaceWorkingFile(path, out); !st) return st;
+  if (auto state = text::fileState(path)) {
+    // What a reading of the file gives: the rows written, the missing ones empty.
+    std::vector<ScratchRow> kept(static_cast<size_t>(std::max(n, 0)));
+    std::copy_n(rows.begin(), std::min(rows.size(), kept.size()), kept.begin());
+    std::lock_guard lock(gScratchMutex);
+    gScratch = KeptScratch{path, *state, std::move(kept)};
+  }
+  return {};
 }
 
 }  // namespace zenko::jobs

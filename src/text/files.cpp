@@ -129,6 +129,19 @@ std::uint64_t changesOf(const std::string& path) {
   return it == gChanges.end() ? 0 : it->second;
 }
 
+std::optional<FileState> fileState(const std::string& path) {
+  FileState f;
+  f.changes = changesOf(path);
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  f.dev = static_cast<std::uint64_t>(st.st_dev);
+  f.ino = static_cast<std::uint64_t>(st.st_ino);
+  f.size = static_cast<std::int64_t>(st.st_size);
+  f.mtimeNs = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  f.ctimeNs = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+  return f;
+}
+
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) {
     ::close(fd_);

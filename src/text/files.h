@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -59,6 +60,17 @@ Status removeFile(const std::string& path);
 // How many times this process has replaced, copied onto or removed the file at `path` (as
 // spelled): a reader that keeps a file's contents in memory knows they may be stale.
 std::uint64_t changesOf(const std::string& path);
+
+// What tells one state of a file from another: this process's own changes to it, and the
+// file's identity, size and times for anyone else's. Taken before a file is read, a reader that
+// keeps its contents knows them current while the state stays equal. None: no such file.
+struct FileState {
+  std::uint64_t changes = 0;
+  std::uint64_t dev = 0, ino = 0;
+  std::int64_t size = 0, mtimeNs = 0, ctimeNs = 0;
+  bool operator==(const FileState&) const = default;
+};
+std::optional<FileState> fileState(const std::string& path);
 
 // Splits on LF, dropping a CR before it; a last line without a line end counts.
 std::vector<std::string_view> splitLines(std::string_view bytes);

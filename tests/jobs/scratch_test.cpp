@@ -3,6 +3,7 @@
 
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
+#include "text/files.h"
 
 namespace zenko::jobs {
 namespace {
@@ -37,6 +38,28 @@ TEST_F(Scratch, WritesRowByRowAndReadsBack) {
   EXPECT_TRUE((*rows)[0][1].isText(" 12.5"));
   EXPECT_TRUE((*rows)[0][2].isNumber());
   EXPECT_TRUE((*rows)[0][4].flagValue());
+
+  // That reading came from the rows kept at the writing; a parse of the file gives the same,
+  // field by field in kind and text, and so does a page of rows parsed and written again.
+  ASSERT_TRUE(text::replaceWorkingFile(path(), slurp(path())));
+  auto parsed = READSCRATCH(root_, 3);
+  ASSERT_TRUE(parsed.ok()) << parsed.message();
+  ASSERT_TRUE(WRITESCRATCH(root_, 3, *parsed));
+  auto kept = READSCRATCH(root_, 3);
+  ASSERT_TRUE(kept.ok());
+  ASSERT_EQ(kept->size(), 3u);
+  for (size_t r = 0; r < 3; ++r)
+    for (size_t c = 0; c < 8; ++c) {
+      EXPECT_EQ((*kept)[r][c].kind(), (*parsed)[r][c].kind()) << r << " " << c;
+      EXPECT_EQ((*kept)[r][c].raw(), (*parsed)[r][c].raw()) << r << " " << c;
+    }
+  EXPECT_EQ((*parsed)[0][0].raw(), "Σ1");
+  EXPECT_TRUE((*parsed)[2][0].isEmpty());
+  // Another program's bytes in the file are read, not the rows kept.
+  spit(path(), crlfFile(std::vector<std::string>(24, "\"Χ\"")));
+  auto theirs = READSCRATCH(root_, 3);
+  ASSERT_TRUE(theirs.ok());
+  EXPECT_TRUE((*theirs)[2][7].isText("Χ"));
 }
 
 TEST_F(Scratch, OverwritesAndCountsZeroRows) {
