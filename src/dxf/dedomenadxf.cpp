@@ -1,5 +1,7 @@
 #include "dxf/dedomenadxf.h"
 
+#include "jobs/genikadedomena.h"
+
 #include <algorithm>
 
 #include "jobs/folders.h"
@@ -151,17 +153,11 @@ void DEDOMENADXF::click(platform::Control& c) {
 // The system's dialog, opened in the text folder; a file of that folder goes into the field by
 // its bare name, as one typed there. A cancelled dialog leaves everything as it was.
 void DEDOMENADXF::browse() {
-  auto& d = desktop();
-  const std::string folder = jobs::txtFolder(d.state.root);
-  auto chosen = d.openFile({"ΕΠΙΛΟΓΗ ΑΡΧΕΙΟΥ .dxf", folder, "DXF (*.dxf *.DXF)"});
-  if (!chosen || chosen->empty()) return;
-  std::string typed = *chosen;
-  if (typed.size() > folder.size() && typed.compare(0, folder.size(), folder) == 0 &&
-      typed.find_first_of("/\\", folder.size()) == std::string::npos)
-    typed = typed.substr(folder.size());
-  Text1.text = typed;
+  auto typed = jobs::chooseTextFile(desktop(), "ΕΠΙΛΟΓΗ ΑΡΧΕΙΟΥ .dxf", "DXF (*.dxf *.DXF)");
+  if (!typed) return;
+  Text1.text = *typed;
   showLayers();
-  d.setFocus(Text1);
+  desktop().setFocus(Text1);
 }
 
 bool DEDOMENADXF::closeBox() {
@@ -170,10 +166,7 @@ bool DEDOMENADXF::closeBox() {
 }
 
 void DEDOMENADXF::backToGeneral() {
-  auto& d = desktop();
-  d.hide(name());
-  d.show("FONTO");
-  d.show(d.hasScreen("GENIKADEDOMENA") ? "GENIKADEDOMENA" : "EPILOGES");
+  jobs::backToGeneral(desktop(), name());
 }
 
 }  // namespace zenko::dxf

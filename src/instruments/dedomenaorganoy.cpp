@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "jobs/folders.h"
+#include "jobs/genikadedomena.h"
 #include "jobs/import_txt.h"
 #include "jobs/kleidvma.h"
 #include "text/files.h"
@@ -676,19 +677,13 @@ void DEDOMENAORGANOY::store(bool replace) {
 // The system's dialog, opened in the text folder; a file of that folder goes into the field by
 // its bare name, as one typed there. A cancelled dialog leaves everything as it was.
 void DEDOMENAORGANOY::browse() {
-  auto& d = desktop();
-  const std::string folder = jobs::txtFolder(d.state.root);
-  auto chosen = d.openFile({"ΕΠΙΛΟΓΗ ΑΡΧΕΙΟΥ ΟΡΓΑΝΟΥ", folder,
-                            "ΑΡΧΕΙΑ ΟΡΓΑΝΩΝ (*.gsi *.GSI *.sdr *.SDR *.raw *.RAW *.txt *.TXT "
-                            "*.csv *.CSV);;ΟΛΑ ΤΑ ΑΡΧΕΙΑ (*)"});
-  if (!chosen || chosen->empty()) return;
-  std::string typed = *chosen;
-  if (typed.size() > folder.size() && typed.compare(0, folder.size(), folder) == 0 &&
-      typed.find_first_of("/\\", folder.size()) == std::string::npos)
-    typed = typed.substr(folder.size());
-  Text1.text = typed;
+  auto typed = jobs::chooseTextFile(desktop(), "ΕΠΙΛΟΓΗ ΑΡΧΕΙΟΥ ΟΡΓΑΝΟΥ",
+                                    "ΑΡΧΕΙΑ ΟΡΓΑΝΩΝ (*.gsi *.GSI *.sdr *.SDR *.raw *.RAW *.txt "
+                                    "*.TXT *.csv *.CSV);;ΟΛΑ ΤΑ ΑΡΧΕΙΑ (*)");
+  if (!typed) return;
+  Text1.text = *typed;
   fileChosen();
-  d.setFocus(Text1);
+  desktop().setFocus(Text1);
 }
 
 bool DEDOMENAORGANOY::closeBox() {
@@ -697,11 +692,8 @@ bool DEDOMENAORGANOY::closeBox() {
 }
 
 void DEDOMENAORGANOY::backToGeneral() {
-  auto& d = desktop();
   askReplace(false);
-  d.hide(name());
-  d.show("FONTO");
-  d.show(d.hasScreen("GENIKADEDOMENA") ? "GENIKADEDOMENA" : "EPILOGES");
+  jobs::backToGeneral(desktop(), name());
 }
 
 }  // namespace zenko::instruments

@@ -1,5 +1,7 @@
 #include "instruments/to_job.h"
 
+#include "jobs/genikadedomena.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -78,49 +80,6 @@ Status listableName(int line, const std::string& point, const std::string& code)
   r.point = point;
   r.code = code;
   return listable(r);
-}
-
-// The general data screen's layout rule: what it shows for the options set.
-jobs::VisibleData layoutVisibility(const jobs::GeneralData& g) {
-  auto o = [&](int i) { return g.options[static_cast<size_t>(i)]; };
-  auto any = [&](std::initializer_list<int> l) {
-    for (int i : l)
-      if (o(i)) return true;
-    return false;
-  };
-  jobs::VisibleData v;
-  auto show = [&](int f) {
-    v.labels[static_cast<size_t>(f)] = v.texts[static_cast<size_t>(f)] = true;
-  };
-  for (int i = 0; i <= 5; ++i) v.options[static_cast<size_t>(i)] = true;
-  if (o(0))
-    for (int i : {6, 7, 8}) v.options[static_cast<size_t>(i)] = true;
-  if (o(1)) show(0);
-  if (o(0) && (o(7) || o(8))) show(1);
-  if (!(o(0) && o(7))) return v;
-  for (int i : {9, 10, 11, 12, 13, 14, 17}) v.options[static_cast<size_t>(i)] = true;
-  if (o(5) && any({10, 11, 12, 14, 17})) v.options[15] = v.options[16] = true;
-  const bool z = o(5) && o(16);
-  show(2);
-  if (any({11, 14, 17})) show(3), show(4);
-  if (any({10, 11, 14, 17})) {
-    show(5), show(6);
-    if (z) show(7);
-  }
-  if (any({10, 11})) {
-    show(8), show(9);
-    if (z) show(10);
-  }
-  if (o(11)) show(11), show(12);
-  if (any({11, 13, 14, 17})) show(13);
-  if (any({11, 14})) show(14);
-  if (o(12)) {
-    for (int f : {15, 16, 17, 18, 20, 21}) show(f);
-    if (z) show(19), show(22);
-  }
-  const int kinds[jobs::kPictureCount] = {9, 10, 11, 12, 13, 14, 17};
-  for (int k = 0; k < jobs::kPictureCount; ++k) v.pictures[static_cast<size_t>(k)] = o(kinds[k]);
-  return v;
 }
 
 // A general data field holding a number, as the screen would take it typed.
@@ -484,7 +443,7 @@ Result<JobMapping> mapVertices(const Reduction& red, const Positions& known) {
   for (int i : {0, 8, 9, 15}) m.general.options[static_cast<size_t>(i)] = true;
   m.general.options[m.heights ? 5 : 4] = true;
   m.general.texts[1] = std::to_string(vertexPos.size());
-  m.visible = layoutVisibility(m.general);
+  m.visible = jobs::layoutFor(m.general);
   if (auto st = finishBlocks(om, stations, static_cast<int>(vertexPos.size()), m.heights, m); !st)
     return st.error();
   return m;
@@ -523,7 +482,7 @@ Result<JobMapping> mapStation(const Reduction& red) {
   m.heights = true;
   for (const Sight* t : shots) m.heights = m.heights && t->dh.has_value();
   m.general = singleStationGeneral(m.heights);
-  m.visible = layoutVisibility(m.general);
+  m.visible = jobs::layoutFor(m.general);
   // A single station has no orientation station: the solve turns the system onto its first
   // shot, so the header's first two fields stay empty as the entry screen leaves them.
   m.station.header = {jobs::Field::empty(), jobs::Field::empty(),
@@ -830,7 +789,7 @@ Result<JobMapping> mapTraverse(const Reduction& red, const Positions& known, int
   g.options[tiedKind && heights && zKnown && !z.empty() ? 16 : 15] = true;
   if (g.options[16])
     for (auto [f, v] : z) put(f, v);
-  m.visible = layoutVisibility(g);
+  m.visible = jobs::layoutFor(g);
 
   for (size_t v = 0; v < vertexSetup.size(); ++v)
     m.names.push_back({static_cast<int>(v) + 1, su[vertexSetup[v]].point, su[vertexSetup[v]].code});

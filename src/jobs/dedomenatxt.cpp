@@ -1,6 +1,7 @@
 #include "jobs/dedomenatxt.h"
 
 #include "jobs/folders.h"
+#include "jobs/genikadedomena.h"
 #include "jobs/import_txt.h"
 
 namespace zenko::jobs {
@@ -87,11 +88,7 @@ bool DEDOMENATXT::closeBox() {
 }
 
 void DEDOMENATXT::backToGeneral() {
-  auto& d = desktop();
-  d.hide(name());
-  d.show("FONTO");
-  // The general data screen reloads itself from the job file, so it shows what was stored.
-  d.show(d.hasScreen("GENIKADEDOMENA") ? "GENIKADEDOMENA" : "EPILOGES");
+  jobs::backToGeneral(desktop(), name());
 }
 
 }  // namespace zenko::jobs

@@ -1,5 +1,7 @@
 #include "jobs/genikadedomena.h"
 
+#include "jobs/folders.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -288,8 +290,8 @@ void GENIKADEDOMENA::activate() {
   showFrames();
 }
 
-void GENIKADEDOMENA::applyLayout() {
-  auto set = [&](int i) { return Option1(i).value != 0; };
+VisibleData layoutFor(const GeneralData& g) {
+  auto set = [&](int i) { return g.options[static_cast<size_t>(i)]; };
   auto holds = [&](const Condition& c) {
     for (int i : c.all)
       if (!set(i)) return false;
@@ -298,23 +300,51 @@ void GENIKADEDOMENA::applyLayout() {
       if (set(i)) return true;
     return false;
   };
-  for (int i = 4; i < kOptionCount; ++i) Option1(i).visible = false;
-  for (int i = 0; i < kGeneralTextCount; ++i) Label1(i).visible = Text1(i).visible = false;
-  for (int k : kKindPictures) picture(k).visible = false;
-
+  VisibleData v;
+  for (int i = 0; i < 4; ++i) v.options[static_cast<size_t>(i)] = true;  // the kinds of data
   for (const auto& r : kOptionRules)
     if (holds(r.when))
-      for (int i : r.options) Option1(i).visible = true;
-  bool heights = set(5) && set(16);
+      for (int i : r.options) v.options[static_cast<size_t>(i)] = true;
+  const bool heights = set(5) && set(16);
+  auto show = [&](int i) { v.labels[static_cast<size_t>(i)] = v.texts[static_cast<size_t>(i)] = true; };
   for (const auto& r : kFieldRules) {
     if (!holds(r.when)) continue;
-    for (int i : r.fields) Label1(i).visible = Text1(i).visible = true;
+    for (int i : r.fields) show(i);
     if (heights)
-      for (int i : r.heights) Label1(i).visible = Text1(i).visible = true;
+      for (int i : r.heights) show(i);
   }
   if (set(0) && set(7))
     for (auto [kind, pic] : kKindPicture)
-      if (set(kind)) picture(pic).visible = true;
+      for (int k = 0; k < kPictureCount; ++k)
+        if (kKindPictures[k] == pic) v.pictures[static_cast<size_t>(k)] = set(kind);
+  return v;
+}
+
+void backToGeneral(platform::Desktop& d, const std::string& from) {
+  d.hide(from);
+  d.show("FONTO");
+  d.show(d.hasScreen("GENIKADEDOMENA") ? "GENIKADEDOMENA" : "EPILOGES");
+}
+
+std::optional<std::string> chooseTextFile(platform::Desktop& d, const std::string& title,
+                                          const std::string& filter) {
+  const std::string folder = txtFolder(d.state.root);
+  auto chosen = d.openFile({title, folder, filter});
+  if (!chosen || chosen->empty()) return std::nullopt;
+  std::string typed = *chosen;
+  if (typed.size() > folder.size() && typed.compare(0, folder.size(), folder) == 0 &&
+      typed.find_first_of("/\\", folder.size()) == std::string::npos)
+    typed = typed.substr(folder.size());
+  return typed;
+}
+
+void GENIKADEDOMENA::applyLayout() {
+  const VisibleData v = layoutFor(general());
+  for (int i = 4; i < kOptionCount; ++i) Option1(i).visible = v.options[static_cast<size_t>(i)];
+  for (int i = 0; i < kGeneralTextCount; ++i)
+    Label1(i).visible = Text1(i).visible = v.texts[static_cast<size_t>(i)];
+  for (int k = 0; k < kPictureCount; ++k)
+    picture(kKindPictures[k]).visible = v.pictures[static_cast<size_t>(k)];
   Check1.visible = Label1(2).visible;
   if (!Check1.visible) {
     Check1.value = 0;

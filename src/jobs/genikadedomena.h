@@ -2,10 +2,27 @@
 // The general data screen: kind of data, survey and traverse, the job size and the
 // constraint coordinates; its OK opens the entry screens the choices call for.
 
+#include <optional>
+#include <string>
+
+#include "jobs/keyboard_job.h"
 #include "jobs/sections.h"
 #include "platform/desktop.h"
 
 namespace zenko::jobs {
+
+// The layout rule: which options, fields and traverse pictures the set options call for. The
+// screen shows by it, and an import that makes general data stores by it what the screen would.
+VisibleData layoutFor(const GeneralData& g);
+
+// An import screen opened from the general data goes back to it (it reloads itself from the
+// job file, so it shows what was stored), or to the options screen where it is not registered.
+void backToGeneral(platform::Desktop& d, const std::string& from);
+
+// The system's file dialog opened in the text folder; a file of that folder comes back by its
+// bare name, as one typed in the name field. None: cancelled.
+std::optional<std::string> chooseTextFile(platform::Desktop& d, const std::string& title,
+                                          const std::string& filter);
 
 class GENIKADEDOMENA : public platform::Form {
  public:
@@ -44,9 +61,8 @@ class GENIKADEDOMENA : public platform::Form {
 // this order); picture 7 shows a branch.
 inline constexpr int kKindPictures[kPictureCount] = {1, 2, 3, 4, 5, 6, 8};
 
-// What the entry screens can store; larger counts are refused on OK with a message. A count
-// the job file cannot keep could never be stored.
-inline constexpr int kMaxWorkPoints = kMaxCoordRecords;
+// What the entry screens can store (work points: kMaxWorkPoints); larger counts are refused on
+// OK with a message. A count the job file cannot keep could never be stored.
 inline constexpr int kMaxEntryRows = kMaxTraverseRecords;  // traverse stations, branch vertices
 
 }  // namespace zenko::jobs
