@@ -6,23 +6,14 @@
 
 #include "platform/canvas_module.h"
 #include "ui/image_canvas.h"
+#include "ui/module/headless_app.h"
 
 namespace {
 
 using zenko::platform::Canvas;
 
 std::unique_ptr<Canvas> make(int w, int h) {
-  if (!QGuiApplication::instance()) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Qt's notes about the headless session are not the program's output.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-      if (type == QtCriticalMsg || type == QtFatalMsg) fprintf(stderr, "%s\n", qPrintable(msg));
-    });
-    static int argc = 1;
-    static char name[] = "zenko-cli";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-  }
+  zenko::ui::ensureHeadlessApplication();
   return std::make_unique<zenko::ui::ImageCanvas>(w, h);
 }
 
