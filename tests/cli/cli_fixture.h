@@ -31,6 +31,9 @@ class CliRoot : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(base_); }
 
+  // Every file below the root with its bytes, lock files left out.
+  std::vector<std::pair<std::string, std::string>> snapshot() const { return treeSnapshot(base_); }
+
   // Runs zenko-cli on this root; `input` goes to its standard input.
   CliRun cli(const std::vector<std::string>& args, const std::string& input = "") {
     std::vector<std::string> all = {"--root", base_.string()};

@@ -57,17 +57,6 @@ class InstrumentScreen : public testing::CliRoot {
            "\nclick ANOIGMA.BUTTONOK\nclick EPILOGES.Command1\nclick GENIKADEDOMENA.Command3\n";
   }
 
-  // Every file below the root but the lock files, for "nothing was written".
-  std::vector<std::pair<std::string, std::string>> snapshot() const {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& e : fs::recursive_directory_iterator(base_)) {
-      if (testing::isLockFile(e.path())) continue;
-      files.emplace_back(e.path().string(), e.is_regular_file() ? slurp(e.path()) : "<dir>");
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-  }
-
   jobs::JobRef job(const std::string& name) const { return {base_.string() + "/", name}; }
 
   fs::path txt_;

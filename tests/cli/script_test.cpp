@@ -44,17 +44,6 @@ class Script : public testing::CliRoot {
     spit(jobs_ / "ΔΑΣΟΣ", richJob("ΔΑΣΟΣ", "ΔΑΣΙΚΗ ΕΚΤΑΣΗ", "ΔΗΜΟΣ"));
     spit(catalogue_, crlfFile({"ΔΑΣΟΣ", "ΑΓΡΟΣ", "ΧΑΜΕΝΟ", "ΔΑΣΟΣ", "EOF"}));
   }
-
-  std::vector<std::pair<std::string, std::string>> snapshot() const {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& e : fs::recursive_directory_iterator(base_)) {
-      if (testing::isLockFile(e.path())) continue;
-      files.emplace_back(e.path().string(), e.is_regular_file() ? slurp(e.path()) : "<dir>");
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-  }
-
 };
 
 struct Scenario {

@@ -90,13 +90,7 @@ class Screens : public ::testing::Test {
   }
   // Every file below the root with its bytes: a refused operation must leave it equal.
   std::vector<std::pair<std::string, std::string>> snapshot() const {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& e : fs::recursive_directory_iterator(base_)) {
-      if (testing::isLockFile(e.path())) continue;
-      files.emplace_back(e.path().string(), e.is_regular_file() ? slurp(e.path()) : "<dir>");
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return testing::treeSnapshot(base_);
   }
 
   Control& ctl(const std::string& screen, const std::string& name) {

@@ -196,6 +196,18 @@ inline CliRun runProgram(const std::string& program, const std::vector<std::stri
   return r;
 }
 
+// Every file below `base` with its bytes (folders as "<dir>"), lock files left out: a refused
+// operation must leave it equal.
+inline std::vector<std::pair<std::string, std::string>> treeSnapshot(const fs::path& base) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& e : fs::recursive_directory_iterator(base)) {
+    if (isLockFile(e.path())) continue;
+    files.emplace_back(e.path().string(), e.is_regular_file() ? slurp(e.path()) : "<dir>");
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 class Workspace : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -227,15 +239,7 @@ class Workspace : public ::testing::Test {
     spit(jobPath(name), crlfFile(lines));
   }
   // Every file below the root, with its bytes: to show that a refused operation changed nothing.
-  std::vector<std::pair<std::string, std::string>> snapshot() const {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& e : fs::recursive_directory_iterator(base_)) {
-      if (isLockFile(e.path())) continue;
-      files.emplace_back(e.path().string(), e.is_regular_file() ? slurp(e.path()) : "<dir>");
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-  }
+  std::vector<std::pair<std::string, std::string>> snapshot() const { return treeSnapshot(base_); }
 
   std::string base_;
   std::string root_;
