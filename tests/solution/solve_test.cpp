@@ -174,22 +174,18 @@ TEST(SolveSynthetic, MisclosuresAreReportedKnownMinusComputed) {
   }
 }
 
-TEST(SolveAdjusted, BranchAndTacheometricPointsFromAdjustedStations) {
-  // Kind 11 with faults in an angle, a leg and a height difference (adjusted stations in
-  // the traverse tests). Branch vertex 5 from station 2, 100 grads right of station 1:
-  // 40 m about north. Station 3 oriented on 2 reads 10 there: 110 is west, 210 north.
-  // Vertex 5 oriented on 2 reads 0 there: 200 is 10 m further along 2 -> 5.
-  TempJob tj;
+// Kind 11 with faults in an angle, a leg and a height difference, one branch vertex and two
+// stations with tacheometric points.
+JobData tiedTraverseWithBranchJob() {
   JobData d;
   d.set({0, 5, 7, 11, 16});
   for (auto [f, t] : kTiedKnownData) d.general.texts[static_cast<size_t>(f)] = t;
-  d.general.texts[2] = "1";  // one branch vertex
-  auto row = [](std::array<const char*, 6> r) {
+  d.general.texts[2] = "1";
+  for (const auto& r : kThreeFaultyLegs) {
     jobs::TraverseRecord t;
     for (size_t k = 0; k < 6; ++k) t[k] = Field::text(r[k]);
-    return t;
-  };
-  for (const auto& r : kThreeFaultyLegs) d.traverse.push_back(row(r));
+    d.traverse.push_back(t);
+  }
   d.branch = {{num(2), num(1.55), num(1), num(35), num(135), num(40), num(0.8), num(1.3)}};
   jobs::StationBlock b3;
   b3.header = {num(2), num(10), num(1.6), num(2)};
@@ -200,7 +196,16 @@ TEST(SolveAdjusted, BranchAndTacheometricPointsFromAdjustedStations) {
   b5.header = {num(2), num(0), num(1.5), num(1)};
   b5.points = {{num(200), num(10), num(0), num(1.5)}};
   d.blocks[5] = b5;
-  writeJob(tj.job(), d);
+  return d;
+}
+
+TEST(SolveAdjusted, BranchAndTacheometricPointsFromAdjustedStations) {
+  // Kind 11 with faults in an angle, a leg and a height difference (adjusted stations in
+  // the traverse tests). Branch vertex 5 from station 2, 100 grads right of station 1:
+  // 40 m about north. Station 3 oriented on 2 reads 10 there: 110 is west, 210 north.
+  // Vertex 5 oriented on 2 reads 0 there: 200 is 10 m further along 2 -> 5.
+  TempJob tj;
+  writeJob(tj.job(), tiedTraverseWithBranchJob());
 
   auto r = solveProcedure(tj.job());
   EXPECT_TRUE(r.messages.empty());
@@ -228,32 +233,9 @@ TEST(SolveAdjusted, BranchAndTacheometricPointsFromAdjustedStations) {
 
 // The job above with stations 2 and 3 moved to round places, as the least-squares report
 // stores them: 1 -> 2 runs east, 2 -> 3 north, so every point is worked by hand.
-JobData adjustedStationsJob() {
-  JobData d;
-  d.set({0, 5, 7, 11, 16});
-  for (auto [f, t] : kTiedKnownData) d.general.texts[static_cast<size_t>(f)] = t;
-  d.general.texts[2] = "1";
-  for (const auto& r : kThreeFaultyLegs) {
-    jobs::TraverseRecord t;
-    for (size_t k = 0; k < 6; ++k) t[k] = Field::text(r[k]);
-    d.traverse.push_back(t);
-  }
-  d.branch = {{num(2), num(1.55), num(1), num(35), num(135), num(40), num(0.8), num(1.3)}};
-  jobs::StationBlock b3;
-  b3.header = {num(2), num(10), num(1.6), num(2)};
-  b3.points = {{num(110), num(25), num(-0.4), num(1.8)},
-               {num(210), num(12.5), num(0.15), num(1.5)}};
-  d.blocks[3] = b3;
-  jobs::StationBlock b5;
-  b5.header = {num(2), num(0), num(1.5), num(1)};
-  b5.points = {{num(200), num(10), num(0), num(1.5)}};
-  d.blocks[5] = b5;
-  return d;
-}
-
 TEST(SolveAdjusted, MovedStationsCarryTheirBranchAndTacheometricPoints) {
   TempJob tj;
-  writeJob(tj.job(), adjustedStationsJob());
+  writeJob(tj.job(), tiedTraverseWithBranchJob());
   auto r = solveProcedure(tj.job(), {{2, 1100, 2000}, {3, 1100, 2100}});
   EXPECT_TRUE(r.messages.empty());
   ASSERT_TRUE(r.written);
@@ -292,7 +274,7 @@ TEST(SolveAdjusted, MovedStationsTheJobCannotTakeChangeNothing) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     TempJob tj;
-    JobData d = adjustedStationsJob();
+    JobData d = tiedTraverseWithBranchJob();
     if (c.coordinatesJob) {
       d.set({4});
       d.field(0, 1);
