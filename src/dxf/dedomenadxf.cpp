@@ -67,10 +67,7 @@ DEDOMENADXF::DEDOMENADXF(platform::Desktop& d)
 
 void DEDOMENADXF::activate() {
   auto& d = desktop();
-  d.setEnabled("FONTO", false);
-  if (d.isShown("GENIKADEDOMENA")) d.hide("GENIKADEDOMENA");
-  std::string folder = jobs::txtFolder(d.state.root);
-  if (!folder.empty() && folder.back() == jobs::kSep) folder.pop_back();
+  const std::string folder = jobs::comeFromGeneral(d);
   Label1.caption = "ΤΟ ΑΡΧΕΙΟ .dxf  ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΓΡΑΜΜΕΝΟ ΣΤΟΝ ΚΑΤΑΛΟΓΟ : \"" + folder +
                    "\" Η ΝΑ ΔΟΘΕΙ ΜΕ ΟΛΗ ΤΗ ΔΙΑΔΡΟΜΗ ΤΟΥ";
   Label3.caption.clear();

@@ -310,10 +310,7 @@ DEDOMENAORGANOY::DEDOMENAORGANOY(platform::Desktop& d)
 
 void DEDOMENAORGANOY::activate() {
   auto& d = desktop();
-  d.setEnabled("FONTO", false);
-  if (d.isShown("GENIKADEDOMENA")) d.hide("GENIKADEDOMENA");
-  std::string folder = jobs::txtFolder(d.state.root);
-  if (!folder.empty() && folder.back() == jobs::kSep) folder.pop_back();
+  const std::string folder = jobs::comeFromGeneral(d);
   Label1.caption = "ΤΟ ΑΡΧΕΙΟ ΤΟΥ ΟΡΓΑΝΟΥ ΔΙΑΒΑΖΕΤΑΙ ΑΠΟ ΤΟΝ ΚΑΤΑΛΟΓΟ : \"" + folder +
                    "\" Η ΔΙΝΕΤΑΙ ΜΕ ΟΛΗ ΤΗ ΔΙΑΔΡΟΜΗ ΤΟΥ";
   askReplace(false);

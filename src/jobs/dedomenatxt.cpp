@@ -49,11 +49,8 @@ DEDOMENATXT::DEDOMENATXT(platform::Desktop& d, CrsSupport crs)
 
 void DEDOMENATXT::activate() {
   auto& d = desktop();
-  d.setEnabled("FONTO", false);
-  if (d.isShown("GENIKADEDOMENA")) d.hide("GENIKADEDOMENA");
   // The folder of this root, where the file must be.
-  std::string folder = txtFolder(d.state.root);
-  if (!folder.empty() && folder.back() == kSep) folder.pop_back();
+  const std::string folder = comeFromGeneral(d);
   Label1.caption =
       "ΤΟ ΑΡΧΕΙΟ .txt  ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΓΡΑΜΜΕΝΟ ΣΤΟΝ ΚΑΤΑΛΟΓΟ : \"" + folder + "\"";
   Label3.caption.clear();

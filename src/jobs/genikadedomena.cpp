@@ -320,6 +320,14 @@ VisibleData layoutFor(const GeneralData& g) {
   return v;
 }
 
+std::string comeFromGeneral(platform::Desktop& d) {
+  d.setEnabled("FONTO", false);
+  if (d.isShown("GENIKADEDOMENA")) d.hide("GENIKADEDOMENA");
+  std::string folder = txtFolder(d.state.root);
+  if (!folder.empty() && folder.back() == kSep) folder.pop_back();
+  return folder;
+}
+
 void backToGeneral(platform::Desktop& d, const std::string& from) {
   d.hide(from);
   d.show("FONTO");

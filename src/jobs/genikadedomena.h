@@ -15,6 +15,10 @@ namespace zenko::jobs {
 // screen shows by it, and an import that makes general data stores by it what the screen would.
 VisibleData layoutFor(const GeneralData& g);
 
+// An import screen opened from the general data takes its place, the background held still;
+// gives the text folder as its caption names it (no closing separator).
+std::string comeFromGeneral(platform::Desktop& d);
+
 // An import screen opened from the general data goes back to it (it reloads itself from the
 // job file, so it shows what was stored), or to the options screen where it is not registered.
 void backToGeneral(platform::Desktop& d, const std::string& from);
