@@ -56,10 +56,21 @@ int Canvas::countOther(int colour, double x, double y, double dx, double dy, int
   return count;
 }
 
-// The same samples as point() reads, without a call for each: inside the surface a position is
-// not negative, so its pixel is the quotient cut off.
-int RasterCanvas::countOther(int colour, double x, double y, double dx, double dy, int from,
-                             int to, int limit) const {
+namespace {
+
+long long floorDiv(long long a, long long b) {
+  return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+long long ceilDiv(long long a, long long b) {
+  return -floorDiv(-a, b);
+}
+
+}  // namespace
+
+// The same samples as point() reads, without a call for each.
+int RasterCanvas::countOther(int colour, double x, double y, double dx, double dy, int from, int to,
+                             int limit) const {
+  if (int count; countByPixels(colour, x, y, dx, dy, from, to, limit, count)) return count;
   int count = 0;
   for (int i = from; i <= to && count < limit; ++i) {
     const double sx = x + dx * i, sy = y + dy * i;
@@ -72,6 +83,56 @@ int RasterCanvas::countOther(int colour, double x, double y, double dx, double d
     if (colourOf(bits) != colour) ++count;
   }
   return count;
+}
+
+// Samples a whole number of twips apart along one axis, as the labels' are: worked out in whole
+// twips, each pixel is read once with the number of samples that fall on it. That is exact
+// when the start is a whole number, or far enough from one that no rounding of the samples'
+// sums or quotients can carry them across a pixel's edge; other runs go sample by sample.
+bool RasterCanvas::countByPixels(int colour, double x, double y, double dx, double dy, int from,
+                                 int to, int limit, int& count) const {
+  const bool across = dy == 0 && dx > 0, down = dx == 0 && dy > 0;
+  const double start = across ? x : y, step = across ? dx : dy;
+  constexpr double kFar = 4194304;  // 2^22 twips: sums of whole twips stay exact
+  if (!(across || down) || step != std::floor(step) || step > kTwipsPerPixel ||
+      !(std::abs(start) <= kFar) || wTwips_ > kFar / 4 || hTwips_ > kFar / 4)
+    return false;
+  const double whole = std::floor(start);
+  if (start != whole && std::min(start - whole, whole + 1 - start) < 1e-6) return false;
+  count = 0;
+  if (from > to) return true;
+  const int outside = colour != kOutside ? 1 : 0;
+  const double fixed = across ? y + dy * from : x + dx * from;
+  if (!(fixed >= 0 && fixed < (across ? hTwips_ : wTwips_))) {
+    count = outside * (to - from + 1);
+    return true;
+  }
+  // Sample i lies on twip n0 + st i (and a fraction): inside while that is in [0, run).
+  const long long n0 = static_cast<long long>(whole), st = static_cast<long long>(step);
+  const long long run = across ? wTwips_ : hTwips_;
+  const long long first = std::max<long long>(from, ceilDiv(-n0, st));
+  const long long last = std::min<long long>(to, floorDiv(run - 1 - n0, st));
+  const long long inside = std::max<long long>(0, last - first + 1);
+  count = static_cast<int>(outside * (to - from + 1 - inside));
+  if (inside == 0 || count >= limit) return true;
+  const int line = static_cast<int>(fixed / kTwipsPerPixel);
+  const uint32_t* at = across ? bits_ + static_cast<ptrdiff_t>(line) * stride_ : bits_ + line;
+  const ptrdiff_t next = across ? 1 : stride_;
+  // A pixel whose first sample is o twips past its edge holds (14 - o) / st + 1 of them.
+  int samplesFrom[kTwipsPerPixel];
+  for (int o = 0; o < kTwipsPerPixel; ++o) samplesFrom[o] = static_cast<int>((14 - o) / st) + 1;
+  const long long n = n0 + st * first;
+  long long p = n / kTwipsPerPixel;
+  int o = static_cast<int>(n - p * kTwipsPerPixel);
+  long long left = inside;
+  while (left > 0 && count < limit) {
+    const int m = static_cast<int>(std::min<long long>(samplesFrom[o], left));
+    if (colourOf(at[p * next]) != colour) count += m;
+    left -= m;
+    o += static_cast<int>(st) * m - kTwipsPerPixel;
+    ++p;
+  }
+  return true;
 }
 
 namespace {

@@ -28,7 +28,8 @@ class Canvas {
   virtual void text(double x, double y, const std::string& s, const Font& font, int colour) = 0;
   virtual int point(double x, double y) const = 0;
   // How many of the samples (x + i dx, y + i dy), i from `from` to `to`, point() finds not of
-  // `colour`; the count may stop once it reaches `limit`. The label placement's sampling.
+  // `colour`. Below `limit` the count is exact; once it reaches `limit` it may stop there or
+  // a little past it. The label placement's sampling.
   virtual int countOther(int colour, double x, double y, double dx, double dy, int from, int to,
                          int limit) const;
   // The blink of a new point: an overlay the window plays after the event; the pixels stay.
@@ -65,6 +66,9 @@ class RasterCanvas : public Canvas {
   void touched() { ++version_; }
 
  private:
+  bool countByPixels(int colour, double x, double y, double dx, double dy, int from, int to,
+                     int limit, int& count) const;
+
   uint32_t* bits_ = nullptr;
   int wTwips_ = 0, hTwips_ = 0, wPx_ = 0, hPx_ = 0, stride_ = 0;
   unsigned version_ = 0;

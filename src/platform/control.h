@@ -25,6 +25,7 @@ struct Font {
   std::string name;  // as named on screen; the adapter maps it to an installed face
   double size = 0;   // points; 0 = the adapter's default
   bool bold = false;
+  bool operator==(const Font&) const = default;
 };
 
 class Control {
@@ -45,9 +46,9 @@ class Control {
   std::string text;     // text boxes
   bool visible = true;
   bool enabled = true;
-  int value = 0;        // check box 0/1, option button 0/1
-  int maxLength = 0;    // text boxes; 0 = no limit
-  int group = 0;        // option buttons of one group exclude each other
+  int value = 0;      // check box 0/1, option button 0/1
+  int maxLength = 0;  // text boxes; 0 = no limit
+  int group = 0;      // option buttons of one group exclude each other
   // Geometry in twips (15 a pixel); -1 where the screen does not fix it.
   int left = -1, top = -1, width = -1, height = -1;
   Font font;

@@ -1,7 +1,6 @@
 #include "ui/image_canvas.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -9,34 +8,61 @@
 
 namespace zenko::ui {
 
+ImageCanvas::~ImageCanvas() {
+  finishText();
+}
+
 void ImageCanvas::resize(int widthTwips, int heightTwips) {
+  finishText();
   widthTwips_ = widthTwips;
   heightTwips_ = heightTwips;
   int w = platform::pixelsFor(widthTwips);
   int h = platform::pixelsFor(heightTwips);
   image_ = QImage(w, h, QImage::Format_RGB32);
   image_.fill(Qt::white);
-  attach(reinterpret_cast<uint32_t*>(image_.bits()), widthTwips, heightTwips,
+  attachImage();
+}
+
+void ImageCanvas::attachImage() {
+  attach(reinterpret_cast<uint32_t*>(image_.bits()), widthTwips_, heightTwips_,
          static_cast<int>(image_.bytesPerLine() / 4));
+}
+
+const QImage& ImageCanvas::image() const {
+  finishText();
+  return image_;
+}
+
+void ImageCanvas::finishText() const {
+  if (painter_.isActive()) painter_.end();
 }
 
 void ImageCanvas::text(double x, double y, const std::string& s, const platform::Font& font,
                        int colour) {
-  QFont f = fontFor(font);
-  // Points at 20 twips each, so the text has the same size on every screen.
-  f.setPixelSize(
-      std::max(1, static_cast<int>(std::lround(font.size * 20 / platform::kTwipsPerPixel))));
-  QPainter p(&image_);
-  p.setFont(f);
-  uint32_t argb = platform::argbOf(colour);
-  p.setPen(QColor::fromRgb(argb));
-  QFontMetrics fm(f);
-  int px = pixelOf(x), py = pixelOf(y);
-  p.drawText(QPoint(px, py + fm.ascent()), QString::fromStdString(s));
-  p.end();
-  // Painting detaches a shared image: keep the rasteriser on the buffer the image now has.
-  attach(reinterpret_cast<uint32_t*>(image_.bits()), widthTwips_, heightTwips_,
-         static_cast<int>(image_.bytesPerLine() / 4));
+  // One painter for a run of labels: opening one for each costs more than the text itself.
+  // The lines and dots go straight into the same pixels meanwhile, as the painter draws at once.
+  if (!painter_.isActive()) {
+    painter_.begin(&image_);
+    // Painting detaches a shared image: keep the rasteriser on the buffer the image now has.
+    attachImage();
+    painterFont_.reset();
+    painterColour_.reset();
+  }
+  if (painterFont_ != font) {
+    QFont f = fontFor(font);
+    // Points at 20 twips each, so the text has the same size on every screen.
+    f.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(font.size * 20 / platform::kTwipsPerPixel))));
+    painter_.setFont(f);
+    ascent_ = QFontMetrics(f).ascent();
+    painterFont_ = font;
+  }
+  if (painterColour_ != colour) {
+    painter_.setPen(QColor::fromRgb(platform::argbOf(colour)));
+    painterColour_ = colour;
+  }
+  painter_.drawText(QPoint(pixelOf(x), pixelOf(y) + ascent_), QString::fromStdString(s));
+  touched();
 }
 
 }  // namespace zenko::ui

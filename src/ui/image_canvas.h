@@ -3,7 +3,9 @@
 // window loses nothing; it works offscreen too (tests, zenko-cli).
 
 #include <QImage>
+#include <QPainter>
 #include <QPointF>
+#include <optional>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -13,18 +15,30 @@ namespace zenko::ui {
 class ImageCanvas : public platform::RasterCanvas {
  public:
   ImageCanvas(int widthTwips, int heightTwips) { resize(widthTwips, heightTwips); }
+  ~ImageCanvas() override;
   void resize(int widthTwips, int heightTwips) override;
   void text(double x, double y, const std::string& s, const platform::Font& font,
             int colour) override;
   void flash(double x, double y) override { flashes_.emplace_back(x / 15.0, y / 15.0); }
 
-  const QImage& image() const { return image_; }
+  // The pixels as they stand, the text drawn so far included.
+  const QImage& image() const;
   // The blinks asked for since the last call, in pixels.
   std::vector<QPointF> takeFlashes() { return std::move(flashes_); }
 
  private:
+  void attachImage();
+  void finishText() const;
+
   QImage image_;
   int widthTwips_ = 0, heightTwips_ = 0;
+  // The text's painter stays open between labels; anything that shows or copies the image
+  // closes it first.
+  mutable QPainter painter_;
+  std::optional<platform::Font> painterFont_;
+  std::optional<int> painterColour_;
+  int ascent_ = 0;
+
   std::vector<QPointF> flashes_;
 };
 

@@ -205,6 +205,40 @@ int labelPlaceOneByOne(const platform::Canvas& c, int number, double sx, double 
   return best;
 }
 
+// The surface's counting reads each pixel once for the run of samples on it; the count must
+// be the one the samples give one by one, exact below the limit and at least the limit past it.
+TEST(Labels, RunCountingCountsAsSampleBySample) {
+  platform::RecordingCanvas surface(3000, 2000);
+  surface.clear(0xFFFFFF);
+  for (int i = 0; i < 40; ++i) {
+    surface.line(37.0 * i, 0, 37.0 * i + 500, 2000, 0);
+    surface.line(0, 53.0 * i, 3000, 53.0 * i - 300, 255);
+  }
+  // Whole and fractional starts, some a hair off a whole twip or a pixel's edge, and far ones.
+  const double starts[] = {-97.3,  -15,    -0.5,      0,          3,          7.25,
+                           14.999, 15,     1 - 1e-16, 29.9999999, 45.0000004, 1234.567,
+                           1999.9, 2990.1, -4e6,      1e12};
+  const double steps[] = {4.0, 0.37, 1, 7, 15, 16.5};
+  int compared = 0;
+  for (double a : starts)
+    for (double b : {-3.0, 0.0, 444.4, 1990.0, 2995.0})
+      for (double step : steps)
+        for (bool across : {true, false})
+          for (int colour : {0xFFFFFF, 0, platform::kOutside})
+            for (int limit : {1000000, 7}) {
+              const double x = across ? a : b, y = across ? b : a;
+              const double dx = across ? step : 0, dy = across ? 0 : step;
+              const int fast = surface.countOther(colour, x, y, dx, dy, 3, 160, limit);
+              const int slow = surface.Canvas::countOther(colour, x, y, dx, dy, 3, 160, 1000000);
+              if (slow < limit)
+                EXPECT_EQ(fast, slow) << x << " " << y << " " << step << " " << across;
+              else
+                EXPECT_GE(fast, limit) << x << " " << y << " " << step << " " << across;
+              compared += slow > 0 && slow < 158;
+            }
+  EXPECT_GT(compared, 100);  // most runs crossed both drawn and empty pixels
+}
+
 TEST(Labels, CountingAtOnceChoosesAsSampleBySample) {
   platform::RecordingCanvas surface(16875, 12345);
   surface.clear(0xFFFFFF);
