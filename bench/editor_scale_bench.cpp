@@ -27,18 +27,27 @@ using jobs::Field;
 constexpr int kSide = 316;  // 316 x 316 = 99 856 points, then the rest on a last row
 constexpr double kSpacing = 20;
 
-jobs::JobRef makeJob() {
-  std::string root = (std::filesystem::temp_directory_path() / "zenko_scale_bench/").string();
-  std::filesystem::remove_all(root);
-  (void)jobs::initWorkspace(root);
-  jobs::JobRef job{root, "SCALE"};
-  (void)jobs::openOrCreateJob(root, job.name);
+std::string benchRoot() {
+  static const std::string root = [] {
+    std::string r = (std::filesystem::temp_directory_path() / "zenko_scale_bench/").string();
+    std::filesystem::remove_all(r);
+    (void)jobs::initWorkspace(r);
+    return r;
+  }();
+  return root;
+}
+
+jobs::JobRef makeJob(const std::string& name, int pointCount) {
+  jobs::JobRef job{benchRoot(), name};
+  (void)jobs::openOrCreateJob(job.root, job.name);
   jobs::PointsTable p;
   jobs::LinesTable l;
-  for (int i = 0; i < jobs::kMaxPoints; ++i) {
+  for (int i = 0; i < pointCount; ++i) {
     auto& r = p.append();
-    r.X = Field::number(std::round((476000 + (i % kSide) * kSpacing + std::sin(i) * 4) * 1000) / 1000);
-    r.Y = Field::number(std::round((4206000 + (i / kSide) * kSpacing + std::cos(i) * 4) * 1000) / 1000);
+    r.X = Field::number(std::round((476000 + (i % kSide) * kSpacing + std::sin(i) * 4) * 1000) /
+                        1000);
+    r.Y = Field::number(std::round((4206000 + (i / kSide) * kSpacing + std::cos(i) * 4) * 1000) /
+                        1000);
     r.Z = Field::number(std::round((100 + std::sin(i * 0.01) * 20) * 1000) / 1000);
     r.STATUS = Field::number(1);
     r.LABELPOS = Field::number(1);
@@ -46,9 +55,9 @@ jobs::JobRef makeJob() {
   // Each point to its neighbour along the row, the row's last one to the point above it.
   for (int i = 0; i < jobs::kMaxLines; ++i) {
     auto& r = l.append();
-    r.START = Field::number(i + 1);
+    r.START = Field::number(i % pointCount + 1);
     int end = (i % kSide == kSide - 1) ? i + kSide : i + 1;
-    r.END = Field::number(end % jobs::kMaxPoints + 1);
+    r.END = Field::number(end % pointCount + 1);
     r.COLOUR = Field::number(i % 3 ? 192 : 32768);
     r.STATUS = Field::number(1);
     r.reserved5 = r.reserved6 = Field::number(0);
@@ -58,24 +67,32 @@ jobs::JobRef makeJob() {
 }
 
 const jobs::JobRef& theJob() {
-  static const jobs::JobRef job = makeJob();
+  static const jobs::JobRef job = makeJob("SCALE", jobs::kMaxPoints);
+  return job;
+}
+
+// The same drawing short of a few points, for the commands that add one: at the capacity
+// they are refused.
+const jobs::JobRef& roomyJob() {
+  static const jobs::JobRef job = makeJob("ROOMY", jobs::kMaxPoints - 50);
   return job;
 }
 
 struct Editor {
   platform::RecordingPort port;
   platform::Desktop d{port};
-  Editor() {
+  explicit Editor(const jobs::JobRef& job = theJob()) {
 #ifdef ZENKO_WITH_QT
     d.makeCanvas = [](int w, int h) { return std::make_unique<ui::ImageCanvas>(w, h); };
 #endif
-    const auto& job = theJob();
     app::registerAllScreens(d);
     d.state.root = job.root;
     d.state.jobName = job.name;
     d.start("SXEDIOOUONHS");
   }
-  drawing::SXEDIOOUONHS& ed() { return d.screen<drawing::SXEDIOOUONHS>("SXEDIOOUONHS"); }
+  drawing::SXEDIOOUONHS& ed() {
+    return d.screen<drawing::SXEDIOOUONHS>("SXEDIOOUONHS");
+  }
   void ok(std::initializer_list<const char*> fields) {
     int i = 1;
     for (const char* f : fields) (void)d.type("SXEDIOOUONHS", "Text" + std::to_string(i++), f);
@@ -84,11 +101,11 @@ struct Editor {
 };
 
 // The job file as it was made, before each round of a command that changes it.
-void restore(const std::string& bytes) {
-  std::ofstream(theJob().path(), std::ios::binary) << bytes;
+void restore(const std::string& bytes, const jobs::JobRef& job = theJob()) {
+  std::ofstream(job.path(), std::ios::binary) << bytes;
 }
-std::string original() {
-  std::ifstream in(theJob().path(), std::ios::binary);
+std::string original(const jobs::JobRef& job = theJob()) {
+  std::ifstream in(job.path(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -141,15 +158,18 @@ void BM_LineCommand(benchmark::State& state) {
   }
 }
 
+// Each round adds a point (the crossing of two lines) to the drawing the last one left.
 void BM_IntersectionCommand(benchmark::State& state) {
-  Editor e;
-  const std::string bytes = original();
+  const jobs::JobRef& job = roomyJob();
+  Editor e(job);
   for (auto _ : state) {
     state.PauseTiming();
-    restore(bytes);
+    const auto before = std::filesystem::file_size(job.path());
     (void)e.d.click("SXEDIOOUONHS", "TOMH");
     state.ResumeTiming();
     e.ok({"1", "318", "2", "317"});
+    if (std::filesystem::file_size(job.path()) == before)
+      state.SkipWithError(("the point was not stored: " + e.ed().Label8.caption).c_str());
   }
 }
 
@@ -194,9 +214,9 @@ void BM_Renumber(benchmark::State& state) {
 BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RedrawWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RedrawZoomedToAHundredth)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_LineCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_IntersectionCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DeletePoint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LineCommand)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_IntersectionCommand)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DeletePoint)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RotateAllAxes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Renumber)->Unit(benchmark::kMillisecond)->Iterations(3);
 
