@@ -38,8 +38,8 @@ void diff(const Table& t0, int n0, const Table& t1, int n1, std::vector<Change>&
   }
 }
 
-template <class Record>
-void resize(std::vector<Record>& rec, int& count, int n) {
+template <class Records>
+void resize(Records& rec, int& count, int n) {
   count = n;
   rec.resize(static_cast<std::size_t>(n) + 1);
 }

@@ -8,6 +8,7 @@
 #include "jobs/field.h"
 #include "jobs/folders.h"
 #include "jobs/job_file.h"
+#include "jobs/shared_records.h"
 #include "text/result.h"
 
 namespace zenko::jobs {
@@ -29,7 +30,7 @@ struct LineRecord {
 // Records are numbered from 1: rec[k] is point k; rec[0] exists and is never used.
 struct PointsTable {
   int N = 0;
-  std::vector<PointRecord> rec = std::vector<PointRecord>(1);
+  SharedRecords<PointRecord> rec = SharedRecords<PointRecord>(1);
   PointRecord& operator[](int k) { return rec[static_cast<size_t>(k)]; }
   const PointRecord& operator[](int k) const { return rec[static_cast<size_t>(k)]; }
   // Appends point N + 1 and returns it.
@@ -40,7 +41,7 @@ struct PointsTable {
 
 struct LinesTable {
   int M = 0;
-  std::vector<LineRecord> rec = std::vector<LineRecord>(1);
+  SharedRecords<LineRecord> rec = SharedRecords<LineRecord>(1);
   LineRecord& operator[](int k) { return rec[static_cast<size_t>(k)]; }
   const LineRecord& operator[](int k) const { return rec[static_cast<size_t>(k)]; }
   LineRecord& append();

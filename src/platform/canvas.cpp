@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zenko::platform {
@@ -119,8 +120,13 @@ bool RasterCanvas::countByPixels(int colour, double x, double y, double dx, doub
   const uint32_t* at = across ? bits_ + static_cast<ptrdiff_t>(line) * stride_ : bits_ + line;
   const ptrdiff_t next = across ? 1 : stride_;
   // A pixel whose first sample is o twips past its edge holds (14 - o) / st + 1 of them.
-  int samplesFrom[kTwipsPerPixel];
-  for (int o = 0; o < kTwipsPerPixel; ++o) samplesFrom[o] = static_cast<int>((14 - o) / st) + 1;
+  static constexpr auto kSamplesFrom = [] {
+    std::array<std::array<int, kTwipsPerPixel>, kTwipsPerPixel + 1> t{};
+    for (int step = 1; step <= kTwipsPerPixel; ++step)
+      for (int o = 0; o < kTwipsPerPixel; ++o) t[step][o] = (kTwipsPerPixel - 1 - o) / step + 1;
+    return t;
+  }();
+  const auto& samplesFrom = kSamplesFrom[static_cast<size_t>(st)];
   const long long n = n0 + st * first;
   long long p = n / kTwipsPerPixel;
   int o = static_cast<int>(n - p * kTwipsPerPixel);

@@ -93,6 +93,35 @@ void expectValuesAgree(const jobs::JobRef& job) {
   }
 }
 
+// Copies share their blocks: whatever changes in one, at a block's edges or across a shrink
+// and a growth, the other still holds what it held.
+TEST(SharedRecords, ACopyNeverSeesTheOthersChanges) {
+  constexpr size_t B = SharedRecords<PointRecord>::kBlock;
+  PointsTable a;
+  for (int k = 1; k <= static_cast<int>(2 * B + 5); ++k) a.append().X = Field::number(k);
+  PointsTable b = a;
+  for (size_t k : {size_t{1}, B - 1, B, B + 1, 2 * B + 5})
+    a[static_cast<int>(k)].X = Field::number(-1);
+  a.N = static_cast<int>(B) - 2;
+  a.rec.resize(B - 1);  // shrunk inside the first block, then grown past the second
+  a.rec.resize(2 * B + 4);  // as the history grows a table back, with no append
+  a.N = static_cast<int>(2 * B + 3);
+  for (int k = 1; k <= b.N; ++k) ASSERT_EQ(b[k].X.num(), k) << k;
+  EXPECT_EQ(a[1].X.num(), -1);
+  for (int k = static_cast<int>(B) - 1; k <= a.N; ++k)
+    ASSERT_TRUE(a[k].X.isEmpty()) << k;  // every record past the shrink came back empty
+  EXPECT_EQ(a[static_cast<int>(B) - 2].X.num(), static_cast<double>(B) - 2);
+
+  LinesTable l;
+  l.append().START = Field::number(7);
+  const LinesTable m = l;
+  l.rec.resize(1);
+  l.M = 0;
+  l.append();
+  EXPECT_TRUE(l[1].START.isEmpty());
+  EXPECT_EQ(m[1].START.num(), 7);
+}
+
 TEST_F(DrawingTables, ANewJobLoadsEmptyAndStoresZeroCounts) {
   ASSERT_TRUE(jobs::NEWJOBFILE(job()));
   PointsTable p;
@@ -179,8 +208,10 @@ void expectSameTables(const PointsTable& a, const LinesTable& al, const PointsTa
 // again as soon as the file changes: by this program's other rewrites or by anyone else.
 TEST_F(DrawingTables, TheDrawingKeptIsTheFileAsItStands) {
   std::vector<std::string> points = {
-      "2",     "1",       "100", "200", "", "\"ΣΧΟΛΙΟ, ΜΕ ΚΟΜΜΑ\"", "1", "3", "#TRUE#", "\" 5\"",
-      "2",     "-.5",     "1E+15", "\"OXI\"", "42", "0", "8", "\"\"", "#FALSE#"};
+      "2",      "1",       "100",    "200",    "",  "\"ΣΧΟΛΙΟ, ΜΕ ΚΟΜΜΑ\"",
+      "1",      "3",       "#TRUE#", "\" 5\"", "2", "-.5",
+      "1E+15",  "\"OXI\"", "42",     "0",      "8", "\"\"",
+      "#FALSE#"};
   std::vector<std::string> lines = {"1", "1", "1", "2", "", "1", "\"Α\"", "3.5"};
   writeJob(withBody(withBody(newJobLines("ΕΡΓΟ"), "ΣΗΜΕΙΑ", points), "ΓΡΑΜΜΕΣ", lines));
 
@@ -313,10 +344,10 @@ TEST_F(DrawingTables, AMissingJobFileGivesTheNoSignal) {
 // The numbers alone are read past the fields they do not need, from every form a field takes.
 TEST_F(DrawingTables, TheNumbersAloneReadEveryFormAsTheTables) {
   std::vector<std::string> points = {
-      "2",
-      "1", "\"ΑΒΓ 12\"", "#TRUE#", "\" 7.5\"", "\"ΣΧΟΛΙΟ\"", " 1", "\"3\"", "#FALSE#", "",
-      "2", "1E999", "\t-4.25", "OXI", "", "1.0", "\"5", "", "\"Ω\""};
-  std::vector<std::string> lines = {"1", "\"ΘΕΣΗ\"", "\"1\"", " 2", "#FALSE#", "1", "\"Α\"", "#TRUE#"};
+      "2", "1",     "\"ΑΒΓ 12\"", "#TRUE#", "\" 7.5\"", "\"ΣΧΟΛΙΟ\"", " 1",  "\"3\"", "#FALSE#", "",
+      "2", "1E999", "\t-4.25",    "OXI",    "",         "1.0",        "\"5", "",      "\"Ω\""};
+  std::vector<std::string> lines = {"1",       "\"ΘΕΣΗ\"", "\"1\"", " 2",
+                                    "#FALSE#", "1",        "\"Α\"", "#TRUE#"};
   writeJob(withBody(withBody(newJobLines("ΕΡΓΟ"), "ΣΗΜΕΙΑ", points), "ΓΡΑΜΜΕΣ", lines));
   auto img = jobs::JobFileImage::load(job());
   ASSERT_TRUE(img.ok()) << img.message();
@@ -338,7 +369,7 @@ TEST_F(DrawingTables, TheNoSignalReadsTheSameFromTheNumbersAlone) {
     SCOPED_TRACE(which);
     std::vector<std::string> points = {"2"};
     for (int k = 1; k <= 2; ++k) {
-      std::vector<std::string> rec = {std::to_string(k), "1", "2", "", "", "1", "1", "",
+      std::vector<std::string> rec = {std::to_string(k),         "1", "2", "", "", "1", "1", "",
                                       k == which ? "\"NO\"" : ""};
       points.insert(points.end(), rec.begin(), rec.end());
     }
