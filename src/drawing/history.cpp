@@ -28,7 +28,14 @@ bool same(const LineRecord& a, const LineRecord& b) {
 
 template <class Change, class Table>
 void diff(const Table& t0, int n0, const Table& t1, int n1, std::vector<Change>& out) {
+  constexpr int kBlock = static_cast<int>(decltype(t0.rec)::kBlock);
   for (int k = 1; k <= std::max(n0, n1); ++k) {
+    // A block both tables share holds the same records: a command changed none of them.
+    if (k % kBlock == 0 && k + kBlock - 1 <= std::min(n0, n1) &&
+        t0.rec.sharesBlockWith(t1.rec, k)) {
+      k += kBlock - 1;
+      continue;
+    }
     if (k <= n0 && k <= n1 && same(t0[k], t1[k])) continue;
     Change c;
     c.k = k;

@@ -22,6 +22,11 @@ class SharedRecords {
   const Record& operator[](std::size_t i) const { return (*blocks_[i / kBlock])[i % kBlock]; }
   // A record about to change: its block is copied first if another table shares it.
   Record& operator[](std::size_t i) { return own(i / kBlock)[i % kBlock]; }
+  // True when record i of both lies in one block they share: the same records, unread.
+  bool sharesBlockWith(const SharedRecords& o, std::size_t i) const {
+    const std::size_t b = i / kBlock;
+    return b < blocks_.size() && b < o.blocks_.size() && blocks_[b] == o.blocks_[b];
+  }
   Record& emplace_back() {
     resize(size_ + 1);
     return (*this)[size_ - 1];

@@ -317,6 +317,47 @@ TEST(HistoryStep, KeepsOnlyTheChangedRecordsAndTurnsBothWays) {
   EXPECT_TRUE(diffDrawing(p0, l0, p2, l0)->moves);
 }
 
+// Large tables share their unchanged blocks of records with the copy a command worked on; the
+// step still holds exactly the changed records, at the blocks' edges too, and a table built
+// apart with the same records is no change.
+TEST(HistoryStep, LargeTablesDiffAcrossSharedAndSeparateBlocks) {
+  constexpr int B = static_cast<int>(jobs::SharedRecords<PointRecord>::kBlock);
+  auto build = [] {
+    PointsTable p;
+    for (int k = 1; k <= 3 * B + 10; ++k) {
+      auto& r = p.append();
+      r.X = jobs::Field::number(k);
+      r.STATUS = jobs::Field::number(1);
+    }
+    return p;
+  };
+  const PointsTable p0 = build();
+  const LinesTable l0;
+  EXPECT_FALSE(diffDrawing(p0, l0, build(), l0));
+  PointsTable p1 = p0;
+  const std::vector<int> changed = {1, B - 1, B, 2 * B - 1, 2 * B, 3 * B + 10};
+  for (int k : changed) p1[k].STATUS = jobs::Field::number(0);
+  for (const PointsTable& other : {p1, [&] {
+                                     PointsTable apart = build();
+                                     for (int k : changed) apart[k].STATUS = jobs::Field::number(0);
+                                     return apart;
+                                   }()}) {
+    auto step = diffDrawing(p0, l0, other, l0);
+    ASSERT_TRUE(step);
+    std::vector<int> got;
+    for (const PointChange& c : step->points) got.push_back(c.k);
+    EXPECT_EQ(got, changed);
+  }
+  // Cut short inside a block it still shares: the records past the end went.
+  PointsTable cut = p0;
+  cut.N = 2 * B + 5;
+  auto step = diffDrawing(p0, l0, cut, l0);
+  ASSERT_TRUE(step);
+  ASSERT_EQ(step->points.size(), static_cast<size_t>(B + 5));
+  EXPECT_EQ(step->points.front().k, 2 * B + 6);
+  EXPECT_FALSE(step->points.front().after);
+}
+
 TEST(HistoryRecord, TwoHundredStepsAtMostAndTheOldestGoFirst) {
   History h;
   h.follow("A", 0);
