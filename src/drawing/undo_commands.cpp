@@ -3,6 +3,7 @@
 #include <cmath>
 #include <deque>
 #include <string>
+#include <type_traits>
 
 #include "drawing/command_support.h"
 #include "drawing/commands.h"
@@ -65,37 +66,65 @@ bool writePlaneUndo(platform::UndoRecord& u, const PointsTable& points, const Li
   return true;
 }
 
-std::uint64_t drawingFingerprint(const PointsTable& points, const LinesTable& lines) {
-  // FNV-1a over the kind and text of each field, with a separator after each.
+namespace {
+
+// FNV-1a, over the kind and text of each field with a separator after each.
+struct Fnv {
   std::uint64_t h = 14695981039346656037ull;
-  auto byte = [&](unsigned char b) {
+  void byte(unsigned char b) {
     h ^= b;
     h *= 1099511628211ull;
-  };
-  auto field = [&](const jobs::Field& f) {
+  }
+  void field(const jobs::Field& f) {
     byte(static_cast<unsigned char>(f.kind()));
     for (char ch : f.raw()) byte(static_cast<unsigned char>(ch));
     byte(0);
-  };
-  auto count = [&](int n) {
+  }
+  void word(std::uint64_t w) {
+    for (int i = 0; i < 8; ++i) byte(static_cast<unsigned char>(w >> (8 * i)));
+  }
+  void count(int n) {
     for (char ch : std::to_string(n)) byte(static_cast<unsigned char>(ch));
     byte(0);
-  };
-  count(points.N);
-  for (int k = 1; k <= points.N; ++k) {
-    const PointRecord& p = points[k];
-    for (const jobs::Field* f : {&p.X, &p.Y, &p.Z, &p.reserved4, &p.STATUS, &p.reserved7,
-                                 &p.reserved8})
-      field(*f);
   }
-  count(lines.M);
-  for (int k = 1; k <= lines.M; ++k) {
-    const LineRecord& l = lines[k];
-    for (const jobs::Field* f : {&l.START, &l.END, &l.COLOUR, &l.STATUS, &l.reserved5,
-                                 &l.reserved6})
-      field(*f);
-  }
-  return h;
+};
+
+// Every field but the label place, which each redraw chooses afresh.
+void add(Fnv& f, const PointRecord& p) {
+  for (const jobs::Field* x :
+       {&p.X, &p.Y, &p.Z, &p.reserved4, &p.STATUS, &p.reserved7, &p.reserved8})
+    f.field(*x);
+}
+
+void add(Fnv& f, const LineRecord& l) {
+  for (const jobs::Field* x : {&l.START, &l.END, &l.COLOUR, &l.STATUS, &l.reserved5, &l.reserved6})
+    f.field(*x);
+}
+
+// The records 1 to n: each whole block by its digest, kept with the block while it stays as
+// it is, so that a command's new state is worked out over the blocks it changed.
+template <class Table>
+void addTable(Fnv& f, const Table& t, int n) {
+  using Record = std::remove_cvref_t<decltype(t[1])>;
+  constexpr int B = static_cast<int>(decltype(t.rec)::kBlock);
+  f.count(n);
+  int k = 1;
+  for (int b = 0; (b + 1) * B - 1 <= n; ++b, k = b * B)
+    f.word(t.rec.blockDigest(static_cast<std::size_t>(b), [](const Record* r, std::size_t count) {
+      Fnv d;
+      for (std::size_t i = 0; i < count; ++i) add(d, r[i]);
+      return d.h;
+    }));
+  for (; k <= n; ++k) add(f, t[k]);
+}
+
+}  // namespace
+
+std::uint64_t drawingFingerprint(const PointsTable& points, const LinesTable& lines) {
+  Fnv f;
+  addTable(f, points, points.N);
+  addTable(f, lines, lines.M);
+  return f.h;
 }
 
 void writeUndo(SXEDIOOUONHS& s, const PointsTable& points, const LinesTable& lines) {

@@ -3,7 +3,9 @@
 // copies a hundred pointers, and a change copies only the block it falls in. The editor keeps
 // the tables as last stored and each command works on a copy, so this is what a store costs.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,13 +21,26 @@ class SharedRecords {
 
   std::size_t size() const { return size_; }
   void reserve(std::size_t) {}  // blocks come whole
-  const Record& operator[](std::size_t i) const { return (*blocks_[i / kBlock])[i % kBlock]; }
+  const Record& operator[](std::size_t i) const { return blocks_[i / kBlock]->records[i % kBlock]; }
   // A record about to change: its block is copied first if another table shares it.
-  Record& operator[](std::size_t i) { return own(i / kBlock)[i % kBlock]; }
+  Record& operator[](std::size_t i) { return own(i / kBlock).records[i % kBlock]; }
   // True when record i of both lies in one block they share: the same records, unread.
   bool sharesBlockWith(const SharedRecords& o, std::size_t i) const {
     const std::size_t b = i / kBlock;
     return b < blocks_.size() && b < o.blocks_.size() && blocks_[b] == o.blocks_[b];
+  }
+  // What `digest` makes of block b's records (record 0 left out: tables number from 1), kept
+  // with the block until a record of it may change. Every caller passes the same digest.
+  template <class Digest>
+  std::uint64_t blockDigest(std::size_t b, Digest digest) const {
+    const Block& k = *blocks_[b];
+    std::uint64_t d = k.digest.load(std::memory_order_relaxed);
+    if (d == 0) {
+      const std::size_t first = b == 0 ? 1 : 0;
+      d = digest(k.records.data() + first, kBlock - first);
+      k.digest.store(d, std::memory_order_relaxed);
+    }
+    return d;
   }
   Record& emplace_back() {
     resize(size_ + 1);
@@ -37,15 +52,21 @@ class SharedRecords {
     // A block that stays keeps empty records past the size, for a growth to find.
     for (std::size_t i = n; i < size_ && i < kept * kBlock; ++i) (*this)[i] = Record();
     blocks_.resize(kept);
-    for (std::size_t b = had; b < kept; ++b) blocks_[b] = std::make_shared<Block>(kBlock);
+    for (std::size_t b = had; b < kept; ++b) blocks_[b] = std::make_shared<Block>();
     size_ = n;
   }
 
  private:
-  using Block = std::vector<Record>;  // kBlock records; those past the size stay empty
+  struct Block {
+    Block() : records(kBlock) {}
+    Block(const Block& o) : records(o.records) {}
+    std::vector<Record> records;                   // kBlock of them; those past the size stay empty
+    mutable std::atomic<std::uint64_t> digest{0};  // 0: not worked out
+  };
   Block& own(std::size_t b) {
     auto& p = blocks_[b];
     if (p.use_count() > 1) p = std::make_shared<Block>(*p);
+    p->digest.store(0, std::memory_order_relaxed);
     return *p;
   }
   std::vector<std::shared_ptr<Block>> blocks_;

@@ -348,6 +348,18 @@ TEST(HistoryStep, LargeTablesDiffAcrossSharedAndSeparateBlocks) {
     for (const PointChange& c : step->points) got.push_back(c.k);
     EXPECT_EQ(got, changed);
   }
+  // The fingerprint is the records', whichever blocks hold them and whatever was worked out
+  // before a record changed in place; the label places count for nothing.
+  PointsTable q = build();
+  const auto first = drawingFingerprint(q, l0);
+  EXPECT_EQ(first, drawingFingerprint(p0, l0));
+  q[B + 7].X = jobs::Field::number(-3);
+  PointsTable apart = build();
+  apart[B + 7].X = jobs::Field::number(-3);
+  EXPECT_NE(drawingFingerprint(q, l0), first);
+  EXPECT_EQ(drawingFingerprint(q, l0), drawingFingerprint(apart, l0));
+  apart[2 * B + 1].LABELPOS = jobs::Field::number(4);
+  EXPECT_EQ(drawingFingerprint(q, l0), drawingFingerprint(apart, l0));
   // Cut short inside a block it still shares: the records past the end went.
   PointsTable cut = p0;
   cut.N = 2 * B + 5;
