@@ -29,6 +29,9 @@ bool same(const LineRecord& a, const LineRecord& b) {
 template <class Change, class Table>
 void diff(const Table& t0, int n0, const Table& t1, int n1, std::vector<Change>& out) {
   constexpr int kBlock = static_cast<int>(decltype(t0.rec)::kBlock);
+  // The changed numbers first, so that a step of every record is built in place, not moved
+  // about as it grows.
+  std::vector<int> changed;
   for (int k = 1; k <= std::max(n0, n1); ++k) {
     // A block both tables share holds the same records: a command changed none of them.
     if (k % kBlock == 0 && k + kBlock - 1 <= std::min(n0, n1) &&
@@ -36,12 +39,14 @@ void diff(const Table& t0, int n0, const Table& t1, int n1, std::vector<Change>&
       k += kBlock - 1;
       continue;
     }
-    if (k <= n0 && k <= n1 && same(t0[k], t1[k])) continue;
-    Change c;
+    if (!(k <= n0 && k <= n1 && same(t0[k], t1[k]))) changed.push_back(k);
+  }
+  out.reserve(out.size() + changed.size());
+  for (int k : changed) {
+    Change& c = out.emplace_back();
     c.k = k;
     if (k <= n0) c.before = t0[k];
     if (k <= n1) c.after = t1[k];
-    out.push_back(std::move(c));
   }
 }
 
