@@ -132,12 +132,15 @@ void BM_RedrawWhole(benchmark::State& state) {
   for (auto _ : state) e.ed().REPAINT();
 }
 
+// Two views in turn, as a surveyor moves about the plan: each redraw places its labels anew
+// and stores them, so the store is timed with the drawing.
 void BM_RedrawZoomedToAHundredth(benchmark::State& state) {
   Editor e;
+  int round = 0;
   for (auto _ : state) {
     auto& s = e.ed().EISAGVGH();
     s.BUTTONCLICK = "ZOOM";
-    s.PRVTO = 50000;
+    s.PRVTO = round++ % 2 ? 50000 : 20000;
     s.DEYTERO = kSide * kSpacing / 20;  // a window a tenth of the side: a hundredth of the area
     e.ed().REPAINT();
   }

@@ -141,9 +141,12 @@ bool SXEDIOOUONHS::drawTables(const jobs::Drawing& d, bool stored) {
     changed = values.points[static_cast<size_t>(k)].STATUS == 1 &&
               stands[static_cast<size_t>(k)] != code[static_cast<size_t>(k)];
   if (!changed) return true;
+  // Only the records whose place moved are touched: the others stay shared with the tables.
   PointsTable placed = points;
   for (int k = 1; k <= points.N; ++k)
-    if (placed[k].live()) placed[k].LABELPOS = placeOf(k);
+    if (values.points[static_cast<size_t>(k)].STATUS == 1 &&
+        stands[static_cast<size_t>(k)] != code[static_cast<size_t>(k)])
+      placed[k].LABELPOS = placeOf(k);
   auto st = WRITEDRAWING(job(), placed, lines);
   if (!st) Label8.caption = st.message();
   return st.ok();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 #include "jobs/job_file.h"
 #include "text/files.h"
@@ -16,8 +17,8 @@ Error damaged(const JobRef& job, Section s, const char* what) {
 }
 
 // The count field of a table: a whole number from 0 up to the capacity, read from `in`.
-Result<int> tableCount(const JobRef& job, Section s, JobFileImage::Reader& in,
-                       size_t bodySize, int capacity, size_t width) {
+Result<int> tableCount(const JobRef& job, Section s, JobFileImage::Reader& in, size_t bodySize,
+                       int capacity, size_t width) {
   if (bodySize == 0) return damaged(job, s, "ΔΕΝ ΕΧΕΙ ΠΛΗΘΟΣ");
   double n = in.nextNumber();
   if (n < 0 || n != std::floor(n)) return damaged(job, s, "ΕΧΕΙ ΛΑΘΟΣ ΠΛΗΘΟΣ");
@@ -38,8 +39,8 @@ struct TableReader {
 Result<TableReader> openTable(const JobRef& job, const JobFileImage& img, Section s) {
   const bool points = s == Section::Points;
   TableReader t{img.reader(s), 0};
-  auto n = tableCount(job, s, t.in, img.bodySize(s), points ? kMaxPoints : kMaxLines,
-                      points ? 9 : 7);
+  auto n =
+      tableCount(job, s, t.in, img.bodySize(s), points ? kMaxPoints : kMaxLines, points ? 9 : 7);
   if (!n) return n.error();
   t.count = *n;
   return t;
@@ -96,7 +97,9 @@ PointRecord& PointsTable::append() {
   return rec[static_cast<size_t>(N)];
 }
 
-bool PointsTable::missing() const { return rec.size() > 1 && rec[1].reserved8.isText("NO"); }
+bool PointsTable::missing() const {
+  return rec.size() > 1 && rec[1].reserved8.isText("NO");
+}
 
 LineRecord& LinesTable::append() {
   ++M;
@@ -105,7 +108,9 @@ LineRecord& LinesTable::append() {
   return rec[static_cast<size_t>(M)];
 }
 
-bool LinesTable::missing() const { return rec.size() > 1 && rec[1].reserved6.isText("NO"); }
+bool LinesTable::missing() const {
+  return rec.size() > 1 && rec[1].reserved6.isText("NO");
+}
 
 namespace {
 
@@ -191,7 +196,8 @@ std::shared_ptr<const Drawing> keptNow(const JobRef& job) {
 
 // Each loader parses its own table only: a command reads the points and the lines apart.
 template <class Table>
-Result<Table> readTable(const JobRef& job, Status (*load)(const JobRef&, const JobFileImage&, Table&)) {
+Result<Table> readTable(const JobRef& job,
+                        Status (*load)(const JobRef&, const JobFileImage&, Table&)) {
   Table t;
   auto img = loadIfPresent(job);
   if (!img) return img.error();
@@ -236,8 +242,8 @@ DrawingValues DrawingValues::of(const PointsTable& points, const LinesTable& lin
   v.points.reserve(static_cast<size_t>(points.N) + 1);
   for (int k = 1; k <= points.N; ++k) {
     const auto& r = points[k];
-    v.points.push_back({r.X.num(), r.Y.num(), r.Z.num(), r.STATUS.num(), r.LABELPOS.num(),
-                        r.Z.isText("OXI")});
+    v.points.push_back(
+        {r.X.num(), r.Y.num(), r.Z.num(), r.STATUS.num(), r.LABELPOS.num(), r.Z.isText("OXI")});
   }
   v.lines.reserve(static_cast<size_t>(lines.M) + 1);
   for (int k = 1; k <= lines.M; ++k) {
@@ -265,8 +271,10 @@ Status readDrawingValues(const JobRef& job, const JobFileImage& img, DrawingValu
     r.STATUS = p->in.nextNumber();
     r.LABELPOS = p->in.nextNumber();
     p->in.skip();
-    if (k == 1) v.missing = p->in.next().isText("NO");
-    else p->in.skip();
+    if (k == 1)
+      v.missing = p->in.next().isText("NO");
+    else
+      p->in.skip();
   }
   auto l = openTable(job, img, Section::Lines);
   if (!l) return l.error();
@@ -284,40 +292,71 @@ Status readDrawingValues(const JobRef& job, const JobFileImage& img, DrawingValu
   return {};
 }
 
+namespace {
+
+Status appendRecord(std::string& out, int k, const PointRecord& r) {
+  out += std::to_string(k) + "\r\n";
+  for (const Field* f :
+       {&r.X, &r.Y, &r.Z, &r.reserved4, &r.STATUS, &r.LABELPOS, &r.reserved7, &r.reserved8})
+    if (auto st = appendField(out, *f); !st) return st;
+  return {};
+}
+
+Status appendRecord(std::string& out, int k, const LineRecord& r) {
+  out += std::to_string(k) + "\r\n";
+  for (const Field* f : {&r.START, &r.END, &r.COLOUR, &r.STATUS, &r.reserved5, &r.reserved6})
+    if (auto st = appendField(out, *f); !st) return st;
+  return {};
+}
+
+// Records 1 to n as the file's lines: a whole block's lines are kept with the block while it
+// stays as it is, so a store encodes only the blocks a command changed.
+template <class Table>
+Status appendTable(std::string& out, const Table& t, int n) {
+  using Record = std::remove_cvref_t<decltype(t[1])>;
+  constexpr int B = static_cast<int>(decltype(t.rec)::kBlock);
+  out += std::to_string(n) + "\r\n";
+  int k = 1;
+  for (int b = 0; (b + 1) * B - 1 <= n; ++b, k = b * B) {
+    const int first = k;
+    auto text = t.rec.blockText(static_cast<size_t>(b), [first](const Record* r, size_t count) {
+      std::optional<std::string> s(std::in_place);
+      for (size_t i = 0; i < count; ++i)
+        if (!appendRecord(*s, first + static_cast<int>(i), r[i]))
+          return std::optional<std::string>();
+      return s;
+    });
+    if (text) {
+      out += *text;
+      continue;
+    }
+    for (int j = first; j < (b + 1) * B; ++j)  // for the message of the record that cannot be
+      if (auto st = appendRecord(out, j, t[j]); !st) return st;
+  }
+  for (; k <= n; ++k)
+    if (auto st = appendRecord(out, k, t[k]); !st) return st;
+  return {};
+}
+
+}  // namespace
+
 Status WRITEDRAWING(const JobRef& job, const PointsTable& points, const LinesTable& lines) {
   if (points.N > kMaxPoints || lines.M > kMaxLines) return Error{msgJobTooLarge(job)};
   std::string middle;
   middle.reserve(static_cast<size_t>(points.N) * 90 + static_cast<size_t>(lines.M) * 40 + 64);
-  auto put = [&](const Field& f) { return jobs::appendField(middle, f); };
-  auto putCount = [&](int n) { middle += std::to_string(n) + "\r\n"; };
-  putCount(points.N);
-  for (int k = 1; k <= points.N; ++k) {
-    const auto& r = points[k];
-    putCount(k);
-    for (const Field* f : {&r.X, &r.Y, &r.Z, &r.reserved4, &r.STATUS, &r.LABELPOS, &r.reserved7,
-                           &r.reserved8}) {
-      auto st = put(*f);
-      if (!st) return st;
-    }
-  }
-  auto st = jobs::appendFields(middle, {Field::text(jobs::endMarker(Section::Points)),
-                                        Field::text(startMarker(Section::Lines))});
-  if (!st) return st;
-  putCount(lines.M);
-  for (int k = 1; k <= lines.M; ++k) {
-    const auto& r = lines[k];
-    putCount(k);
-    for (const Field* f : {&r.START, &r.END, &r.COLOUR, &r.STATUS, &r.reserved5, &r.reserved6}) {
-      st = put(*f);
-      if (!st) return st;
-    }
-  }
+  if (auto st = appendTable(middle, points, points.N); !st) return st;
+  if (auto st = jobs::appendFields(middle, {Field::text(jobs::endMarker(Section::Points)),
+                                            Field::text(startMarker(Section::Lines))});
+      !st)
+    return st;
+  if (auto st = appendTable(middle, lines, lines.M); !st) return st;
   auto img = JobFileImage::loadForRewrite(job);
   if (!img) return img.error();
   if (auto st = img->rewrite(Section::Points, Section::Lines, middle, true); !st) return st;
   // The next reading of this state is a copy, not a parse.
   if (auto state = fileState(job.path()))
-    keep(job.path(), *state, std::make_shared<const Drawing>(Drawing{points, lines, true, nullptr}));
+    keep(job.path(), *state,
+         std::make_shared<const Drawing>(Drawing{points, lines, true, nullptr}));
   return {};
 }
 

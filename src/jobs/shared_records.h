@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace zenko::jobs {
@@ -42,6 +44,21 @@ class SharedRecords {
     }
     return d;
   }
+  // What `write` makes of block b's records (record 0 left out) as the job file's lines, kept
+  // with the block likewise; null when `write` cannot (it gives nullopt).
+  template <class Write>
+  std::shared_ptr<const std::string> blockText(std::size_t b, Write write) const {
+    const Block& k = *blocks_[b];
+    auto text = k.text.load();
+    if (!text) {
+      const std::size_t first = b == 0 ? 1 : 0;
+      std::optional<std::string> made = write(k.records.data() + first, kBlock - first);
+      if (!made) return nullptr;
+      text = std::make_shared<const std::string>(std::move(*made));
+      k.text.store(text);
+    }
+    return text;
+  }
   Record& emplace_back() {
     resize(size_ + 1);
     return (*this)[size_ - 1];
@@ -62,11 +79,13 @@ class SharedRecords {
     Block(const Block& o) : records(o.records) {}
     std::vector<Record> records;                   // kBlock of them; those past the size stay empty
     mutable std::atomic<std::uint64_t> digest{0};  // 0: not worked out
+    mutable std::atomic<std::shared_ptr<const std::string>> text;
   };
   Block& own(std::size_t b) {
     auto& p = blocks_[b];
     if (p.use_count() > 1) p = std::make_shared<Block>(*p);
     p->digest.store(0, std::memory_order_relaxed);
+    p->text.store(nullptr);
     return *p;
   }
   std::vector<std::shared_ptr<Block>> blocks_;

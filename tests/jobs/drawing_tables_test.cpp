@@ -103,7 +103,7 @@ TEST(SharedRecords, ACopyNeverSeesTheOthersChanges) {
   for (size_t k : {size_t{1}, B - 1, B, B + 1, 2 * B + 5})
     a[static_cast<int>(k)].X = Field::number(-1);
   a.N = static_cast<int>(B) - 2;
-  a.rec.resize(B - 1);  // shrunk inside the first block, then grown past the second
+  a.rec.resize(B - 1);      // shrunk inside the first block, then grown past the second
   a.rec.resize(2 * B + 4);  // as the history grows a table back, with no append
   a.N = static_cast<int>(2 * B + 3);
   for (int k = 1; k <= b.N; ++k) ASSERT_EQ(b[k].X.num(), k) << k;
@@ -202,6 +202,57 @@ void expectSameTables(const PointsTable& a, const LinesTable& al, const PointsTa
     for (auto f : {&LineRecord::START, &LineRecord::END, &LineRecord::COLOUR, &LineRecord::STATUS,
                    &LineRecord::reserved5, &LineRecord::reserved6})
       EXPECT_TRUE(same(al[k].*f, bl[k].*f)) << "line " << k;
+}
+
+// A store encodes only the blocks of records that changed and takes the others' lines as last
+// encoded: the file is byte for byte what the same tables built afresh give, after a change in
+// a copy and after a change in place.
+TEST_F(DrawingTables, LargeTablesStoreAsTheSameTablesBuiltAfresh) {
+  constexpr int B = static_cast<int>(SharedRecords<PointRecord>::kBlock);
+  auto build = [] {
+    PointsTable p;
+    LinesTable l;
+    for (int k = 1; k <= 2 * B + 3; ++k) {
+      auto& r = p.append();
+      r.X = Field::number(1000 + k * 0.125);
+      r.Y = Field::number(-k);
+      r.Z = Field::text("OXI");
+      r.STATUS = Field::number(1);
+      auto& m = l.append();
+      m.START = Field::number(k);
+      m.END = Field::number(k % 7 + 1);
+    }
+    return std::pair{p, l};
+  };
+  writeJob(newJobLines("ΕΡΓΟ"));
+  // The tables stored, then the same built afresh stored over them: the same bytes. The second
+  // store also leaves the drawing kept holding none of the first's blocks.
+  auto expectAsFresh = [&](const PointsTable& p, const LinesTable& l,
+                           void (*change)(PointsTable&, LinesTable&)) {
+    ASSERT_TRUE(WRITEDRAWING(job(), p, l));
+    const std::string stored = slurp(jobPath());
+    auto [q, m] = build();
+    change(q, m);
+    ASSERT_TRUE(WRITEDRAWING(job(), q, m));
+    EXPECT_EQ(stored, slurp(jobPath()));
+  };
+  auto nothing = [](PointsTable&, LinesTable&) {};
+  auto edits = [](PointsTable& p, LinesTable& l) {
+    p[B + 5].X = Field::number(7);
+    p[B - 1].LABELPOS = Field::number(3);
+    l[2 * B].STATUS = Field::number(0);
+  };
+  auto [p, l] = build();
+  expectAsFresh(p, l, nothing);
+  PointsTable copy = p;  // shares every block with p and with the drawing kept
+  LinesTable copyLines = l;
+  edits(copy, copyLines);
+  expectAsFresh(copy, copyLines, edits);
+  // Once nothing else holds them, p's blocks change in place.
+  copy = PointsTable();
+  copyLines = LinesTable();
+  edits(p, l);
+  expectAsFresh(p, l, edits);
 }
 
 // The drawing kept after a store is what a fresh reading of the file gives, and it is read
