@@ -1,7 +1,6 @@
 // The full redraw and the blink of a new point.
-#include <cmath>
-
 #include <array>
+#include <cmath>
 
 #include "drawing/shared_tables.h"
 #include "drawing/sxediooyonhs.h"
@@ -143,13 +142,25 @@ bool SXEDIOOUONHS::drawTables(const jobs::Drawing& d, bool stored) {
   if (!changed) return true;
   // Only the records whose place moved are touched: the others stay shared with the tables.
   PointsTable placed = points;
+  std::vector<std::pair<int, unsigned char>> moved;
   for (int k = 1; k <= points.N; ++k)
     if (values.points[static_cast<size_t>(k)].STATUS == 1 &&
-        stands[static_cast<size_t>(k)] != code[static_cast<size_t>(k)])
+        stands[static_cast<size_t>(k)] != code[static_cast<size_t>(k)]) {
       placed[k].LABELPOS = placeOf(k);
+      moved.emplace_back(k, code[static_cast<size_t>(k)]);
+    }
   auto st = WRITEDRAWING(job(), placed, lines);
-  if (!st) Label8.caption = st.message();
-  return st.ok();
+  if (!st) {
+    Label8.caption = st.message();
+    return false;
+  }
+  // The drawing kept now is the one just stored (it shares its records), unless another
+  // program came between.
+  if (auto now = jobs::sharedDrawing(job());
+      now && (*now)->points.rec.sharesBlockWith(placed.rec, 0) &&
+      (*now)->lines.rec.sharesBlockWith(lines.rec, 0))
+    carryOverLabelPlaces(d, **now, moved);
+  return true;
 }
 
 void SXEDIOOUONHS::REPAINT() {

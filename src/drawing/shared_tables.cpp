@@ -11,8 +11,8 @@ namespace {
 
 struct Extras {
   std::optional<std::uint64_t> fingerprint;
-  std::unique_ptr<jobs::DrawingValues> values;
-  std::unique_ptr<SpatialIndex> index;
+  std::shared_ptr<const jobs::DrawingValues> values;
+  std::shared_ptr<const SpatialIndex> index;
   std::optional<std::vector<unsigned char>> labelPlaces;
 };
 
@@ -33,13 +33,14 @@ std::uint64_t fingerprintOf(const jobs::Drawing& d) {
 const jobs::DrawingValues& valuesOf(const jobs::Drawing& d) {
   auto& x = extrasOf(d);
   if (!x.values)
-    x.values = std::make_unique<jobs::DrawingValues>(jobs::DrawingValues::of(d.points, d.lines));
+    x.values =
+        std::make_shared<const jobs::DrawingValues>(jobs::DrawingValues::of(d.points, d.lines));
   return *x.values;
 }
 
 const SpatialIndex& indexOf(const jobs::Drawing& d) {
   auto& x = extrasOf(d);
-  if (!x.index) x.index = std::make_unique<SpatialIndex>(valuesOf(d));
+  if (!x.index) x.index = std::make_shared<const SpatialIndex>(valuesOf(d));
   return *x.index;
 }
 
@@ -56,6 +57,24 @@ const std::vector<unsigned char>& labelPlacesOf(const jobs::Drawing& d) {
     x.labelPlaces = std::move(places);
   }
   return *x.labelPlaces;
+}
+
+void carryOverLabelPlaces(const jobs::Drawing& from, const jobs::Drawing& to,
+                          const std::vector<std::pair<int, unsigned char>>& moved) {
+  Extras& a = extrasOf(from);
+  Extras& b = extrasOf(to);
+  // The label places are in neither the fingerprint nor the index.
+  b.fingerprint = a.fingerprint;
+  b.index = a.index;
+  if (a.values) {
+    auto values = std::make_shared<jobs::DrawingValues>(*a.values);
+    for (auto [k, code] : moved) values->points[static_cast<size_t>(k)].LABELPOS = code;
+    b.values = std::move(values);
+  }
+  if (a.labelPlaces) {
+    b.labelPlaces = a.labelPlaces;
+    for (auto [k, code] : moved) (*b.labelPlaces)[static_cast<size_t>(k)] = code;
+  }
 }
 
 }  // namespace zenko::drawing

@@ -3,6 +3,7 @@
 // what lies where), kept with the shared tables so that each state is worked out once.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "drawing/spatial_index.h"
@@ -16,5 +17,10 @@ const SpatialIndex& indexOf(const jobs::Drawing& d);
 // Each point's label place as the redraw stores it (1 to 8, a number field of just that digit);
 // 0 for a field that holds anything else. Numbered from 1.
 const std::vector<unsigned char>& labelPlacesOf(const jobs::Drawing& d);
+
+// `to` holds `from`'s tables with only the label places of `moved` set to the codes given (as
+// Field::number of each): what was worked out for `from` is taken over with those put right.
+void carryOverLabelPlaces(const jobs::Drawing& from, const jobs::Drawing& to,
+                          const std::vector<std::pair<int, unsigned char>>& moved);
 
 }  // namespace zenko::drawing

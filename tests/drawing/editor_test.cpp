@@ -3,7 +3,10 @@
 
 #include <cmath>
 #include <sstream>
+#include <tuple>
 
+#include "drawing/shared_tables.h"
+#include "drawing/undo.h"
 #include "editor_fixture.h"
 #include "platform/script.h"
 
@@ -67,6 +70,28 @@ TEST_F(EditorView, ALabelAvoidsALineThroughItsFirstBox) {
   EXPECT_EQ(p[1].LABELPOS.num(), 3);
   // Point 2 at the foot of the line: box 1 holds the line, box 2 below it is free.
   EXPECT_EQ(p[2].LABELPOS.num(), 2);
+}
+
+// What the editor worked out for the drawing before the redraw stored its label places is
+// taken over by the drawing stored: it must be what the stored tables give afresh.
+TEST_F(EditorView, TheStoreOfLabelPlacesKeepsWhatWasWorkedOutTrue) {
+  openWorked({{50, 25}, {50, 0}, {50, 50}, {10, 10, 0}}, {{2, 3}});
+  auto d = jobs::sharedDrawing(job());
+  ASSERT_TRUE(d.ok());
+  const jobs::Drawing& now = **d;
+  ASSERT_EQ(now.points[1].LABELPOS.num(), 3);  // moved by the redraw, so stored
+  const auto fresh = jobs::DrawingValues::of(now.points, now.lines);
+  const auto& kept = valuesOf(now);
+  ASSERT_EQ(kept.N(), fresh.N());
+  for (int k = 1; k <= fresh.N(); ++k) {
+    const auto& a = kept.points[static_cast<size_t>(k)];
+    const auto& b = fresh.points[static_cast<size_t>(k)];
+    EXPECT_EQ(a.LABELPOS, b.LABELPOS) << k;
+    EXPECT_EQ(std::tie(a.X, a.Y, a.Z, a.STATUS), std::tie(b.X, b.Y, b.Z, b.STATUS)) << k;
+    const std::string& raw = now.points[k].LABELPOS.raw();
+    EXPECT_EQ(labelPlacesOf(now)[static_cast<size_t>(k)], raw.size() == 1 ? raw[0] - '0' : 0) << k;
+  }
+  EXPECT_EQ(fingerprintOf(now), drawingFingerprint(now.points, now.lines));
 }
 
 TEST_F(Editor, OpeningFitsTheWholeDrawingAndAnEmptyDrawingDrawsNothing) {
