@@ -50,7 +50,9 @@ std::optional<std::string_view> textOf(std::string_view line) {
   return line.substr(i + 1, close - i - 1);
 }
 
-int idx(Section s) { return static_cast<int>(s); }
+int idx(Section s) {
+  return static_cast<int>(s);
+}
 
 bool isStructureEncoded(std::string_view t) {
   if (t == "EOF") return true;
@@ -71,9 +73,15 @@ std::string msgStructureText(const std::string& utf8) {
          "\" ΔΕΝ ΕΠΙΤΡΕΠΕΤΑΙ, ΓΙΑΤΙ ΕΙΝΑΙ ΣΗΜΑΝΣΗ ΤΟΥ ΑΡΧΕΙΟΥ ΤΗΣ ΕΡΓΑΣΙΑΣ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ";
 }
 
-std::string_view sectionName(Section s) { return kNames[idx(s)]; }
-std::string startMarker(Section s) { return "<<" + std::string(kNames[idx(s)]); }
-std::string endMarker(Section s) { return ">>" + std::string(kNames[idx(s)]); }
+std::string_view sectionName(Section s) {
+  return kNames[idx(s)];
+}
+std::string startMarker(Section s) {
+  return "<<" + std::string(kNames[idx(s)]);
+}
+std::string endMarker(Section s) {
+  return ">>" + std::string(kNames[idx(s)]);
+}
 
 std::string msgJobMissing(const JobRef& job) {
   return "ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΕΡΓΑΣΙΑΣ " + job.name;
@@ -117,8 +125,10 @@ constexpr size_t npos = std::string_view::npos;
 size_t findTextLine(std::string_view b, size_t from, std::string_view text) {
   size_t lineStart = from;  // a line start at or before every position searched
   for (size_t pos = b.find(text, from); pos != npos; pos = b.find(text, lineStart)) {
-    const void* nl = pos > lineStart ? memrchr(b.data() + lineStart, '\n', pos - lineStart) : nullptr;
-    size_t start = nl ? static_cast<size_t>(static_cast<const char*>(nl) - b.data()) + 1 : lineStart;
+    const void* nl =
+        pos > lineStart ? memrchr(b.data() + lineStart, '\n', pos - lineStart) : nullptr;
+    size_t start =
+        nl ? static_cast<size_t>(static_cast<const char*>(nl) - b.data()) + 1 : lineStart;
     LineView l = lineAt(b, start);
     auto t = textOf(l.text);
     if (t && *t == text) return start;
@@ -181,8 +191,7 @@ Result<JobFileImage> JobFileImage::load(const JobRef& job) {
 
   const std::string_view b(img.bytes_);
   if (firstUndefinedByte(b) != npos)
-    return Error{img.fail("ΠΕΡΙΕΧΕΙ ΧΑΡΑΚΤΗΡΕΣ ΕΚΤΟΣ ΤΟΥ ΕΛΛΗΝΙΚΟΥ ΚΩΔΙΚΑ (WINDOWS-1253)")
-                     .error()};
+    return Error{img.fail("ΠΕΡΙΕΧΕΙ ΧΑΡΑΚΤΗΡΕΣ ΕΚΤΟΣ ΤΟΥ ΕΛΛΗΝΙΚΟΥ ΚΩΔΙΚΑ (WINDOWS-1253)").error()};
 
   // Markers must all be there, in their fixed order, and an "EOF" after them.
   const auto& markers = encodedMarkers();
@@ -280,8 +289,15 @@ namespace {
 Status checkStructure(std::string_view middle, Section from, Section to) {
   const auto& markers = encodedMarkers();
   size_t expect = 2 * idx(from) + 1, last = 2 * idx(to);
+  // Only a line with a quote holds a text: the lines of numbers between are passed over.
   for (size_t pos = 0; pos < middle.size();) {
-    LineView l = lineAt(middle, pos);
+    const void* quote = std::memchr(middle.data() + pos, '"', middle.size() - pos);
+    if (!quote) break;
+    const size_t at = static_cast<size_t>(static_cast<const char*>(quote) - middle.data());
+    const void* nl = at > pos ? memrchr(middle.data() + pos, '\n', at - pos) : nullptr;
+    const size_t start =
+        nl ? static_cast<size_t>(static_cast<const char*>(nl) - middle.data()) + 1 : pos;
+    LineView l = lineAt(middle, start);
     pos = l.next;
     auto t = textOf(l.text);
     if (!t || !isStructureEncoded(*t)) continue;
@@ -291,7 +307,8 @@ Status checkStructure(std::string_view middle, Section from, Section to) {
     }
     return Error{msgStructureText(text::decodeCp1253(*t).value_or(std::string(*t)))};
   }
-  if (expect <= last) return Error{"ΛΕΙΠΟΥΝ ΣΗΜΑΝΣΕΙΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ ΠΡΟΣ ΕΓΓΡΑΦΗ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"};
+  if (expect <= last)
+    return Error{"ΛΕΙΠΟΥΝ ΣΗΜΑΝΣΕΙΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ ΠΡΟΣ ΕΓΓΡΑΦΗ. ΔΕΝ ΕΓΙΝΕ ΚΑΜΙΑ ΑΛΛΑΓΗ"};
   return {};
 }
 
@@ -356,7 +373,8 @@ Status appendField(std::string& out, const Field& f) {
   auto line = f.toLine();
   if (!line) return line.error();
   auto enc = text::encodeCp1253(*line);
-  if (!enc) return Error{"ΤΟ ΚΕΙΜΕΝΟ \"" + *line + "\" ΠΕΡΙΕΧΕΙ ΧΑΡΑΚΤΗΡΕΣ ΠΟΥ ΔΕΝ ΓΡΑΦΟΝΤΑΙ ΣΤΟ ΑΡΧΕΙΟ"};
+  if (!enc)
+    return Error{"ΤΟ ΚΕΙΜΕΝΟ \"" + *line + "\" ΠΕΡΙΕΧΕΙ ΧΑΡΑΚΤΗΡΕΣ ΠΟΥ ΔΕΝ ΓΡΑΦΟΝΤΑΙ ΣΤΟ ΑΡΧΕΙΟ"};
   out += *enc;
   out += "\r\n";
   return {};
