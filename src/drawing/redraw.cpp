@@ -63,7 +63,7 @@ void SXEDIOOUONHS::REDRAW() {
     // The window and the key were set in another job: this one opens as at first, on its
     // whole drawing, and no zoom, drag or undo of that job is taken up here later.
     e.BUTTONCLICK.clear();
-    w = EXTENTS(points, lines);
+    w = EXTENTS(valuesOf(*d));
   } else if (key == "ZOOM") {
     int p = static_cast<int>(text::roundHalfEven(num(e.PRVTO)));
     double D = num(e.DEYTERO);
@@ -72,7 +72,7 @@ void SXEDIOOUONHS::REDRAW() {
       double X = points[p].X.num(), Y = points[p].Y.num();
       w = {X - D, X + D, Y - D, Y + D};
     } else {
-      w = EXTENTS(points, lines);
+      w = EXTENTS(valuesOf(*d));
     }
   } else if (key == "ZOOMR") {
     w = dragZoom(now, W, H, num(e.XDOWN), num(e.YDOWN), num(e.XUP), num(e.YUP));
@@ -82,7 +82,7 @@ void SXEDIOOUONHS::REDRAW() {
     w = now;
     store = false;
   } else {
-    w = EXTENTS(points, lines);
+    w = EXTENTS(valuesOf(*d));
   }
   if (store) {
     storeWindow(e, w);
@@ -156,9 +156,9 @@ bool SXEDIOOUONHS::drawTables(const jobs::Drawing& d, bool stored) {
   }
   // The drawing kept now is the one just stored (it shares its records), unless another
   // program came between.
-  if (auto now = jobs::sharedDrawing(job());
-      now && (*now)->points.rec.sharesBlockWith(placed.rec, 0) &&
-      (*now)->lines.rec.sharesBlockWith(lines.rec, 0))
+  if (auto now = jobs::sharedDrawing(job()); now &&
+                                             (*now)->points.rec.sharesBlockWith(placed.rec, 0) &&
+                                             (*now)->lines.rec.sharesBlockWith(lines.rec, 0))
     carryOverLabelPlaces(d, **now, moved);
   return true;
 }

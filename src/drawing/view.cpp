@@ -133,8 +133,8 @@ int AreaCanvas::point(double x, double y) const {
   return finite({x, y}) && area().holds(x, y) ? c_.point(x, y) : platform::kOutside;
 }
 
-int AreaCanvas::countOther(int colour, double x, double y, double dx, double dy, int from,
-                           int to, int limit) const {
+int AreaCanvas::countOther(int colour, double x, double y, double dx, double dy, int from, int to,
+                           int limit) const {
   const Area a = area();
   auto inside = [&](int i) {
     const double sx = x + dx * i, sy = y + dy * i;
@@ -208,22 +208,27 @@ View VIEWSCALE(const Window& win, int W, int H) {
 }
 
 Window EXTENTS(const PointsTable& points, const LinesTable& lines) {
+  return EXTENTS(jobs::DrawingValues::of(points, lines));
+}
+
+Window EXTENTS(const jobs::DrawingValues& v) {
   Window w{100000000, -100000000, 100000000, -100000000};
-  auto widen = [&](const PointRecord& p) {
-    double x = p.X.num(), y = p.Y.num();
-    if (!jobs::coordinateInRange(x) || !jobs::coordinateInRange(y)) return;
-    w.XMAX = std::max(w.XMAX, x);
-    w.XMIN = std::min(w.XMIN, x);
-    w.YMAX = std::max(w.YMAX, y);
-    w.YMIN = std::min(w.YMIN, y);
+  const int N = v.N();
+  auto widen = [&](const jobs::PointValues& p) {
+    if (!jobs::coordinateInRange(p.X) || !jobs::coordinateInRange(p.Y)) return;
+    w.XMAX = std::max(w.XMAX, p.X);
+    w.XMIN = std::min(w.XMIN, p.X);
+    w.YMAX = std::max(w.YMAX, p.Y);
+    w.YMIN = std::min(w.YMIN, p.Y);
   };
-  for (int k = 1; k <= points.N; ++k)
-    if (points[k].live()) widen(points[k]);
-  for (int k = 1; k <= lines.M; ++k) {
-    if (lines[k].STATUS.num() == 0) continue;
-    for (double end : {lines[k].START.num(), lines[k].END.num()}) {
+  for (int k = 1; k <= N; ++k)
+    if (v.points[static_cast<size_t>(k)].STATUS == 1) widen(v.points[static_cast<size_t>(k)]);
+  for (int k = 1; k <= v.M(); ++k) {
+    const jobs::LineValues& l = v.lines[static_cast<size_t>(k)];
+    if (l.STATUS == 0) continue;
+    for (double end : {l.START, l.END}) {
       int p = static_cast<int>(std::lround(end));
-      if (p >= 1 && p <= points.N) widen(points[p]);
+      if (p >= 1 && p <= N) widen(v.points[static_cast<size_t>(p)]);
     }
   }
   return w;
@@ -366,7 +371,8 @@ int LABELPOS(const platform::Canvas& c, int number, double sx, double sy) {
     // cannot be chosen, so its count stops there.
     const int down = static_cast<int>((b.h + 10) / 4), across = static_cast<int>((b.w + 10) / 4);
     int count = c.countOther(bg, mx, b.top - 5, 0, 4.0, 0, down, fewest);
-    if (count < fewest) count += c.countOther(bg, b.left - 5, my, 4.0, 0, 0, across, fewest - count);
+    if (count < fewest)
+      count += c.countOther(bg, b.left - 5, my, 4.0, 0, 0, across, fewest - count);
     if (count < fewest) {
       fewest = count;
       best = code;

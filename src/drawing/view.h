@@ -99,6 +99,8 @@ Window viewedWindow(const Window& w);
 // The bounding box of the live points and the ends of the live lines; a coordinate beyond what
 // the drawing holds (an old file's) is left out, so the rest of the drawing stays in sight.
 Window EXTENTS(const PointsTable& points, const LinesTable& lines);
+// The same from the numbers alone, as the editor keeps them with the drawing.
+Window EXTENTS(const jobs::DrawingValues& values);
 
 // The drag zoom and the pan, from the window in force and the press and release positions.
 // Neither takes the window beyond the coordinates the drawing holds.
