@@ -111,8 +111,10 @@ bool RasterCanvas::countByPixels(int colour, double x, double y, double dx, doub
   // Sample i lies on twip n0 + st i (and a fraction): inside while that is in [0, run).
   const long long n0 = static_cast<long long>(whole), st = static_cast<long long>(step);
   const long long run = across ? wTwips_ : hTwips_;
-  const long long first = std::max<long long>(from, ceilDiv(-n0, st));
-  const long long last = std::min<long long>(to, floorDiv(run - 1 - n0, st));
+  // Most runs lie wholly on the surface: the divisions are for those that cross an edge.
+  const long long first = n0 + st * from >= 0 ? from : std::max<long long>(from, ceilDiv(-n0, st));
+  const long long last =
+      n0 + st * to < run ? to : std::min<long long>(to, floorDiv(run - 1 - n0, st));
   const long long inside = std::max<long long>(0, last - first + 1);
   count = static_cast<int>(outside * (to - from + 1 - inside));
   if (inside == 0 || count >= limit) return true;
@@ -131,13 +133,23 @@ bool RasterCanvas::countByPixels(int colour, double x, double y, double dx, doub
   long long p = n / kTwipsPerPixel;
   int o = static_cast<int>(n - p * kTwipsPerPixel);
   long long left = inside;
-  while (left > 0 && count < limit) {
-    const int m = static_cast<int>(std::min<long long>(samplesFrom[o], left));
+  auto read = [&](int m) {
+    m = static_cast<int>(std::min<long long>(m, left));
     if (colourOf(at[p * next]) != colour) count += m;
     left -= m;
-    o += static_cast<int>(st) * m - kTwipsPerPixel;
     ++p;
-  }
+    return m;
+  };
+  // The first pixel from the first sample on. After it the next pixel's first sample lies
+  // (o - 15) mod st twips past its edge, so the counts come round every few pixels: they are
+  // taken from one round, and no pixel waits on the arithmetic of the one before.
+  o += static_cast<int>(st) * read(samplesFrom[o]) - kTwipsPerPixel;
+  if (left == 0 || count >= limit) return true;
+  int round[kTwipsPerPixel], period = 0;
+  for (int r = o; period == 0 || r != o;
+       r += static_cast<int>(st) * round[period - 1] - kTwipsPerPixel)
+    round[period++] = samplesFrom[r];
+  for (int k = 0; left > 0 && count < limit; k = k + 1 == period ? 0 : k + 1) read(round[k]);
   return true;
 }
 
