@@ -54,6 +54,18 @@ std::string same(int k) {
   return std::to_string(k);
 }
 
+// Two points and a line whose fields take every form the file allows: texts with commas and
+// blanks, flags, empty texts, numbers as written by hand, a missing field.
+std::vector<std::string> withAwkwardFields(std::vector<std::string> job) {
+  const std::vector<std::string> points = {
+      "2",      "1",       "100",    "200",    "",  "\"ΣΧΟΛΙΟ, ΜΕ ΚΟΜΜΑ\"",
+      "1",      "3",       "#TRUE#", "\" 5\"", "2", "-.5",
+      "1E+15",  "\"OXI\"", "42",     "0",      "8", "\"\"",
+      "#FALSE#"};
+  const std::vector<std::string> lines = {"1", "1", "1", "2", "", "1", "\"Α\"", "3.5"};
+  return withBody(withBody(std::move(job), "ΣΗΜΕΙΑ", points), "ΓΡΑΜΜΕΣ", lines);
+}
+
 class DrawingTables : public zenko::testing::Workspace {};
 
 // The reader of the numbers alone agrees with the tables, value for value and error for error.
@@ -162,13 +174,7 @@ TEST_F(DrawingTables, StoredPositionsAreIgnoredAndRewrittenInOrder) {
 }
 
 TEST_F(DrawingTables, ReservedFieldsKeepTheirValuesAndForms) {
-  std::vector<std::string> points = {
-      "2",      "1",       "100",    "200",    "",  "\"ΣΧΟΛΙΟ, ΜΕ ΚΟΜΜΑ\"",
-      "1",      "3",       "#TRUE#", "\" 5\"", "2", "-.5",
-      "1E+15",  "\"OXI\"", "42",     "0",      "8", "\"\"",
-      "#FALSE#"};
-  std::vector<std::string> lines = {"1", "1", "1", "2", "", "1", "\"Α\"", "3.5"};
-  auto original = withBody(withBody(newJobLines("ΕΡΓΟ"), "ΣΗΜΕΙΑ", points), "ΓΡΑΜΜΕΣ", lines);
+  auto original = withAwkwardFields(newJobLines("ΕΡΓΟ"));
   writeJob(original);
   PointsTable p;
   LinesTable l;
@@ -258,13 +264,7 @@ TEST_F(DrawingTables, LargeTablesStoreAsTheSameTablesBuiltAfresh) {
 // The drawing kept after a store is what a fresh reading of the file gives, and it is read
 // again as soon as the file changes: by this program's other rewrites or by anyone else.
 TEST_F(DrawingTables, TheDrawingKeptIsTheFileAsItStands) {
-  std::vector<std::string> points = {
-      "2",      "1",       "100",    "200",    "",  "\"ΣΧΟΛΙΟ, ΜΕ ΚΟΜΜΑ\"",
-      "1",      "3",       "#TRUE#", "\" 5\"", "2", "-.5",
-      "1E+15",  "\"OXI\"", "42",     "0",      "8", "\"\"",
-      "#FALSE#"};
-  std::vector<std::string> lines = {"1", "1", "1", "2", "", "1", "\"Α\"", "3.5"};
-  writeJob(withBody(withBody(newJobLines("ΕΡΓΟ"), "ΣΗΜΕΙΑ", points), "ΓΡΑΜΜΕΣ", lines));
+  writeJob(withAwkwardFields(newJobLines("ΕΡΓΟ")));
 
   auto read = sharedDrawing(job());
   ASSERT_TRUE(read.ok()) << read.message();
