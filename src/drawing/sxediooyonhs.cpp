@@ -1,12 +1,11 @@
 #include "drawing/sxediooyonhs.h"
 
-#include "drawing/shared_tables.h"
-
 #include <cmath>
 #include <cstdio>
 #include <variant>
 
 #include "drawing/command_support.h"
+#include "drawing/shared_tables.h"
 #include "drawing/undo.h"
 #include "jobs/epiloges.h"
 #include "text/number.h"
@@ -487,11 +486,12 @@ void SXEDIOOUONHS::takeStep(bool back) {
   bool stored;
   if (step->moves || step->rejoins || e.windowJob != jobKey()) {
     // Points moved or renumbered: the whole drawing, as their command showed it.
-    storeWindow(e, EXTENTS(points, lines));
+    const jobs::Drawing d{std::move(points), std::move(lines), false, nullptr};
+    storeWindow(e, EXTENTS(valuesOf(d)));
     e.windowJob = jobKey();
     canvas_->clear(background(*canvas_));
     // The labels stored with the tables, once.
-    stored = drawTables(jobs::Drawing{std::move(points), std::move(lines), false, nullptr}, false);
+    stored = drawTables(d, false);
   } else {
     // Only what changed, in the window in force; a step costs what its command cost.
     drawStepChanges(*step, back, points, lines);
