@@ -1,7 +1,11 @@
 #include "ui/fonts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
+
+#include "platform/canvas.h"
 
 namespace zenko::ui {
 
@@ -27,6 +31,13 @@ QFont fontFor(const platform::Font& f) {
   }
   font.setPointSizeF(f.size > 0 ? f.size : 9.75);
   font.setBold(f.bold);
+  return font;
+}
+
+QFont surfaceFontFor(const platform::Font& f) {
+  QFont font = fontFor(f);
+  font.setPixelSize(
+      std::max(1, static_cast<int>(std::lround(f.size * 20 / platform::kTwipsPerPixel))));
   return font;
 }
 

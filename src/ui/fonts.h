@@ -8,5 +8,7 @@
 namespace zenko::ui {
 
 QFont fontFor(const platform::Font& f);
+// The same on the editor's surface: points at 20 twips each, whole pixels.
+QFont surfaceFontFor(const platform::Font& f);
 
 }  // namespace zenko::ui

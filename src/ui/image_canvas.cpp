@@ -48,20 +48,32 @@ void ImageCanvas::text(double x, double y, const std::string& s, const platform:
     painterFont_.reset();
     painterColour_.reset();
   }
+  bool restamp = false;
   if (painterFont_ != font) {
-    QFont f = fontFor(font);
     // Points at 20 twips each, so the text has the same size on every screen.
-    f.setPixelSize(
-        std::max(1, static_cast<int>(std::lround(font.size * 20 / platform::kTwipsPerPixel))));
+    const QFont f = surfaceFontFor(font);
     painter_.setFont(f);
     ascent_ = QFontMetrics(f).ascent();
     painterFont_ = font;
+    restamp = true;
   }
   if (painterColour_ != colour) {
     painter_.setPen(QColor::fromRgb(platform::argbOf(colour)));
     painterColour_ = colour;
+    restamp = true;
   }
-  painter_.drawText(QPoint(pixelOf(x), pixelOf(y) + ascent_), QString::fromStdString(s));
+  // A few numbers cost Qt less than proving the stamp; a drawing full of them, far more.
+  constexpr int kTextsBeforeStamp = 500;
+  const QRgb rgb = platform::argbOf(colour);
+  if (restamp) {
+    stamp_ = DigitStamp::kept(painter_.font(), rgb, false);
+    textsByQt_ = 0;
+  }
+  if (!stamp_ && ++textsByQt_ == kTextsBeforeStamp)
+    stamp_ = DigitStamp::kept(painter_.font(), rgb, true);
+  const QPoint at(pixelOf(x), pixelOf(y) + ascent_);
+  if (!stamp_ || !stamp_->draw(image_, at.x(), at.y(), s))
+    painter_.drawText(at, QString::fromStdString(s));
   touched();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "ui/digit_stamp.h"
 
 namespace zenko::ui {
 
@@ -38,6 +39,10 @@ class ImageCanvas : public platform::RasterCanvas {
   std::optional<platform::Font> painterFont_;
   std::optional<int> painterColour_;
   int ascent_ = 0;
+  // Numbers in the painter's font and colour, once enough of them have been drawn; null while
+  // Qt draws them.
+  const DigitStamp* stamp_ = nullptr;
+  int textsByQt_ = 0;
 
   std::vector<QPointF> flashes_;
 };

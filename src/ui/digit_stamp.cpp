@@ -1,0 +1,181 @@
+#include "ui/digit_stamp.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+
+namespace zenko::ui {
+
+namespace {
+
+// Each channel scaled by a / 255, rounded as the raster engine rounds.
+uint32_t scaled(uint32_t x, uint32_t a) {
+  uint32_t lo = (x & 0xff00ffu) * a;
+  lo = ((lo + ((lo >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+  uint32_t hi = ((x >> 8) & 0xff00ffu) * a;
+  hi = (hi + ((hi >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+  return hi | lo;
+}
+
+// The text colour at coverage a over the pixel d: the colour's share and the pixel's are each
+// rounded on their own, as Qt blends text.
+uint32_t blend(uint32_t c, uint32_t d, uint32_t a) {
+  const uint32_t s = scaled(c, a);
+  return s + scaled(d, 255 - (s >> 24));
+}
+
+// The glyphs of the ten digits and the pen positions of a number's places, as Qt lays them out.
+bool layDigits(const QFont& font, QGlyphRun& digits, QList<QPointF>& places) {
+  auto runOf = [&](const QString& s, QGlyphRun& run) {
+    QTextLayout layout(s, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const auto runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs[0].glyphIndexes().size() != s.size()) return false;
+    run = runs[0];
+    return true;
+  };
+  QGlyphRun zeros;
+  if (!runOf("0123456789", digits) || !runOf(QString(DigitStamp::kMaxDigits, '0'), zeros))
+    return false;
+  places = zeros.positions();
+  return true;
+}
+
+// The ground the masks are proved on: every channel takes many values, so any rounding of the
+// blend that differs shows.
+QImage patterned(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, (x / 7) % 5 == 0 ? qRgb(255, 255, 255)
+                                          : qRgb((x * 37 + y * 11) & 255, (x * 13 + y * 71) & 255,
+                                                 (x * 5 + y * 29 + 90) & 255));
+  return img;
+}
+
+}  // namespace
+
+bool DigitStamp::takeMasks(const QFont& font) {
+  QGlyphRun digits;
+  QList<QPointF> places;
+  if (!layDigits(font, digits, places)) return false;
+  // Each glyph alone, black on white, where the blend leaves 255 minus its coverage.
+  const int pad = 4 * std::max(8, font.pixelSize());
+  const int side = 2 * pad + font.pixelSize() * (kMaxDigits + 2);
+  QImage img(side, side, QImage::Format_RGB32);
+  for (int d = 0; d < 10; ++d)
+    for (int i = 0; i < kMaxDigits; ++i) {
+      img.fill(Qt::white);
+      QGlyphRun one;
+      one.setRawFont(digits.rawFont());
+      one.setGlyphIndexes({digits.glyphIndexes()[d]});
+      one.setPositions({QPointF(places[i].x(), 0)});  // on the baseline, as drawText's origin
+      {
+        QPainter p(&img);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawGlyphRun(QPointF(pad, pad), one);
+      }
+      int x0 = side, y0 = side, x1 = -1, y1 = -1;
+      for (int y = 0; y < side; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < side; ++x)
+          if (row[x] != 0xFFFFFFFFu) {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+          }
+      }
+      Mask& m = masks_[static_cast<size_t>(d)][static_cast<size_t>(i)];
+      if (x1 < 0) continue;  // a glyph with no ink
+      if (x0 == 0 || y0 == 0 || x1 == side - 1 || y1 == side - 1) return false;
+      m.dx = x0 - pad;
+      m.dy = y0 - pad;
+      m.w = x1 - x0 + 1;
+      m.h = y1 - y0 + 1;
+      m.coverage.resize(static_cast<size_t>(m.w * m.h));
+      for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) {
+          const QRgb v = img.pixel(x0 + x, y0 + y);
+          if (qRed(v) != qGreen(v) || qRed(v) != qBlue(v)) return false;
+          m.coverage[static_cast<size_t>(y * m.w + x)] = static_cast<uint8_t>(255 - qRed(v));
+        }
+    }
+  return true;
+}
+
+std::unique_ptr<DigitStamp> DigitStamp::make(const QFont& font, QRgb colour) {
+  std::unique_ptr<DigitStamp> s(new DigitStamp);
+  s->colour_ = colour | 0xff000000u;
+  if (!s->takeMasks(font)) return nullptr;
+  // The proof: numbers of every length with every digit in every place, over one another and
+  // across the edges, drawn by Qt and by the masks.
+  const int size = std::max(8, font.pixelSize());
+  const int w = size * 30, h = size * 14;
+  QImage byQt = patterned(w, h), byMasks = byQt;
+  std::vector<std::pair<QPoint, std::string>> probes;
+  for (int len = 1; len <= kMaxDigits; ++len)
+    for (int first = 0; first < 10; ++first) {
+      std::string s;
+      for (int i = 0; i < len; ++i) s += static_cast<char>('0' + (first + i * 3) % 10);
+      probes.push_back({QPoint(-size + first * size * 3, len * size * 2 - first % 3), s});
+    }
+  probes.push_back({QPoint(w - size * 2, size), "8888888"});
+  probes.push_back({QPoint(size, h + size / 3), "4096"});
+  {
+    QPainter p(&byQt);
+    p.setFont(font);
+    p.setPen(QColor::fromRgb(colour));
+    for (const auto& [at, s] : probes) p.drawText(at, QString::fromStdString(s));
+  }
+  for (const auto& [at, text] : probes) s->draw(byMasks, at.x(), at.y(), text);
+  if (byQt != byMasks) return nullptr;
+  return s;
+}
+
+const DigitStamp* DigitStamp::kept(const QFont& font, QRgb colour, bool makeIfMissing) {
+  struct Kept {
+    QFont font;
+    QRgb colour;
+    std::unique_ptr<DigitStamp> stamp;
+  };
+  static std::vector<Kept> all;  // a few fonts and colours; drawn on the GUI thread only
+  for (const auto& k : all)
+    if (k.colour == colour && k.font == font) return k.stamp.get();
+  if (!makeIfMissing) return nullptr;
+  all.push_back({font, colour, make(font, colour)});
+  return all.back().stamp.get();
+}
+
+bool DigitStamp::draw(QImage& image, int x, int y, std::string_view digits) const {
+  if (digits.empty() || digits.size() > static_cast<size_t>(kMaxDigits) ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  const int W = image.width(), H = image.height();
+  const auto stride = static_cast<size_t>(image.bytesPerLine() / 4);
+  auto* bits = reinterpret_cast<uint32_t*>(image.bits());
+  for (size_t i = 0; i < digits.size(); ++i) {
+    const Mask& m = masks_[static_cast<size_t>(digits[i] - '0')][i];
+    const int left = x + m.dx, top = y + m.dy;
+    const int c0 = std::max(0, -left), c1 = std::min(m.w, W - left);
+    for (int r = std::max(0, -top); r < std::min(m.h, H - top); ++r) {
+      const uint8_t* cov = m.coverage.data() + static_cast<size_t>(r * m.w);
+      uint32_t* row = bits + static_cast<size_t>(top + r) * stride;
+      for (int c = c0; c < c1; ++c) {
+        const uint32_t a = cov[c];
+        uint32_t& px = row[left + c];
+        if (a == 255)
+          px = colour_;
+        else if (a != 0)
+          px = blend(colour_, px, a);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace zenko::ui

@@ -1,0 +1,45 @@
+#pragma once
+// Point numbers drawn from glyph masks that Qt rendered once. A full drawing writes a hundred
+// thousand of them, and Qt's shaping and clipping for each costs more than their pixels. The
+// masks are used only where they give Qt's own pixels: each font and colour is first drawn both
+// ways over a patterned ground, and any difference leaves it to Qt.
+
+#include <QFont>
+#include <QImage>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace zenko::ui {
+
+class DigitStamp {
+ public:
+  // The longest number stamped; longer text is left to Qt.
+  static constexpr int kMaxDigits = 7;
+
+  // Null when the masks would not give what QPainter::drawText gives in this font and colour.
+  static std::unique_ptr<DigitStamp> make(const QFont& font, QRgb colour);
+  // The same, kept for the whole process: made on the first call that allows it (a proof costs
+  // some milliseconds), then null only where the proof failed.
+  static const DigitStamp* kept(const QFont& font, QRgb colour, bool makeIfMissing);
+
+  // Writes the digits with their baseline starting at (x, y), as drawText(QPoint(x, y), ...)
+  // would; false, drawing nothing, for text that is not 1 to kMaxDigits decimal digits.
+  bool draw(QImage& image, int x, int y, std::string_view digits) const;
+
+ private:
+  struct Mask {
+    int dx = 0, dy = 0, w = 0, h = 0;  // from the pen position to the mask's top left
+    std::vector<uint8_t> coverage;     // w * h, row by row
+  };
+  DigitStamp() = default;
+  bool takeMasks(const QFont& font);
+
+  QRgb colour_ = 0;
+  // [digit][its place in the number]: a glyph's fraction of a pixel depends on its place.
+  std::array<std::array<Mask, kMaxDigits>, 10> masks_;
+};
+
+}  // namespace zenko::ui
