@@ -312,8 +312,19 @@ void TRIMLINE(platform::Canvas& c, double x1, double y1, double x2, double y2, i
          y2 + t2 * (y1 - y2) / L, colour);
 }
 
+namespace {
+
+// The characters of std::to_string(number), without writing them: every label asks eight times.
+int decimalLength(int number) {
+  int n = number < 0 ? 2 : 1;
+  for (long long v = std::abs(static_cast<long long>(number)); v >= 10; v /= 10) ++n;
+  return n;
+}
+
+}  // namespace
+
 LabelBox labelBox(int number, int code, double sx, double sy) {
-  int n = static_cast<int>(std::to_string(number).size());
+  int n = decimalLength(number);
   double w = std::floor(0.5 + 10.0 * (620.0 * n + 11420.0 * n) / 1000);
   double h = std::floor(0.5 + 10.0 * 12860 / 1000);
   LabelBox b{0, 0, w, h};

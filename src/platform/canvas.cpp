@@ -133,9 +133,14 @@ bool RasterCanvas::countByPixels(int colour, double x, double y, double dx, doub
   long long p = n / kTwipsPerPixel;
   int o = static_cast<int>(n - p * kTwipsPerPixel);
   long long left = inside;
+  // Compared in the pixels' own form; a colour no pixel can have matches none.
+  const uint32_t want =
+      colour >= 0 && colour <= 0xFFFFFF ? argbOf(colour) & 0xFFFFFFu : 0xFFFFFFFFu;
+  // Counted in a local: a count behind a reference would be stored and read back each pixel.
+  int counted = count;
   auto read = [&](int m) {
     m = static_cast<int>(std::min<long long>(m, left));
-    if (colourOf(at[p * next]) != colour) count += m;
+    if ((at[p * next] & 0xFFFFFFu) != want) counted += m;
     left -= m;
     ++p;
     return m;
@@ -144,12 +149,14 @@ bool RasterCanvas::countByPixels(int colour, double x, double y, double dx, doub
   // (o - 15) mod st twips past its edge, so the counts come round every few pixels: they are
   // taken from one round, and no pixel waits on the arithmetic of the one before.
   o += static_cast<int>(st) * read(samplesFrom[o]) - kTwipsPerPixel;
-  if (left == 0 || count >= limit) return true;
-  int round[kTwipsPerPixel], period = 0;
-  for (int r = o; period == 0 || r != o;
-       r += static_cast<int>(st) * round[period - 1] - kTwipsPerPixel)
-    round[period++] = samplesFrom[r];
-  for (int k = 0; left > 0 && count < limit; k = k + 1 == period ? 0 : k + 1) read(round[k]);
+  if (left > 0 && counted < limit) {
+    int round[kTwipsPerPixel], period = 0;
+    for (int r = o; period == 0 || r != o;
+         r += static_cast<int>(st) * round[period - 1] - kTwipsPerPixel)
+      round[period++] = samplesFrom[r];
+    for (int k = 0; left > 0 && counted < limit; k = k + 1 == period ? 0 : k + 1) read(round[k]);
+  }
+  count = counted;
   return true;
 }
 

@@ -18,13 +18,6 @@ uint32_t scaled(uint32_t x, uint32_t a) {
   return hi | lo;
 }
 
-// The text colour at coverage a over the pixel d: the colour's share and the pixel's are each
-// rounded on their own, as Qt blends text.
-uint32_t blend(uint32_t c, uint32_t d, uint32_t a) {
-  const uint32_t s = scaled(c, a);
-  return s + scaled(d, 255 - (s >> 24));
-}
-
 // The glyphs of the ten digits and the pen positions of a number's places, as Qt lays them out.
 bool layDigits(const QFont& font, QGlyphRun& digits, QList<QPointF>& places) {
   auto runOf = [&](const QString& s, QGlyphRun& run) {
@@ -97,12 +90,13 @@ bool DigitStamp::takeMasks(const QFont& font) {
       m.dy = y0 - pad;
       m.w = x1 - x0 + 1;
       m.h = y1 - y0 + 1;
-      m.coverage.resize(static_cast<size_t>(m.w * m.h));
       for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x) {
           const QRgb v = img.pixel(x0 + x, y0 + y);
           if (qRed(v) != qGreen(v) || qRed(v) != qBlue(v)) return false;
-          m.coverage[static_cast<size_t>(y * m.w + x)] = static_cast<uint8_t>(255 - qRed(v));
+          if (qRed(v) != 255)
+            m.ink.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y),
+                             static_cast<uint8_t>(255 - qRed(v))});
         }
     }
   return true;
@@ -111,6 +105,7 @@ bool DigitStamp::takeMasks(const QFont& font) {
 std::unique_ptr<DigitStamp> DigitStamp::make(const QFont& font, QRgb colour) {
   std::unique_ptr<DigitStamp> s(new DigitStamp);
   s->colour_ = colour | 0xff000000u;
+  for (uint32_t a = 0; a < 256; ++a) s->share_[a] = scaled(s->colour_, a);
   if (!s->takeMasks(font)) return nullptr;
   // The proof: numbers of every length with every digit in every place, over one another and
   // across the edges, drawn by Qt and by the masks.
@@ -158,21 +153,22 @@ bool DigitStamp::draw(QImage& image, int x, int y, std::string_view digits) cons
   const int W = image.width(), H = image.height();
   const auto stride = static_cast<size_t>(image.bytesPerLine() / 4);
   auto* bits = reinterpret_cast<uint32_t*>(image.bits());
+  // The colour's share and what is left of the pixel, each rounded, as Qt blends text.
+  auto put = [this](uint32_t& px, uint32_t a) {
+    px = a == 255 ? colour_ : share_[a] + scaled(px, 255 - a);
+  };
   for (size_t i = 0; i < digits.size(); ++i) {
     const Mask& m = masks_[static_cast<size_t>(digits[i] - '0')][i];
     const int left = x + m.dx, top = y + m.dy;
-    const int c0 = std::max(0, -left), c1 = std::min(m.w, W - left);
-    for (int r = std::max(0, -top); r < std::min(m.h, H - top); ++r) {
-      const uint8_t* cov = m.coverage.data() + static_cast<size_t>(r * m.w);
-      uint32_t* row = bits + static_cast<size_t>(top + r) * stride;
-      for (int c = c0; c < c1; ++c) {
-        const uint32_t a = cov[c];
-        uint32_t& px = row[left + c];
-        if (a == 255)
-          px = colour_;
-        else if (a != 0)
-          px = blend(colour_, px, a);
-      }
+    if (left >= 0 && top >= 0 && left + m.w <= W && top + m.h <= H) {
+      uint32_t* box = bits + static_cast<size_t>(top) * stride + static_cast<size_t>(left);
+      for (const Ink& k : m.ink) put(box[static_cast<size_t>(k.y) * stride + k.x], k.coverage);
+      continue;
+    }
+    for (const Ink& k : m.ink) {
+      const int px = left + k.x, py = top + k.y;
+      if (px >= 0 && py >= 0 && px < W && py < H)
+        put(bits[static_cast<size_t>(py) * stride + static_cast<size_t>(px)], k.coverage);
     }
   }
   return true;

@@ -30,14 +30,20 @@ class DigitStamp {
   bool draw(QImage& image, int x, int y, std::string_view digits) const;
 
  private:
+  // A glyph's inked pixels, from the top left of its box.
+  struct Ink {
+    int16_t x, y;
+    uint8_t coverage;
+  };
   struct Mask {
-    int dx = 0, dy = 0, w = 0, h = 0;  // from the pen position to the mask's top left
-    std::vector<uint8_t> coverage;     // w * h, row by row
+    int dx = 0, dy = 0, w = 0, h = 0;  // from the pen position to the box's top left
+    std::vector<Ink> ink;
   };
   DigitStamp() = default;
   bool takeMasks(const QFont& font);
 
   QRgb colour_ = 0;
+  std::array<uint32_t, 256> share_{};  // the colour's share of a pixel at each coverage
   // [digit][its place in the number]: a glyph's fraction of a pixel depends on its place.
   std::array<std::array<Mask, kMaxDigits>, 10> masks_;
 };

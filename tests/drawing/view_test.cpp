@@ -129,6 +129,10 @@ TEST(Labels, BoxesAndTheirPlaces) {
   EXPECT_EQ(one.top, 6000 - 129 - 90);
   EXPECT_EQ(labelBox(12, 1, 0, 0).w, 241);
   EXPECT_EQ(labelBox(123, 1, 0, 0).w, 361);
+  // The width follows the number's characters across each new digit, a sign included.
+  for (auto [number, w] : {std::pair{9, 120}, {10, 241}, {99999, 602}, {100000, 722},
+                           {2147483647, 1204}, {-1, 241}, {-10, 361}, {0, 120}})
+    EXPECT_EQ(labelBox(number, 1, 0, 0).w, w) << number;
   struct Case {
     int code;
     double left, top;
