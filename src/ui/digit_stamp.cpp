@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
+#include <mutex>
 
 namespace zenko::ui {
 
@@ -133,16 +134,20 @@ std::unique_ptr<DigitStamp> DigitStamp::make(const QFont& font, QRgb colour) {
 }
 
 const DigitStamp* DigitStamp::kept(const QFont& font, QRgb colour, bool makeIfMissing) {
+  // By the font's key, not the font: nothing of Qt's outlives the application in here.
   struct Kept {
-    QFont font;
+    QString font;
     QRgb colour;
     std::unique_ptr<DigitStamp> stamp;
   };
-  static std::vector<Kept> all;  // a few fonts and colours; drawn on the GUI thread only
+  static std::mutex guard;
+  static std::vector<Kept> all;  // a few fonts and colours
+  const std::lock_guard lock(guard);
+  const QString key = font.key();
   for (const auto& k : all)
-    if (k.colour == colour && k.font == font) return k.stamp.get();
+    if (k.colour == colour && k.font == key) return k.stamp.get();
   if (!makeIfMissing) return nullptr;
-  all.push_back({font, colour, make(font, colour)});
+  all.push_back({key, colour, make(font, colour)});
   return all.back().stamp.get();
 }
 
