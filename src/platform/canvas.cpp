@@ -150,11 +150,19 @@ bool RasterCanvas::countByPixels(int colour, double x, double y, double dx, doub
   // taken from one round, and no pixel waits on the arithmetic of the one before.
   o += static_cast<int>(st) * read(samplesFrom[o]) - kTwipsPerPixel;
   if (left > 0 && counted < limit) {
-    int round[kTwipsPerPixel], period = 0;
+    int round[kTwipsPerPixel], period = 0, perRound = 0;
     for (int r = o; period == 0 || r != o;
          r += static_cast<int>(st) * round[period - 1] - kTwipsPerPixel)
-      round[period++] = samplesFrom[r];
-    for (int k = 0; left > 0 && counted < limit; k = k + 1 == period ? 0 : k + 1) read(round[k]);
+      perRound += round[period++] = samplesFrom[r];
+    // Whole rounds without a check on each pixel: a count that passes the limit by a few
+    // decides the same, as no place that full is taken.
+    const uint32_t* px = at + p * next;
+    for (; left >= perRound && counted < limit; left -= perRound, p += period) {
+      for (int k = 0; k < period; ++k)
+        counted += (px[k * next] & 0xFFFFFFu) != want ? round[k] : 0;
+      px += period * next;
+    }
+    for (int k = 0; left > 0 && counted < limit; ++k) read(round[k]);
   }
   count = counted;
   return true;
