@@ -3,7 +3,11 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace zenko::ui {
@@ -91,13 +95,16 @@ bool DigitStamp::takeMasks(const QFont& font) {
       m.dy = y0 - pad;
       m.w = x1 - x0 + 1;
       m.h = y1 - y0 + 1;
+      m.rowWidth = (m.w + 3) / 4 * 4;
+      m.rows.assign(static_cast<size_t>(m.rowWidth * m.h), 0);
       for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x) {
           const QRgb v = img.pixel(x0 + x, y0 + y);
           if (qRed(v) != qGreen(v) || qRed(v) != qBlue(v)) return false;
-          if (qRed(v) != 255)
-            m.ink.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y),
-                             static_cast<uint8_t>(255 - qRed(v))});
+          if (qRed(v) == 255) continue;
+          const auto a = static_cast<uint8_t>(255 - qRed(v));
+          m.ink.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y), a});
+          m.rows[static_cast<size_t>(y * m.rowWidth + x)] = a;
         }
     }
   return true;
@@ -151,6 +158,45 @@ const DigitStamp* DigitStamp::kept(const QFont& font, QRgb colour, bool makeIfMi
   return all.back().stamp.get();
 }
 
+void DigitStamp::blendBox(uint32_t* box, size_t stride, const Mask& m) const {
+#ifndef __SSE2__
+  for (const Ink& k : m.ink) {
+    uint32_t& px = box[static_cast<size_t>(k.y) * stride + k.x];
+    px = share_[k.coverage] + scaled(px, 255 - k.coverage);
+  }
+#else
+  // Per channel, as scaled() does: d (255 - a) rounded by adding its own high byte and a half,
+  // then the colour's share at a added. Where a is 0 the pixel comes back as it was.
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80);
+  auto rounded = [&](__m128i t) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+  };
+  const uint8_t* cov = m.rows.data();
+  for (int r = 0; r < m.h; ++r, box += stride, cov += m.rowWidth)
+    for (int i = 0; i < m.rowWidth; i += 4) {
+      uint32_t four;
+      std::memcpy(&four, cov + i, 4);
+      if (four == 0) continue;
+      // 255 - a for each pixel, spread over its four channels.
+      const __m128i rest = _mm_xor_si128(_mm_cvtsi32_si128(static_cast<int>(four)),
+                                         _mm_set1_epi8(static_cast<char>(0xFF)));
+      const __m128i twice = _mm_unpacklo_epi8(rest, rest);
+      const __m128i spread = _mm_unpacklo_epi16(twice, twice);
+      auto* at = reinterpret_cast<__m128i*>(box + i);
+      const __m128i d = _mm_loadu_si128(at);
+      const __m128i lo = rounded(
+          _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(spread, zero)));
+      const __m128i hi = rounded(
+          _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(spread, zero)));
+      const __m128i share =
+          _mm_set_epi32(static_cast<int>(share_[cov[i + 3]]), static_cast<int>(share_[cov[i + 2]]),
+                        static_cast<int>(share_[cov[i + 1]]), static_cast<int>(share_[cov[i]]));
+      // No channel carries: the two shares of a channel add up to at most 255.
+      _mm_storeu_si128(at, _mm_add_epi8(_mm_packus_epi16(lo, hi), share));
+    }
+#endif
+}
+
 bool DigitStamp::draw(QImage& image, int x, int y, std::string_view digits) const {
   if (digits.empty() || digits.size() > static_cast<size_t>(kMaxDigits) ||
       !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -165,9 +211,8 @@ bool DigitStamp::draw(QImage& image, int x, int y, std::string_view digits) cons
   for (size_t i = 0; i < digits.size(); ++i) {
     const Mask& m = masks_[static_cast<size_t>(digits[i] - '0')][i];
     const int left = x + m.dx, top = y + m.dy;
-    if (left >= 0 && top >= 0 && left + m.w <= W && top + m.h <= H) {
-      uint32_t* box = bits + static_cast<size_t>(top) * stride + static_cast<size_t>(left);
-      for (const Ink& k : m.ink) put(box[static_cast<size_t>(k.y) * stride + k.x], k.coverage);
+    if (left >= 0 && top >= 0 && left + m.rowWidth <= W && top + m.h <= H) {
+      blendBox(bits + static_cast<size_t>(top) * stride + static_cast<size_t>(left), stride, m);
       continue;
     }
     for (const Ink& k : m.ink) {

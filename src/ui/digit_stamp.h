@@ -38,9 +38,14 @@ class DigitStamp {
   struct Mask {
     int dx = 0, dy = 0, w = 0, h = 0;  // from the pen position to the box's top left
     std::vector<Ink> ink;
+    // The whole box row by row, each row widened with no ink to a multiple of four pixels.
+    int rowWidth = 0;
+    std::vector<uint8_t> rows;
   };
   DigitStamp() = default;
   bool takeMasks(const QFont& font);
+  // Four pixels at a time: a glyph's box lying wholly on the image.
+  void blendBox(uint32_t* box, size_t stride, const Mask& m) const;
 
   QRgb colour_ = 0;
   std::array<uint32_t, 256> share_{};  // the colour's share of a pixel at each coverage
