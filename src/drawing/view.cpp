@@ -323,10 +323,10 @@ int decimalLength(int number) {
 
 }  // namespace
 
-LabelBox labelBox(int number, int code, double sx, double sy) {
-  int n = decimalLength(number);
-  double w = std::floor(0.5 + 10.0 * (620.0 * n + 11420.0 * n) / 1000);
-  double h = std::floor(0.5 + 10.0 * 12860 / 1000);
+namespace {
+
+// The box of the given code for a number's text of w by h twips.
+LabelBox placed(double w, double h, int code, double sx, double sy) {
   LabelBox b{0, 0, w, h};
   switch (code) {
     case 1:
@@ -365,6 +365,15 @@ LabelBox labelBox(int number, int code, double sx, double sy) {
   return b;
 }
 
+}  // namespace
+
+LabelBox labelBox(int number, int code, double sx, double sy) {
+  const int n = decimalLength(number);
+  const double w = std::floor(0.5 + 10.0 * (620.0 * n + 11420.0 * n) / 1000);
+  const double h = std::floor(0.5 + 10.0 * 12860 / 1000);
+  return placed(w, h, code, sx, sy);
+}
+
 int background(const platform::Canvas& c) {
   // Read on the surface itself: (5, 5) lies outside the drawing area.
   if (const auto* a = dynamic_cast<const AreaCanvas*>(&c)) return a->surface().point(5, 5);
@@ -374,8 +383,9 @@ int background(const platform::Canvas& c) {
 int LABELPOS(const platform::Canvas& c, int number, double sx, double sy) {
   int bg = background(c);
   int best = 1, fewest = 1000000;
+  const LabelBox size = labelBox(number, 1, 0, 0);
   for (int code = 1; code <= 8; ++code) {
-    LabelBox b = labelBox(number, code, sx, sy);
+    const LabelBox b = placed(size.w, size.h, code, sx, sy);
     double mx = b.left + b.w / 2, my = b.top + b.h / 2;
     // Counted in steps, not by moving a coordinate: far from the origin adding 4 twips changes
     // nothing, and the walk would never end. A place already as full as the best so far
