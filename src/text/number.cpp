@@ -366,6 +366,12 @@ std::string formatSigned(double v) {
 std::string formatShortest(double v) {
   if (v == 0 || !std::isfinite(v)) return "0";
   char buf[64];
+  // Well inside the plain range (coordinates, heights, codes): rounding to the fewest digits
+  // moves the exponent by one at most, so the form is plain without asking.
+  if (const double a = std::abs(v); a >= 1e-3 && a < 1e14) {
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    return std::string(buf, r.ptr);
+  }
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
   std::string s(buf, r.ptr);
   auto e = s.find('e');

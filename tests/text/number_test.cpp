@@ -191,7 +191,9 @@ TEST(ReadWholeNumber, TheWholeTextMustBeOneFiniteNumber) {
   for (const auto& [in, want] : cases) {
     auto got = readWholeNumber(in);
     EXPECT_EQ(got.has_value(), want.has_value()) << in;
-    if (got && want) EXPECT_EQ(*got, *want) << in;
+    if (got && want) {
+      EXPECT_EQ(*got, *want) << in;
+    }
   }
 }
 
@@ -430,6 +432,15 @@ TEST(FormatShortest, PlainDecimalsReadBackExactly) {
       {0.0001, "0.0001"},
       {0.00012, "0.00012"},
       {123456789012345, "123456789012345"},
+      // Either side of the edges where the form is taken without asking.
+      {0.001, "0.001"},
+      {0.00099999999999999, "0.00099999999999999"},
+      {-0.0009999999999999999, "-0.0009999999999999998"},
+      {99999999999999.98, "99999999999999.98"},
+      {1e14, "100000000000000"},
+      {999999999999999.9, "999999999999999.9"},
+      {9.999999999999999e14, "999999999999999.9"},
+      {9.9999999999999999e14, "1E+15"},
       // Only where the value needs one: the letter E, a sign and two or more digits.
       {0.00001, "1E-05"},
       {1e-6, "1E-06"},
