@@ -19,8 +19,9 @@ double fieldValue(const platform::Control& f) {
   return text::numberOr0(f.text);
 }
 
-// Stores the moved tables, refits the view and reports. The undo record takes the state before
-// the move only once the move is stored, so a failed store leaves the last record as it was.
+// Stores the moved tables with the whole drawing redrawn and reports. The undo record takes the
+// state before the move only once the move is stored, so a failed store leaves the last record
+// as it was.
 // A move that would carry a point beyond the coordinates the drawing holds is refused; a point
 // already beyond (an old file's) does not stop the others.
 void finishPlane(SXEDIOOUONHS& s, const platform::UndoRecord& u, const PointsTable& before,
@@ -32,9 +33,8 @@ void finishPlane(SXEDIOOUONHS& s, const platform::UndoRecord& u, const PointsTab
       s.Label8.caption = kMsgFarCoordinate;
       return;
     }
-  if (!storeDrawing(s, points, lines)) return;
+  if (!s.repaintWith(points, lines)) return;
   s.UNDO() = u;
-  s.REPAINT();
   s.Label8.caption = message;
   setUndoEnabled(s, true);
 }

@@ -52,7 +52,6 @@ void SXEDIOOUONHS::REDRAW() {
   auto d = loadShared();
   if (!d) return;
   const PointsTable& points = d->points;
-  const LinesTable& lines = d->lines;
   auto& e = EISAGVGH();
   const Window now = windowOf(e);
   const int W = canvas_->width(), H = canvas_->height();

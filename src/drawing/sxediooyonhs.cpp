@@ -483,25 +483,18 @@ void SXEDIOOUONHS::takeStep(bool back) {
   // gone with the step), the key stays.
   RESETPROMPT();
   auto& e = EISAGVGH();
-  bool stored;
   if (step->moves || step->rejoins || e.windowJob != jobKey()) {
     // Points moved or renumbered: the whole drawing, as their command showed it.
-    const jobs::Drawing d{std::move(points), std::move(lines), false, nullptr};
-    storeWindow(e, EXTENTS(valuesOf(d)));
-    e.windowJob = jobKey();
-    canvas_->clear(background(*canvas_));
-    // The labels stored with the tables, once.
-    stored = drawTables(d, false);
+    if (!repaintWith(std::move(points), std::move(lines))) return;
   } else {
     // Only what changed, in the window in force; a step costs what its command cost.
     drawStepChanges(*step, back, points, lines);
-    stored = storeDrawing(*this, points, lines);
-  }
-  if (!stored) {
-    const std::string why = Label8.caption;
-    redrawInPlace();
-    Label8.caption = why;
-    return;
+    if (!storeDrawing(*this, points, lines)) {
+      const std::string why = Label8.caption;
+      redrawInPlace();
+      Label8.caption = why;
+      return;
+    }
   }
   if (back)
     h.undone();
@@ -632,6 +625,22 @@ void SXEDIOOUONHS::resized(int w, int h) {
 void SXEDIOOUONHS::redrawInPlace() {
   canvas_->clear(0xFFFFFF);
   if (auto d = loadShared()) drawTables(*d, true);
+}
+
+bool SXEDIOOUONHS::repaintWith(PointsTable points, LinesTable lines) {
+  // What REPAINT does under a command's key: the prompt reset, the whole drawing in view.
+  RESETPROMPT();
+  auto& e = EISAGVGH();
+  if (e.windowJob != jobKey()) e.BUTTONCLICK.clear();
+  const jobs::Drawing d{std::move(points), std::move(lines), false, nullptr};
+  storeWindow(e, EXTENTS(valuesOf(d)));
+  e.windowJob = jobKey();
+  canvas_->clear(background(*canvas_));
+  if (drawTables(d, false)) return true;
+  const std::string why = Label8.caption;
+  redrawInPlace();
+  Label8.caption = why;
+  return false;
 }
 
 void SXEDIOOUONHS::mouse(platform::MouseAction a, int x, int y) {

@@ -65,6 +65,10 @@ class SXEDIOOUONHS : public platform::Form {
   // The drawing again in the window in force, the prompt bar left as it is: what a command
   // drew and did not store goes.
   void redrawInPlace();
+  // A command's REPAINT on the tables it made, stored once with their label places rather than
+  // stored and then stored again by the redraw: the same bytes in one rewrite. On the whole
+  // drawing; false when the store failed (the reason in Label8, the stored drawing shown).
+  bool repaintWith(PointsTable points, LinesTable lines);
 
   // Whether a command has offered its undo on this screen (the button's state before the job
   // is considered); the button is enabled only while the record also fits the drawing.

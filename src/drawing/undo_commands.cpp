@@ -253,8 +253,7 @@ void renumberNow(SXEDIOOUONHS& s) {
   LinesTable lines;
   if (!loadDrawing(s, points, lines)) return;
   renumber(points, lines);
-  if (!storeDrawing(s, points, lines)) return;
-  s.REPAINT();
+  if (!s.repaintWith(std::move(points), std::move(lines))) return;
   s.Label8.caption = "ΤΟ ΠΡΟΓΡΑΜΜΑ ΟΛΟΚΛΗΡΩΣΕ ΤΗΝ ΕΝΙΑΙΑ ΑΡΙΘΜΗΣΗ ΤΩΝ ΕΝΕΡΓΩΝ ΣΗΜΕΙΩΝ ΧΩΡΙΣ ΚΕΝΑ";
   setUndoEnabled(s, false);
 }

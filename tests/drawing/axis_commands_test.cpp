@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "command_fixture.h"
 #include "drawing/undo.h"
@@ -201,6 +202,41 @@ TEST_F(Commands, AMoveThatCannotBeStoredKeepsTheLastUndoRecord) {
   EXPECT_EQ(*d.state.UNDO.ARSPR, 2);
   EXPECT_EQ(*d.state.UNDO.ASHM, 0);
   EXPECT_TRUE(undoEnabled());
+}
+
+// A command that moves or renumbers the points stores its tables once, redrawn: the file is
+// what storing them and then redrawing would leave, label places and window included.
+TEST_F(Commands, MovesAndRenumberingStoreWhatTheirRedrawWouldLeave) {
+  const struct {
+    const char* button;
+    std::vector<std::string> fields;
+  } cases[] = {{"AJONASX", {"1", "2"}},
+               {"KINHSHAJONVN", {"10", "", "5"}},
+               {"STROFHAJONVN", {"37"}},
+               {"RENUMPER", {}}};
+  for (const auto& c : cases) {
+    // A crowd of marks by point 3, so the labels take many places; point 4 deleted.
+    std::vector<Pt> pts = {{0, 0}, {1000, 700}, {500, 350}, {20, 30, 0}};
+    for (int i = 0; i < 30; ++i) pts.push_back({500 + (i % 6) * 4.0, 350 + (i / 6) * 3.0});
+    open(pts, {{1, 2}, {3, 2}, {5, 34}});
+    const std::string opened = file();
+    run(c.button, c.fields);
+    const std::string stored = file();
+    ASSERT_NE(stored, opened) << c.button;
+    const PointsTable moved = points();
+    std::set<double> places;
+    for (int k = 1; k <= moved.N; ++k) places.insert(moved[k].LABELPOS.num());
+    EXPECT_GE(places.size(), 3u) << c.button;
+    // Stored as they were with every place at 1, then the redraw itself.
+    PointsTable reset = moved;
+    for (int k = 1; k <= reset.N; ++k) reset[k].LABELPOS = jobs::Field::number(1);
+    ASSERT_TRUE(WRITEDRAWING(job(), reset, lines()).ok());
+    const double xmin = *state().XMIN, ymax = *state().YMAX;
+    ed().REPAINT();
+    EXPECT_EQ(file(), stored) << c.button;
+    EXPECT_EQ(*state().XMIN, xmin) << c.button;
+    EXPECT_EQ(*state().YMAX, ymax) << c.button;
+  }
 }
 
 }  // namespace
