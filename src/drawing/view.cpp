@@ -150,6 +150,15 @@ int AreaCanvas::countOther(int colour, double x, double y, double dx, double dy,
   return outside + c_.countOther(colour, x, y, dx, dy, i, j, limit - outside);
 }
 
+const platform::Canvas& AreaCanvas::countingSurface(double left, double top, double right,
+                                                    double bottom) const {
+  // Every sample inside the area reads the surface, as countOther itself would.
+  const Area a = area();
+  if (finite({left, top, right, bottom}) && a.holds(left, top) && a.holds(right, bottom))
+    return c_.countingSurface(left, top, right, bottom);
+  return *this;
+}
+
 void AreaCanvas::flash(double x, double y) {
   if (finite({x, y}) && area().holds(x, y)) c_.flash(x, y);
 }
@@ -384,6 +393,10 @@ int LABELPOS(const platform::Canvas& c, int number, double sx, double sy) {
   int bg = background(c);
   int best = 1, fewest = 1000000;
   const LabelBox size = labelBox(number, 1, 0, 0);
+  // Every sample of the eight places lies within 5 twips of the boxes around the point.
+  const double reach = size.w + 90 + 5;
+  const platform::Canvas& on =
+      c.countingSurface(sx - reach, sy - size.h - 90 - 5, sx + reach, sy + size.h + 90 + 5);
   for (int code = 1; code <= 8; ++code) {
     const LabelBox b = placed(size.w, size.h, code, sx, sy);
     double mx = b.left + b.w / 2, my = b.top + b.h / 2;
@@ -391,9 +404,9 @@ int LABELPOS(const platform::Canvas& c, int number, double sx, double sy) {
     // nothing, and the walk would never end. A place already as full as the best so far
     // cannot be chosen, so its count stops there.
     const int down = static_cast<int>((b.h + 10) / 4), across = static_cast<int>((b.w + 10) / 4);
-    int count = c.countOther(bg, mx, b.top - 5, 0, 4.0, 0, down, fewest);
+    int count = on.countOther(bg, mx, b.top - 5, 0, 4.0, 0, down, fewest);
     if (count < fewest)
-      count += c.countOther(bg, b.left - 5, my, 4.0, 0, 0, across, fewest - count);
+      count += on.countOther(bg, b.left - 5, my, 4.0, 0, 0, across, fewest - count);
     if (count < fewest) {
       fewest = count;
       best = code;

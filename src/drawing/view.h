@@ -67,6 +67,8 @@ class AreaCanvas : public platform::Canvas {
 
   int width() const override { return c_.width(); }
   int height() const override { return c_.height(); }
+  const platform::Canvas& countingSurface(double left, double top, double right,
+                                          double bottom) const override;
   void resize(int widthTwips, int heightTwips) override { c_.resize(widthTwips, heightTwips); }
   void clear(int colour) override { c_.clear(colour); }
   void line(double x1, double y1, double x2, double y2, int colour) override;

@@ -32,6 +32,14 @@ class Canvas {
   // a little past it. The label placement's sampling.
   virtual int countOther(int colour, double x, double y, double dx, double dy, int from, int to,
                          int limit) const;
+  // The canvas whose countOther gives the same counts for every sample in the box from
+  // (left, top) to (right, bottom): this one, or one it draws through where the box lies
+  // wholly inside what that one shows. Asked once for the many runs of one label.
+  virtual const Canvas& countingSurface(double left, double top, double right,
+                                        double bottom) const {
+    (void)left, (void)top, (void)right, (void)bottom;
+    return *this;
+  }
   // The blink of a new point: an overlay the window plays after the event; the pixels stay.
   virtual void flash(double x, double y) = 0;
 };

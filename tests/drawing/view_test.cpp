@@ -267,6 +267,28 @@ TEST(Labels, CountingAtOnceChoosesAsSampleBySample) {
     checked += LABELPOS(area, number, x, y) != 1;
   }
   EXPECT_GT(checked, 100);  // the crowding moved most labels off the first place
+  // Points by the free area's edges, where some places reach out of it and some do not.
+  int edged = 0;
+  for (double off = -900; off <= 900; off += 7) {
+    for (auto [x, y] : {std::pair{2500 + off, 6000.0}, {9000.0, 1100 + off}}) {
+      const int got = LABELPOS(area, 4711, x, y);
+      EXPECT_EQ(got, labelPlaceOneByOne(area, 4711, x, y, background(area))) << x << " " << y;
+      edged += got != LABELPOS(surface, 4711, x, y);
+    }
+  }
+  EXPECT_GT(edged, 10);  // the edge changed the place of many
+  // On an empty surface the first place loses to the second by the one sample of its run that
+  // falls above the free area: the last half pixel before the edge is counted too.
+  platform::RecordingCanvas empty(16875, 12345);
+  empty.clear(0xFFFFFF);
+  AreaCanvas open(empty);
+  open.setFree(2500, 1100);
+  const double h = labelBox(4711, 1, 0, 0).h;
+  for (double y = 1100 + h + 88; y <= 1100 + h + 97; y += 0.5) {
+    const int want = y - h - 90 - 5 < 1100 ? 2 : 1;
+    EXPECT_EQ(LABELPOS(open, 4711, 9000, y), want) << y;
+    EXPECT_EQ(labelPlaceOneByOne(open, 4711, 9000, y, background(open)), want) << y;
+  }
 }
 
 }  // namespace
