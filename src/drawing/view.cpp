@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <string_view>
 
 #include "jobs/coordinate_limit.h"
 
@@ -112,11 +113,15 @@ TextBox textBox(double x, double y, const std::string& s, const platform::Font& 
   size_t chars = 0;
   for (unsigned char ch : s)
     if ((ch & 0xC0) != 0x80) ++chars;
-  std::string name = font.name;
-  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   // A fixed pitch of 0.602 em gives the label box of the number font; other faces are given
-  // room for their widest capitals.
-  const double pitch = name.find("COURIER") != std::string::npos ? 0.602 : 0.7;
+  // room for their widest capitals. Asked for every label: the name is not copied.
+  constexpr std::string_view kCourier = "COURIER";
+  const std::string& name = font.name;
+  const auto courier = std::search(name.begin(), name.end(), kCourier.begin(), kCourier.end(),
+                                   [](char a, char b) {
+                                     return std::toupper(static_cast<unsigned char>(a)) == b;
+                                   });
+  const double pitch = courier != name.end() ? 0.602 : 0.7;
   const double w = std::floor(0.5 + pitch * em * static_cast<double>(chars));
   return {x, y + 0.2325 * em, x + w, y + 0.8775 * em};
 }

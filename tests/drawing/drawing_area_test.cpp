@@ -14,6 +14,20 @@ using testing::Commands;
 using testing::Ln;
 using testing::Pt;
 
+// The number font's fixed pitch is known by its name, in any case; other faces get more room.
+TEST(TextBox, PitchOfTheFaceWhateverTheCaseOfItsName) {
+  const struct {
+    const char* face;
+    double w;
+  } cases[] = {{"COURIER NEW", 361}, {"Courier New", 361}, {"courier", 361},
+               {"ARIAL", 420},       {"Times New Roman", 420}, {"COURIE", 420}, {"", 420}};
+  for (const auto& c : cases) {
+    const TextBox b = textBox(1000, 2000, "123", platform::Font{c.face, 10, true});
+    EXPECT_EQ(b.right - b.left, c.w) << c.face;
+    EXPECT_EQ(b.top, 2000 + 0.2325 * 200) << c.face;
+  }
+}
+
 // The free part of the design surface, from the screen's own controls: the tool frames end at
 // 105 + 2780, the information bar at 600 + 483.
 constexpr Area kFree{2885, 1083, kDesignWidth, kDesignHeight};
