@@ -26,9 +26,10 @@ double fieldValue(const platform::Control& f) {
 // already beyond (an old file's) does not stop the others.
 void finishPlane(SXEDIOOUONHS& s, const platform::UndoRecord& u, const PointsTable& before,
                  const PointsTable& points, const LinesTable& lines, const std::string& message) {
+  // The moved point first: it is nearly always in range, and then the old one is not read.
   for (int k = 1; k <= points.N; ++k)
-    if (inRange(before[k].X.num(), before[k].Y.num()) &&
-        !inRange(points[k].X.num(), points[k].Y.num())) {
+    if (!inRange(points[k].X.num(), points[k].Y.num()) &&
+        inRange(before[k].X.num(), before[k].Y.num())) {
       s.refuseInput();
       s.Label8.caption = kMsgFarCoordinate;
       return;
