@@ -28,12 +28,16 @@ struct Root {
   }
   ~Root() { fs::remove_all(path); }
 };
-Root gRoot;
+// Made on first use, not among the statics, which the workspace's own may follow.
+const Root& root() {
+  static const Root r;
+  return r;
+}
 
 // A new job file whose description line is `unit` repeated up to `bytes` (one long line), or,
 // with `manyLines`, a section body of that many lines each holding `unit` in quotes but longer.
 jobs::JobRef makeJob(const std::string& unit, size_t bytes, bool manyLines) {
-  jobs::JobRef job{gRoot.path, "BENCH"};
+  jobs::JobRef job{root().path, "BENCH"};
   if (!jobs::NEWJOBFILE(job)) std::abort();
   std::string file = *text::readFileBytes(job.path());
   std::string enc = *text::encodeCp1253(unit);

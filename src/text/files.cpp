@@ -113,20 +113,25 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path)), tmp_(path_ + 
 namespace {
 
 std::mutex gChangesMutex;
-std::unordered_map<std::string, std::uint64_t> gChanges;
+
+// Made on first use: a file may be written while other files' statics are still being made.
+std::unordered_map<std::string, std::uint64_t>& changes() {
+  static std::unordered_map<std::string, std::uint64_t> counts;
+  return counts;
+}
 
 // Counted before the change is tried: a failed attempt may still have touched the file.
 void countChange(const std::string& path) {
   std::lock_guard lock(gChangesMutex);
-  ++gChanges[path];
+  ++changes()[path];
 }
 
 }  // namespace
 
 std::uint64_t changesOf(const std::string& path) {
   std::lock_guard lock(gChangesMutex);
-  auto it = gChanges.find(path);
-  return it == gChanges.end() ? 0 : it->second;
+  auto it = changes().find(path);
+  return it == changes().end() ? 0 : it->second;
 }
 
 std::optional<FileState> fileState(const std::string& path) {

@@ -16,6 +16,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A file written while the program's statics are still being made, as a benchmark's
+// workspace is: the count of changes must already be there to take it.
+struct WrittenAtStart {
+  std::string path = (fs::temp_directory_path() /
+                      ("zenko-at-start-" + std::to_string(::getpid()))).string();
+  bool written = writeFileAtomic(path, "x").ok();
+  ~WrittenAtStart() { fs::remove(path); }
+};
+const WrittenAtStart gWrittenAtStart;
+
+TEST(Files, AFileWrittenWhileStaticsAreMadeIsCounted) {
+  EXPECT_TRUE(gWrittenAtStart.written);
+  EXPECT_EQ(changesOf(gWrittenAtStart.path), 1u);
+}
+
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
