@@ -335,10 +335,6 @@ int decimalLength(int number) {
   return n;
 }
 
-}  // namespace
-
-namespace {
-
 // The box of the given code for a number's text of w by h twips.
 LabelBox placed(double w, double h, int code, double sx, double sy) {
   LabelBox b{0, 0, w, h};

@@ -101,10 +101,7 @@ bool DigitStamp::takeMasks(const QFont& font) {
         for (int x = 0; x < m.w; ++x) {
           const QRgb v = img.pixel(x0 + x, y0 + y);
           if (qRed(v) != qGreen(v) || qRed(v) != qBlue(v)) return false;
-          if (qRed(v) == 255) continue;
-          const auto a = static_cast<uint8_t>(255 - qRed(v));
-          m.ink.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y), a});
-          m.rows[static_cast<size_t>(y * m.rowWidth + x)] = a;
+          m.rows[static_cast<size_t>(y * m.rowWidth + x)] = static_cast<uint8_t>(255 - qRed(v));
         }
     }
   return true;
@@ -123,9 +120,9 @@ std::unique_ptr<DigitStamp> DigitStamp::make(const QFont& font, QRgb colour) {
   std::vector<std::pair<QPoint, std::string>> probes;
   for (int len = 1; len <= kMaxDigits; ++len)
     for (int first = 0; first < 10; ++first) {
-      std::string s;
-      for (int i = 0; i < len; ++i) s += static_cast<char>('0' + (first + i * 3) % 10);
-      probes.push_back({QPoint(-size + first * size * 3, len * size * 2 - first % 3), s});
+      std::string number;
+      for (int i = 0; i < len; ++i) number += static_cast<char>('0' + (first + i * 3) % 10);
+      probes.push_back({QPoint(-size + first * size * 3, len * size * 2 - first % 3), number});
     }
   probes.push_back({QPoint(w - size * 2, size), "8888888"});
   probes.push_back({QPoint(size, h + size / 3), "4096"});
@@ -133,9 +130,9 @@ std::unique_ptr<DigitStamp> DigitStamp::make(const QFont& font, QRgb colour) {
     QPainter p(&byQt);
     p.setFont(font);
     p.setPen(QColor::fromRgb(colour));
-    for (const auto& [at, s] : probes) p.drawText(at, QString::fromStdString(s));
+    for (const auto& [at, number] : probes) p.drawText(at, QString::fromStdString(number));
   }
-  for (const auto& [at, text] : probes) s->draw(byMasks, at.x(), at.y(), text);
+  for (const auto& [at, number] : probes) s->draw(byMasks, at.x(), at.y(), number);
   if (byQt != byMasks) return nullptr;
   return s;
 }
@@ -158,12 +155,14 @@ const DigitStamp* DigitStamp::kept(const QFont& font, QRgb colour, bool makeIfMi
   return all.back().stamp.get();
 }
 
+void DigitStamp::blend(uint32_t& px, uint32_t a) const {
+  if (a != 0) px = a == 255 ? colour_ : share_[a] + scaled(px, 255 - a);
+}
+
 void DigitStamp::blendBox(uint32_t* box, size_t stride, const Mask& m) const {
 #ifndef __SSE2__
-  for (const Ink& k : m.ink) {
-    uint32_t& px = box[static_cast<size_t>(k.y) * stride + k.x];
-    px = share_[k.coverage] + scaled(px, 255 - k.coverage);
-  }
+  for (int r = 0; r < m.h; ++r, box += stride)
+    for (int c = 0; c < m.w; ++c) blend(box[c], m.rows[static_cast<size_t>(r * m.rowWidth + c)]);
 #else
   // Per channel, as scaled() does: d (255 - a) rounded by adding its own high byte and a half,
   // then the colour's share at a added. Where a is 0 the pixel comes back as it was.
@@ -204,10 +203,6 @@ bool DigitStamp::draw(QImage& image, int x, int y, std::string_view digits) cons
   const int W = image.width(), H = image.height();
   const auto stride = static_cast<size_t>(image.bytesPerLine() / 4);
   auto* bits = reinterpret_cast<uint32_t*>(image.bits());
-  // The colour's share and what is left of the pixel, each rounded, as Qt blends text.
-  auto put = [this](uint32_t& px, uint32_t a) {
-    px = a == 255 ? colour_ : share_[a] + scaled(px, 255 - a);
-  };
   for (size_t i = 0; i < digits.size(); ++i) {
     const Mask& m = masks_[static_cast<size_t>(digits[i] - '0')][i];
     const int left = x + m.dx, top = y + m.dy;
@@ -215,11 +210,11 @@ bool DigitStamp::draw(QImage& image, int x, int y, std::string_view digits) cons
       blendBox(bits + static_cast<size_t>(top) * stride + static_cast<size_t>(left), stride, m);
       continue;
     }
-    for (const Ink& k : m.ink) {
-      const int px = left + k.x, py = top + k.y;
-      if (px >= 0 && py >= 0 && px < W && py < H)
-        put(bits[static_cast<size_t>(py) * stride + static_cast<size_t>(px)], k.coverage);
-    }
+    // Across an edge: only the pixels on the image.
+    for (int r = std::max(0, -top); r < std::min(m.h, H - top); ++r)
+      for (int c = std::max(0, -left); c < std::min(m.w, W - left); ++c)
+        blend(bits[static_cast<size_t>(top + r) * stride + static_cast<size_t>(left + c)],
+              m.rows[static_cast<size_t>(r * m.rowWidth + c)]);
   }
   return true;
 }

@@ -30,20 +30,18 @@ class DigitStamp {
   bool draw(QImage& image, int x, int y, std::string_view digits) const;
 
  private:
-  // A glyph's inked pixels, from the top left of its box.
-  struct Ink {
-    int16_t x, y;
-    uint8_t coverage;
-  };
   struct Mask {
     int dx = 0, dy = 0, w = 0, h = 0;  // from the pen position to the box's top left
-    std::vector<Ink> ink;
-    // The whole box row by row, each row widened with no ink to a multiple of four pixels.
+    // The coverage of the box row by row, each row widened with no ink to a multiple of four
+    // pixels.
     int rowWidth = 0;
     std::vector<uint8_t> rows;
   };
   DigitStamp() = default;
   bool takeMasks(const QFont& font);
+  // The colour at coverage a over one pixel: its share and what is left of the pixel, each
+  // rounded, as Qt blends text.
+  void blend(uint32_t& px, uint32_t a) const;
   // Four pixels at a time: a glyph's box lying wholly on the image.
   void blendBox(uint32_t* box, size_t stride, const Mask& m) const;
 

@@ -57,14 +57,14 @@ void ImageCanvas::text(double x, double y, const std::string& s, const platform:
     painterFont_ = font;
     restamp = true;
   }
+  const QRgb rgb = platform::argbOf(colour);
   if (painterColour_ != colour) {
-    painter_.setPen(QColor::fromRgb(platform::argbOf(colour)));
+    painter_.setPen(QColor::fromRgb(rgb));
     painterColour_ = colour;
     restamp = true;
   }
   // A few numbers cost Qt less than proving the stamp; a drawing full of them, far more.
   constexpr int kTextsBeforeStamp = 500;
-  const QRgb rgb = platform::argbOf(colour);
   if (restamp) {
     stamp_ = DigitStamp::kept(painter_.font(), rgb, false);
     textsByQt_ = 0;
