@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace zenko::platform {
 
@@ -28,13 +32,54 @@ void RasterCanvas::attach(uint32_t* bits, int widthTwips, int heightTwips, int s
   wPx_ = pixelsFor(widthTwips);
   hPx_ = pixelsFor(heightTwips);
   stride_ = strideWords;
+  planeStride_ = static_cast<size_t>(wPx_ / 64 + 2);
+  plane_.assign(planeStride_ * static_cast<size_t>(hPx_), 0);
+  pixelsChanged(0, 0, wPx_, hPx_);
   touched();
 }
 
 void RasterCanvas::clear(int colour) {
   uint32_t v = argbOf(colour);
   for (int y = 0; y < hPx_; ++y) std::fill_n(bits_ + y * stride_, wPx_, v);
+  planeRgb_ = v & 0xFFFFFFu;
+  std::fill(plane_.begin(), plane_.end(), 0);
   touched();
+}
+
+void RasterCanvas::pixelsChanged(int left, int top, int right, int bottom) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, wPx_);
+  bottom = std::min(bottom, hPx_);
+  for (int y = top; y < bottom; ++y) {
+    const uint32_t* px = bits_ + static_cast<ptrdiff_t>(y) * stride_;
+    uint64_t* row = plane_.data() + static_cast<size_t>(y) * planeStride_;
+    for (int x = left; x < right;) {
+      const int end = std::min(right, (x & ~63) + 64);
+      uint64_t set = 0, span = 0;
+      int i = x;
+#ifdef __SSE2__
+      // Four pixels a compare: a label's box is some hundred of them.
+      const __m128i rgb = _mm_set1_epi32(0xFFFFFF),
+                    want = _mm_set1_epi32(static_cast<int>(planeRgb_));
+      for (; i + 4 <= end; i += 4) {
+        const __m128i four =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i)), rgb);
+        const auto same =
+            static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, want))));
+        set |= (~same & 0xFu) << (i & 63);
+        span |= uint64_t{0xF} << (i & 63);
+      }
+#endif
+      for (; i < end; ++i) {
+        const uint64_t bit = uint64_t{1} << (i & 63);
+        span |= bit;
+        set |= (px[i] & 0xFFFFFFu) != planeRgb_ ? bit : 0;
+      }
+      row[x >> 6] = (row[x >> 6] & ~span) | set;
+      x = end;
+    }
+  }
 }
 
 void RasterCanvas::pset(double x, double y, int colour) {
@@ -119,6 +164,13 @@ bool RasterCanvas::countByPixels(int colour, double x, double y, double dx, doub
   count = static_cast<int>(outside * (to - from + 1 - inside));
   if (inside == 0 || count >= limit) return true;
   const int line = static_cast<int>(fixed / kTwipsPerPixel);
+  // Compared in the pixels' own form; a colour no pixel can have matches none.
+  const uint32_t want =
+      colour >= 0 && colour <= 0xFFFFFF ? argbOf(colour) & 0xFFFFFFu : 0xFFFFFFFFu;
+  if (want == planeRgb_) {
+    count += countOnPlane(across, line, n0 + st * first, st, inside);
+    return true;
+  }
   const uint32_t* at = across ? bits_ + static_cast<ptrdiff_t>(line) * stride_ : bits_ + line;
   const ptrdiff_t next = across ? 1 : stride_;
   // A pixel whose first sample is o twips past its edge holds (14 - o) / st + 1 of them.
@@ -133,9 +185,6 @@ bool RasterCanvas::countByPixels(int colour, double x, double y, double dx, doub
   long long p = n / kTwipsPerPixel;
   int o = static_cast<int>(n - p * kTwipsPerPixel);
   long long left = inside;
-  // Compared in the pixels' own form; a colour no pixel can have matches none.
-  const uint32_t want =
-      colour >= 0 && colour <= 0xFFFFFF ? argbOf(colour) & 0xFFFFFFu : 0xFFFFFFFFu;
   // Counted in a local: a count behind a reference would be stored and read back each pixel.
   int counted = count;
   auto read = [&](int m) {
@@ -166,6 +215,96 @@ bool RasterCanvas::countByPixels(int colour, double x, double y, double dx, doub
   }
   count = counted;
   return true;
+}
+
+// A pixel whose first sample lies o twips past its edge holds w(o) = (14 - o) / step + 1
+// samples, and the next pixel's first lies step - 1 - (14 - o) mod step past its own: below
+// step. Past the first pixel every weight is therefore 15 / step or one more. The heavier ones,
+// for 64 pixels from each such offset, and the offset 64 pixels on.
+namespace {
+
+struct Pattern {
+  std::array<std::array<int, kTwipsPerPixel>, kTwipsPerPixel + 1> within{};
+  std::array<std::array<uint64_t, kTwipsPerPixel + 1>, kTwipsPerPixel + 1> heavy{};
+  std::array<std::array<int, kTwipsPerPixel + 1>, kTwipsPerPixel + 1> after64{};
+};
+
+constexpr Pattern kPattern = [] {
+  Pattern t;
+  for (int step = 1; step <= kTwipsPerPixel; ++step)
+    for (int r = 0; r < kTwipsPerPixel; ++r) t.within[step][r] = r / step + 1;
+  for (int step = 1; step <= kTwipsPerPixel; ++step)
+    for (int o0 = 0; o0 < step; ++o0) {
+      int o = o0;
+      for (int j = 0; j < 64; ++j) {
+        const int w = (kTwipsPerPixel - 1 - o) / step + 1;
+        if (w > kTwipsPerPixel / step) t.heavy[step][o0] |= uint64_t{1} << j;
+        o += step * w - kTwipsPerPixel;
+      }
+      t.after64[step][o0] = o;
+    }
+  return t;
+}();
+
+// The inked pixels of a row's plane from q to last, each counted with its weight. Processors
+// with a popcount instruction get a copy that uses it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+long long weighedInk(const uint64_t* row, long long q, long long last, int step, int phase) {
+  const int light = kTwipsPerPixel / step;
+  const auto& heavy = kPattern.heavy[static_cast<size_t>(step)];
+  const auto& after64 = kPattern.after64[static_cast<size_t>(step)];
+  long long count = 0;
+  for (; q < last; q += 64) {
+    const int shift = static_cast<int>(q & 63);
+    uint64_t bits = row[q >> 6] >> shift;
+    if (shift) bits |= row[(q >> 6) + 1] << (64 - shift);
+    if (last - q < 64) bits &= (uint64_t{1} << (last - q)) - 1;
+    count += light * std::popcount(bits) + std::popcount(bits & heavy[static_cast<size_t>(phase)]);
+    phase = after64[static_cast<size_t>(phase)];
+  }
+  return count;
+}
+
+}  // namespace
+
+int RasterCanvas::countOnPlane(bool across, int line, long long firstTwip, long long step,
+                               long long samples) const {
+  const size_t stride = across ? 0 : planeStride_;
+  const uint64_t* row = plane_.data() + (across ? static_cast<size_t>(line) * planeStride_ : 0);
+  const auto column = static_cast<size_t>(line);
+  // Down a column the bits lie a row apart: one read each, from a plane that stays in cache.
+  auto on = [&](long long p) {
+    if (across) return static_cast<int>((row[p >> 6] >> (p & 63)) & 1);
+    return static_cast<int>(
+        (row[static_cast<size_t>(p) * stride + (column >> 6)] >> (column & 63)) & 1);
+  };
+  const long long p = firstTwip / kTwipsPerPixel, o = firstTwip - p * kTwipsPerPixel;
+  const long long last = (firstTwip + step * (samples - 1)) / kTwipsPerPixel;
+  if (last == p) return on(p) * static_cast<int>(samples);
+  // The first pixel and the last, whose run may end before the pixel does, on their own: r
+  // twips from a sample to the pixel's far edge (or back to its near one) hold r / step + 1.
+  const auto within = [step](long long r) {
+    return kPattern.within[static_cast<size_t>(step)][static_cast<size_t>(r)];
+  };
+  const long long firstWeight = within(kTwipsPerPixel - 1 - o);
+  long long count = on(p) * firstWeight +
+                    on(last) * within(firstTwip + step * (samples - 1) - kTwipsPerPixel * last);
+  // Between them each inked pixel weighs 15 / step, the heavy ones one more.
+  auto phase = static_cast<int>(o + step * firstWeight - kTwipsPerPixel);
+  if (across)
+    return static_cast<int>(count + weighedInk(row, p + 1, last, static_cast<int>(step), phase));
+  const int light = kTwipsPerPixel / static_cast<int>(step);
+  const auto& heavy = kPattern.heavy[static_cast<size_t>(step)];
+  const auto& after64 = kPattern.after64[static_cast<size_t>(step)];
+  for (long long q = p + 1; q < last; q += 64) {
+    const uint64_t h = heavy[static_cast<size_t>(phase)];
+    for (long long j = q; j < std::min(last, q + 64); ++j)
+      count += on(j) * (light + static_cast<int>((h >> (j - q)) & 1));
+    phase = after64[static_cast<size_t>(phase)];
+  }
+  return static_cast<int>(count);
 }
 
 namespace {

@@ -69,17 +69,33 @@ class RasterCanvas : public Canvas {
   // The pixels of a surface of the given size in twips.
   void attach(uint32_t* bits, int widthTwips, int heightTwips, int strideWords);
   void setPixel(int px, int py, uint32_t argb) {
-    if (px >= 0 && py >= 0 && px < wPx_ && py < hPx_) bits_[py * stride_ + px] = argb;
+    if (px >= 0 && py >= 0 && px < wPx_ && py < hPx_) {
+      bits_[py * stride_ + px] = argb;
+      uint64_t& w = plane_[static_cast<size_t>(py) * planeStride_ + static_cast<size_t>(px >> 6)];
+      const uint64_t bit = uint64_t{1} << (px & 63);
+      w = (argb & 0xFFFFFFu) != planeRgb_ ? w | bit : w & ~bit;
+    }
   }
+  // Pixels from (left, top) up to but not including (right, bottom) were written other than
+  // through setPixel: the plane is read from them again.
+  void pixelsChanged(int left, int top, int right, int bottom);
   void touched() { ++version_; }
 
  private:
   bool countByPixels(int colour, double x, double y, double dx, double dy, int from, int to,
                      int limit, int& count) const;
+  // The run's samples counted from the plane: along row `line`, or down column `line`.
+  int countOnPlane(bool across, int line, long long firstTwip, long long step,
+                   long long samples) const;
 
   uint32_t* bits_ = nullptr;
   int wTwips_ = 0, hTwips_ = 0, wPx_ = 0, hPx_ = 0, stride_ = 0;
   unsigned version_ = 0;
+  // One bit a pixel, row by row: set where the pixel is not of planeRgb_, the colour the
+  // surface was last cleared to. A run along a row is then counted a word at a time.
+  std::vector<uint64_t> plane_;
+  size_t planeStride_ = 0;  // words a row, one more than the pixels need
+  uint32_t planeRgb_ = 0xFFFFFFu;
 };
 
 uint32_t argbOf(int colour);

@@ -219,4 +219,13 @@ bool DigitStamp::draw(QImage& image, int x, int y, std::string_view digits) cons
   return true;
 }
 
+QRect DigitStamp::box(int x, int y, std::string_view digits) const {
+  QRect r;
+  for (size_t i = 0; i < digits.size() && i < static_cast<size_t>(kMaxDigits); ++i) {
+    const Mask& m = masks_[static_cast<size_t>(digits[i] - '0')][i];
+    r |= QRect(x + m.dx, y + m.dy, m.w, m.h);
+  }
+  return r;
+}
+
 }  // namespace zenko::ui

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,8 @@ class DigitStamp {
   // Writes the digits with their baseline starting at (x, y), as drawText(QPoint(x, y), ...)
   // would; false, drawing nothing, for text that is not 1 to kMaxDigits decimal digits.
   bool draw(QImage& image, int x, int y, std::string_view digits) const;
+  // The pixels draw() may change for these digits, on the image or off it.
+  QRect box(int x, int y, std::string_view digits) const;
 
  private:
   struct Mask {

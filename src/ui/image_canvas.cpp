@@ -53,7 +53,8 @@ void ImageCanvas::text(double x, double y, const std::string& s, const platform:
     // Points at 20 twips each, so the text has the same size on every screen.
     const QFont f = surfaceFontFor(font);
     painter_.setFont(f);
-    ascent_ = QFontMetrics(f).ascent();
+    painterMetrics_.emplace(f);
+    ascent_ = painterMetrics_->ascent();
     painterFont_ = font;
     restamp = true;
   }
@@ -72,8 +73,16 @@ void ImageCanvas::text(double x, double y, const std::string& s, const platform:
   if (!stamp_ && ++textsByQt_ == kTextsBeforeStamp)
     stamp_ = DigitStamp::kept(painter_.font(), rgb, true);
   const QPoint at(pixelOf(x), pixelOf(y) + ascent_);
-  if (!stamp_ || !stamp_->draw(image_, at.x(), at.y(), s))
-    painter_.drawText(at, QString::fromStdString(s));
+  QRect changed;
+  if (stamp_ && stamp_->draw(image_, at.x(), at.y(), s)) {
+    changed = stamp_->box(at.x(), at.y(), s);
+  } else {
+    const QString q = QString::fromStdString(s);
+    painter_.drawText(at, q);
+    // Qt's box covers the pixels the text inks; the margin is for its smoothing.
+    changed = painterMetrics_->boundingRect(q).translated(at).adjusted(-2, -2, 2, 2);
+  }
+  pixelsChanged(changed.left(), changed.top(), changed.right() + 1, changed.bottom() + 1);
   touched();
 }
 

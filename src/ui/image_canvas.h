@@ -2,6 +2,7 @@
 // The editor's drawing surface as a QImage: the window shows it, so a covered or minimised
 // window loses nothing; it works offscreen too (tests, zenko-cli).
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
@@ -38,6 +39,7 @@ class ImageCanvas : public platform::RasterCanvas {
   mutable QPainter painter_;
   std::optional<platform::Font> painterFont_;
   std::optional<int> painterColour_;
+  std::optional<QFontMetrics> painterMetrics_;
   int ascent_ = 0;
   // Numbers in the painter's font and colour, once enough of them have been drawn; null while
   // Qt draws them.

@@ -95,5 +95,38 @@ TEST(DigitStamp, TakesOverAnEditorCanvasWithoutAPixelChanged) {
   EXPECT_EQ(canvas.image(), byQt);
 }
 
+// The label places are counted from a plane of the pixels kept beside the image: after Qt's
+// text, the stamp's, lines, a closed and reopened painter and a new ground, every run must
+// count what the pixels give sample by sample.
+TEST(DigitStamp, LeavesTheCanvasCountingWhatItsPixelsShow) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> x(-500, 6100), y(-300, 4600);
+  std::uniform_int_distribution<int> number(1, 1000000), length(1, 80);
+  for (int ground : {0xFFFFFF, 0x400000}) {
+    ImageCanvas canvas(6000, 4500);
+    canvas.clear(ground);
+    int inked = 0;
+    for (int i = 0; i < 1600; ++i) {
+      if (i % 40 == 0) canvas.line(x(rng), y(rng), x(rng), y(rng), 0xC0C0C0);
+      const std::string s = i % 70 == 0 ? "Α-" + std::to_string(i) : std::to_string(number(rng));
+      canvas.text(x(rng), y(rng), s, drawing::numberFont(), drawing::kRedrawColour);
+      if (i == 900) (void)canvas.image();  // the painter closes; the next text opens it anew
+    }
+    for (int k = 0; k < 4000; ++k) {
+      const bool across = k % 2 == 0;
+      const double step = k % 7 == 0 ? 7 : 4;
+      const double ax = std::round(x(rng)), ay = std::round(y(rng));
+      const int to = length(rng);
+      const int fast = canvas.countOther(ground, ax, ay, across ? step : 0, across ? 0 : step, 0,
+                                         to, 1000000);
+      const int slow = canvas.Canvas::countOther(ground, ax, ay, across ? step : 0,
+                                                 across ? 0 : step, 0, to, 1000000);
+      ASSERT_EQ(fast, slow) << ground << " " << ax << " " << ay << " " << step << " " << across;
+      inked += slow > 0 && ax >= 0 && ay >= 0 && ax < 5000 && ay < 4000;
+    }
+    EXPECT_GT(inked, 400);  // runs over text and lines, not only the empty ground
+  }
+}
+
 }  // namespace
 }  // namespace zenko::ui
