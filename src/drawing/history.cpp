@@ -26,11 +26,10 @@ bool same(const LineRecord& a, const LineRecord& b) {
          same(a.reserved6, b.reserved6);
 }
 
-template <class Change, class Table>
-void diff(const Table& t0, int n0, const Table& t1, int n1, std::vector<Change>& out) {
+// The numbers of the records that differ.
+template <class Table>
+std::vector<int> changedRecords(const Table& t0, int n0, const Table& t1, int n1) {
   constexpr int kBlock = static_cast<int>(decltype(t0.rec)::kBlock);
-  // The changed numbers first, so that a step of every record is built in place, not moved
-  // about as it grows.
   std::vector<int> changed;
   for (int k = 1; k <= std::max(n0, n1); ++k) {
     // A block both tables share holds the same records: a command changed none of them.
@@ -41,13 +40,21 @@ void diff(const Table& t0, int n0, const Table& t1, int n1, std::vector<Change>&
     }
     if (!(k <= n0 && k <= n1 && same(t0[k], t1[k]))) changed.push_back(k);
   }
-  out.reserve(out.size() + changed.size());
+  return changed;
+}
+
+template <class Change, class Table>
+std::vector<Change> changesOf(const std::vector<int>& changed, const Table& t0, int n0,
+                              const Table& t1, int n1) {
+  std::vector<Change> out;
+  out.reserve(changed.size());
   for (int k : changed) {
     Change& c = out.emplace_back();
     c.k = k;
     if (k <= n0) c.before = t0[k];
     if (k <= n1) c.after = t1[k];
   }
+  return out;
 }
 
 template <class Records>
@@ -57,6 +64,11 @@ void resize(Records& rec, int& count, int n) {
 }
 
 void apply(const HistoryStep& s, bool back, PointsTable& points, LinesTable& lines) {
+  if (s.whole) {
+    points = back ? s.whole->points0 : s.whole->points1;
+    lines = back ? s.whole->lines0 : s.whole->lines1;
+    return;
+  }
   resize(points.rec, points.N, back ? s.N0 : s.N1);
   resize(lines.rec, lines.M, back ? s.M0 : s.M1);
   for (const PointChange& c : s.points)
@@ -76,16 +88,22 @@ std::optional<HistoryStep> changes(const PointsTable& p0, const LinesTable& l0,
   s.N1 = p1.N;
   s.M0 = l0.M;
   s.M1 = l1.M;
-  diff(p0, p0.N, p1, p1.N, s.points);
-  diff(l0, l0.M, l1, l1.M, s.lines);
-  if (s.N0 == s.N1 && s.M0 == s.M1 && s.points.empty() && s.lines.empty()) return std::nullopt;
-  for (const PointChange& c : s.points)
-    if (c.before && c.after && (!same(c.before->X, c.after->X) || !same(c.before->Y, c.after->Y)))
+  const std::vector<int> points = changedRecords(p0, p0.N, p1, p1.N);
+  const std::vector<int> lines = changedRecords(l0, l0.M, l1, l1.M);
+  if (s.N0 == s.N1 && s.M0 == s.M1 && points.empty() && lines.empty()) return std::nullopt;
+  s.changed = points.size() + lines.size();
+  for (int k : points)
+    if (k <= p0.N && k <= p1.N && (!same(p0[k].X, p1[k].X) || !same(p0[k].Y, p1[k].Y)))
       s.moves = true;
-  for (const LineChange& c : s.lines)
-    if (c.before && c.after &&
-        (!same(c.before->START, c.after->START) || !same(c.before->END, c.after->END)))
+  for (int k : lines)
+    if (k <= l0.M && k <= l1.M && (!same(l0[k].START, l1[k].START) || !same(l0[k].END, l1[k].END)))
       s.rejoins = true;
+  if (s.moves || s.rejoins) {
+    s.whole = std::make_shared<const StepTables>(StepTables{p0, p1, l0, l1});
+  } else {
+    s.points = changesOf<PointChange>(points, p0, p0.N, p1, p1.N);
+    s.lines = changesOf<LineChange>(lines, l0, l0.M, l1, l1.M);
+  }
   return s;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The editor's history: each command that changed the drawing's points or lines is one step,
 // kept as the records it changed (old and new) and the counts, so Ctrl+Z and Ctrl+Y cost what
-// the change cost, not a copy of the drawing.
+// the change cost, not a copy of the drawing. A step that is drawn anew whole keeps both
+// states' tables, which share their blocks of records with the drawings: no record is copied.
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,12 @@ struct LineChange {
   std::optional<LineRecord> before, after;
 };
 
+// Both states' tables whole, sharing their blocks of records with the drawings they were.
+struct StepTables {
+  PointsTable points0, points1;
+  LinesTable lines0, lines1;
+};
+
 struct HistoryStep {
   std::string title;  // what the information line names: "ΕΥΘΕΙΑ (+) 3-8"
   int N0 = 0, N1 = 0, M0 = 0, M1 = 0;
@@ -33,8 +41,13 @@ struct HistoryStep {
   bool moves = false;
   // Lines that both states hold join other points: the drawing is drawn anew.
   bool rejoins = false;
+  // A step drawn anew whole keeps the two states' tables instead of the changes: a move of
+  // every point then copies no record, and taking it back or again sets the tables whole.
+  std::shared_ptr<const StepTables> whole;
+  std::size_t changed = 0;              // with the tables whole: the records that differ
   std::uint64_t before = 0, after = 0;  // fingerprints of the two states
-  std::size_t records() const { return points.size() + lines.size(); }
+  // What the step counts for in the history's budget: old and new of a record counted once.
+  std::size_t records() const { return whole ? changed : points.size() + lines.size(); }
 };
 
 // What changed from one state to the other; none when only label places differ (each redraw

@@ -311,10 +311,34 @@ TEST(HistoryStep, KeepsOnlyTheChangedRecordsAndTurnsBothWays) {
   stepForward(*step, p, l);
   EXPECT_EQ(stateOf(p, l), stateOf(p1, l1));
 
-  // A point kept by both states that moves makes the step a move.
+  // A point kept by both states that moves makes the step a move, drawn anew whole: it keeps
+  // the two states' tables, sharing their records, and sets them whole both ways.
   PointsTable p2 = p0;
   p2[3].Y = jobs::Field::number(-1);
-  EXPECT_TRUE(diffDrawing(p0, l0, p2, l0)->moves);
+  p2[9].LABELPOS = jobs::Field::number(6);
+  auto move = diffDrawing(p0, l0, p2, l0);
+  ASSERT_TRUE(move);
+  EXPECT_TRUE(move->moves);
+  ASSERT_TRUE(move->whole);
+  EXPECT_TRUE(move->points.empty());
+  EXPECT_EQ(move->records(), 1u);
+  EXPECT_TRUE(move->whole->points1.rec.sharesBlockWith(p2.rec, 1));
+  p = p2;
+  l = l0;
+  stepBack(*move, p, l);
+  EXPECT_EQ(stateOf(p, l), stateOf(p0, l0));
+  stepForward(*move, p, l);
+  EXPECT_EQ(stateOf(p, l), stateOf(p2, l0));
+  EXPECT_EQ(p[9].LABELPOS.raw(), "6");
+  // A line joined to other points is drawn anew whole too.
+  LinesTable l3 = l0;
+  l3[2].END = jobs::Field::number(40);
+  auto rejoin = diffDrawing(p0, l0, p0, l3);
+  ASSERT_TRUE(rejoin);
+  EXPECT_TRUE(rejoin->rejoins);
+  ASSERT_TRUE(rejoin->whole);
+  stepBack(*rejoin, p, l);
+  EXPECT_EQ(stateOf(p, l), stateOf(p0, l0));
 }
 
 // Large tables share their unchanged blocks of records with the copy a command worked on; the
