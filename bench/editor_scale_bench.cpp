@@ -146,6 +146,24 @@ void BM_RedrawZoomedToAHundredth(benchmark::State& state) {
   }
 }
 
+// The same view after each command: the drawing the command stored is new to the redraw.
+void BM_RedrawZoomedAfterALine(benchmark::State& state) {
+  Editor e;
+  int k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++k;
+    (void)e.d.click("SXEDIOOUONHS", "EYUEIANAI");
+    e.ok({std::to_string(k).c_str(), std::to_string(k + 1).c_str()});
+    auto& s = e.ed().EISAGVGH();
+    s.BUTTONCLICK = "ZOOM";
+    s.PRVTO = k % 2 ? 50000 : 20000;
+    s.DEYTERO = kSide * kSpacing / 20;
+    state.ResumeTiming();
+    e.ed().REPAINT();
+  }
+}
+
 // The tables are full, so the line drawn is one the drawing holds (each point to the next on
 // its row): it is drawn again in the current colour and stored, as a new one would be.
 void BM_LineCommand(benchmark::State& state) {
@@ -217,6 +235,7 @@ void BM_Renumber(benchmark::State& state) {
 BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RedrawWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RedrawZoomedToAHundredth)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RedrawZoomedAfterALine)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LineCommand)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_IntersectionCommand)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DeletePoint)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -59,6 +59,14 @@ const std::vector<unsigned char>& labelPlacesOf(const jobs::Drawing& d) {
   return *x.labelPlaces;
 }
 
+void carryOverValues(const jobs::Drawing& from, const jobs::Drawing& to) {
+  const Extras& a = extrasOf(from);
+  Extras& b = extrasOf(to);
+  if (!a.values || b.values) return;
+  b.values = std::make_shared<const jobs::DrawingValues>(
+      jobs::DrawingValues::of(to.points, to.lines, from.points, from.lines, *a.values));
+}
+
 void carryOverLabelPlaces(const jobs::Drawing& from, const jobs::Drawing& to,
                           const std::vector<std::pair<int, unsigned char>>& moved) {
   Extras& a = extrasOf(from);

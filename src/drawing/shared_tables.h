@@ -18,6 +18,10 @@ const SpatialIndex& indexOf(const jobs::Drawing& d);
 // 0 for a field that holds anything else. Numbered from 1.
 const std::vector<unsigned char>& labelPlacesOf(const jobs::Drawing& d);
 
+// `to` is what a command made of `from`: its numbers are worked out from `from`'s wherever
+// the two share records, if `from`'s were and `to`'s were not.
+void carryOverValues(const jobs::Drawing& from, const jobs::Drawing& to);
+
 // `to` holds `from`'s tables with only the label places of `moved` set to the codes given (as
 // Field::number of each): what was worked out for `from` is taken over with those put right.
 void carryOverLabelPlaces(const jobs::Drawing& from, const jobs::Drawing& to,

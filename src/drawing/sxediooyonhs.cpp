@@ -455,6 +455,7 @@ void SXEDIOOUONHS::recorded(const std::string& title, const std::function<void()
   if (auto step = *d0 == *d1 ? std::nullopt : diffDrawing(**d0, **d1)) {
     step->title = title;
     h.record(std::move(*step));
+    carryOverValues(**d0, **d1);
   }
   showHistory();
 }
@@ -474,7 +475,8 @@ void SXEDIOOUONHS::takeStep(bool back) {
   const std::string title = step->title;
   PointsTable points = d->points;
   LinesTable lines = d->lines;
-  d.reset();
+  // Kept only while the step is stored: what was worked out for it carries over.
+  const std::shared_ptr<const jobs::Drawing> was = std::move(d);
   if (back)
     stepBack(*step, points, lines);
   else
@@ -495,6 +497,7 @@ void SXEDIOOUONHS::takeStep(bool back) {
       Label8.caption = why;
       return;
     }
+    if (auto now = jobs::sharedDrawing(job())) carryOverValues(*was, **now);
   }
   if (back)
     h.undone();

@@ -1,5 +1,6 @@
 #include "jobs/drawing_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -237,19 +238,52 @@ Status readDrawing(const JobRef& job, const JobFileImage& img, PointsTable& poin
   return loadLines(job, img, lines);
 }
 
+namespace {
+
+PointValues valuesOfRecord(const PointRecord& r) {
+  return {r.X.num(), r.Y.num(), r.Z.num(), r.STATUS.num(), r.LABELPOS.num(), r.Z.isText("OXI")};
+}
+LineValues valuesOfRecord(const LineRecord& r) {
+  return {r.START.num(), r.END.num(), r.COLOUR.num(), r.STATUS.num()};
+}
+
+// Records 1 to n of t; with a table it may share blocks with and that one's values, the
+// records of a shared block are copied from those values.
+template <class Values, class Table>
+std::vector<Values> valuesOfTable(const Table& t, int n, const Table* before, int nBefore,
+                                  const std::vector<Values>* was) {
+  constexpr int B = static_cast<int>(decltype(t.rec)::kBlock);
+  std::vector<Values> v(static_cast<size_t>(n) + 1);
+  for (int k = 1; k <= n; ++k) {
+    if (before && k % B == 0 && k + B - 1 <= std::min(n, nBefore) &&
+        t.rec.sharesBlockWith(before->rec, static_cast<size_t>(k))) {
+      std::copy_n(was->begin() + k, B, v.begin() + k);
+      k += B - 1;
+      continue;
+    }
+    v[static_cast<size_t>(k)] = valuesOfRecord(t[k]);
+  }
+  return v;
+}
+
+}  // namespace
+
 DrawingValues DrawingValues::of(const PointsTable& points, const LinesTable& lines) {
   DrawingValues v;
-  v.points.reserve(static_cast<size_t>(points.N) + 1);
-  for (int k = 1; k <= points.N; ++k) {
-    const auto& r = points[k];
-    v.points.push_back(
-        {r.X.num(), r.Y.num(), r.Z.num(), r.STATUS.num(), r.LABELPOS.num(), r.Z.isText("OXI")});
-  }
-  v.lines.reserve(static_cast<size_t>(lines.M) + 1);
-  for (int k = 1; k <= lines.M; ++k) {
-    const auto& r = lines[k];
-    v.lines.push_back({r.START.num(), r.END.num(), r.COLOUR.num(), r.STATUS.num()});
-  }
+  v.points = valuesOfTable<PointValues, PointsTable>(points, points.N, nullptr, 0, nullptr);
+  v.lines = valuesOfTable<LineValues, LinesTable>(lines, lines.M, nullptr, 0, nullptr);
+  v.missing = points.missing();
+  return v;
+}
+
+DrawingValues DrawingValues::of(const PointsTable& points, const LinesTable& lines,
+                                const PointsTable& before, const LinesTable& linesBefore,
+                                const DrawingValues& was) {
+  // Values that do not match the tables they are said to be of cannot be taken over.
+  if (was.N() != before.N || was.M() != linesBefore.M) return of(points, lines);
+  DrawingValues v;
+  v.points = valuesOfTable(points, points.N, &before, before.N, &was.points);
+  v.lines = valuesOfTable(lines, lines.M, &linesBefore, linesBefore.M, &was.lines);
   v.missing = points.missing();
   return v;
 }

@@ -75,6 +75,11 @@ struct DrawingValues {
   int N() const { return static_cast<int>(points.size()) - 1; }
   int M() const { return static_cast<int>(lines.size()) - 1; }
   static DrawingValues of(const PointsTable& points, const LinesTable& lines);
+  // The same, with the values of the records `points` and `lines` share a block with `before`
+  // (whose values are `was`) taken from `was` instead of read again.
+  static DrawingValues of(const PointsTable& points, const LinesTable& lines,
+                          const PointsTable& before, const LinesTable& linesBefore,
+                          const DrawingValues& was);
 };
 // Read by the same rules as readDrawing, with the same errors.
 Status readDrawingValues(const JobRef& job, const JobFileImage& img, DrawingValues& v);

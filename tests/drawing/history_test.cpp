@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command_fixture.h"
+#include "drawing/shared_tables.h"
 #include "drawing/undo.h"
 
 namespace zenko::drawing {
@@ -47,6 +48,28 @@ class HistoryEditor : public Commands {
   void ctrlZ() { key(platform::Key::CtrlZ); }
   void ctrlY() { key(platform::Key::CtrlY); }
   std::string drawing() { return stateOf(points(), lines()); }
+  // The numbers the editor keeps with the stored drawing, worked out from the state before the
+  // command, are those read afresh from it.
+  bool valuesAsRead() {
+    auto d = jobs::sharedDrawing(ed().job());
+    if (!d) return false;
+    const jobs::DrawingValues& kept = valuesOf(**d);
+    const jobs::DrawingValues fresh = jobs::DrawingValues::of((*d)->points, (*d)->lines);
+    if (kept.N() != fresh.N() || kept.M() != fresh.M()) return false;
+    for (int k = 1; k <= kept.N(); ++k) {
+      const auto &a = kept.points[static_cast<size_t>(k)],
+                 &b = fresh.points[static_cast<size_t>(k)];
+      if (a.X != b.X || a.Y != b.Y || a.Z != b.Z || a.STATUS != b.STATUS ||
+          a.LABELPOS != b.LABELPOS || a.noHeight != b.noHeight)
+        return false;
+    }
+    for (int k = 1; k <= kept.M(); ++k) {
+      const auto &a = kept.lines[static_cast<size_t>(k)], &b = fresh.lines[static_cast<size_t>(k)];
+      if (a.START != b.START || a.END != b.END || a.COLOUR != b.COLOUR || a.STATUS != b.STATUS)
+        return false;
+    }
+    return true;
+  }
   std::string ctrlZLine() { return ed().LabelCtrlZ.caption; }
   // A square with its diagonal free, a point inside, and point 6 deleted.
   SXEDIOOUONHS& openSquare() {
@@ -88,6 +111,7 @@ TEST_F(HistoryEditor, TenCommandsBackAndForth) {
     }
     states.push_back(drawing());
     ASSERT_NE(states.back(), states[states.size() - 2]) << s.button << " changed nothing";
+    EXPECT_TRUE(valuesAsRead()) << s.button;
     EXPECT_EQ(ctrlZLine(), std::string("Ctrl+Z: ") + s.title);
     // A command that only looks is no step.
     run("MHKOS", {"1", "3"});
@@ -96,6 +120,7 @@ TEST_F(HistoryEditor, TenCommandsBackAndForth) {
   for (int i = 10; i >= 1; --i) {
     ctrlZ();
     EXPECT_EQ(drawing(), states[static_cast<size_t>(i) - 1]) << "after Ctrl+Z back from " << i;
+    EXPECT_TRUE(valuesAsRead()) << "after Ctrl+Z back from " << i;
     EXPECT_EQ(e.Label8.caption, std::string("ΑΝΑΙΡΕΘΗΚΕ: ") + kTenCommands[i - 1].title);
     EXPECT_FALSE(undoEnabled());
   }
@@ -113,6 +138,35 @@ TEST_F(HistoryEditor, TenCommandsBackAndForth) {
   ctrlY();
   EXPECT_EQ(e.Label8.caption, "ΔΕΝ ΥΠΑΡΧΕΙ ΕΝΤΟΛΗ ΓΙΑ ΕΠΑΝΑΛΗΨΗ");
   EXPECT_EQ(drawing(), states[10]);
+}
+
+// On a drawing of several blocks of records the numbers after a command are taken over from
+// the state before it wherever the two share a block: they must still be the ones read afresh.
+TEST_F(HistoryEditor, NumbersKeptAfterACommandAreThoseReadAfresh) {
+  constexpr int B = static_cast<int>(jobs::SharedRecords<PointRecord>::kBlock);
+  std::vector<Pt> pts;
+  std::vector<Ln> lns;
+  for (int k = 0; k < 2 * B + 10; ++k) {
+    pts.push_back({static_cast<double>(k % 50) * 10, static_cast<double>(k / 50) * 10});
+    if (k > 0) lns.push_back({k, k + 1});
+  }
+  open(pts, lns);
+  const std::vector<std::pair<const char*, std::vector<std::string>>> commands = {
+      {"EYUEIANAI", {"1", std::to_string(B + 5)}},
+      {"SHMEIOOXI", {std::to_string(B + 7)}},
+      {"EYUEIAOXI", {std::to_string(2 * B + 1), std::to_string(2 * B + 2)}},
+      {"EJOUEN", {"25", "75,5"}},
+  };
+  for (const auto& [button, fields] : commands) {
+    const std::string before = drawing();
+    run(button, fields);
+    ASSERT_NE(drawing(), before) << button << " changed nothing";
+    EXPECT_TRUE(valuesAsRead()) << button;
+  }
+  for (size_t i = 0; i < commands.size(); ++i) {
+    ctrlZ();
+    EXPECT_TRUE(valuesAsRead()) << "Ctrl+Z " << i;
+  }
 }
 
 TEST_F(HistoryEditor, ANewCommandDropsTheRedo) {

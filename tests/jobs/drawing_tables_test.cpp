@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "jobs/sections.h"
 #include "jobs/test_workspace.h"
@@ -132,6 +133,92 @@ TEST(SharedRecords, ACopyNeverSeesTheOthersChanges) {
   l.append();
   EXPECT_TRUE(l[1].START.isEmpty());
   EXPECT_EQ(m[1].START.num(), 7);
+}
+
+// Values taken over from a former state of the tables must be the values read afresh,
+// whatever a command did to them: changes at a block's edges, records added, the tables cut
+// short, a table built apart that shares no block, values of other tables refused.
+TEST(DrawingValues, TakenOverFromAFormerStateAsReadAfresh) {
+  constexpr int B = static_cast<int>(SharedRecords<PointRecord>::kBlock);
+  PointsTable p0;
+  LinesTable l0;
+  for (int k = 1; k <= 3 * B + 7; ++k) {
+    auto& r = p0.append();
+    r.X = Field::number(k * 1.5);
+    r.Y = Field::number(-k);
+    r.Z = k % 5 ? Field::number(k % 7) : Field::text("OXI");
+    r.STATUS = Field::number(1);
+    r.LABELPOS = Field::number(1 + k % 8);
+    auto& l = l0.append();
+    l.START = Field::number(k);
+    l.END = Field::number(k % (3 * B) + 1);
+    l.COLOUR = Field::number(192);
+    l.STATUS = Field::number(1);
+  }
+  const DrawingValues v0 = DrawingValues::of(p0, l0);
+  struct Case {
+    const char* what;
+    std::function<void(PointsTable&, LinesTable&)> change;
+  };
+  const Case cases[] = {
+      {"nothing", [](PointsTable&, LinesTable&) {}},
+      {"edges of blocks",
+       [&](PointsTable& p, LinesTable& l) {
+         for (int k : {1, B - 1, B, 2 * B - 1, 2 * B, 3 * B + 7}) {
+           p[k].X = Field::number(-7.25);
+           p[k].Z = Field::text("OXI");
+           l[k].STATUS = Field::number(0);
+         }
+       }},
+      {"added",
+       [](PointsTable& p, LinesTable& l) {
+         p.append().X = Field::number(99);
+         l.append().END = Field::number(4);
+       }},
+      {"count lowered, records kept",
+       [&](PointsTable& p, LinesTable& l) {
+         p.N = 2 * B + 3;
+         l.M = B + 1;
+       }},
+      {"cut short",
+       [&](PointsTable& p, LinesTable& l) {
+         p.N = 2 * B + 3;
+         p.rec.resize(static_cast<size_t>(p.N) + 1);
+         l.M = B - 1;
+         l.rec.resize(static_cast<size_t>(l.M) + 1);
+       }},
+  };
+  auto same = [](const DrawingValues& a, const DrawingValues& b) {
+    if (a.N() != b.N() || a.M() != b.M() || a.missing != b.missing) return false;
+    for (int k = 0; k <= a.N(); ++k) {
+      const auto &x = a.points[static_cast<size_t>(k)], &y = b.points[static_cast<size_t>(k)];
+      if (x.X != y.X || x.Y != y.Y || x.Z != y.Z || x.STATUS != y.STATUS ||
+          x.LABELPOS != y.LABELPOS || x.noHeight != y.noHeight)
+        return false;
+    }
+    for (int k = 0; k <= a.M(); ++k) {
+      const auto &x = a.lines[static_cast<size_t>(k)], &y = b.lines[static_cast<size_t>(k)];
+      if (x.START != y.START || x.END != y.END || x.COLOUR != y.COLOUR || x.STATUS != y.STATUS)
+        return false;
+    }
+    return true;
+  };
+  for (const Case& c : cases) {
+    PointsTable p1 = p0;
+    LinesTable l1 = l0;
+    c.change(p1, l1);
+    EXPECT_TRUE(same(DrawingValues::of(p1, l1, p0, l0, v0), DrawingValues::of(p1, l1))) << c.what;
+    // The other way round too: the former state from the later one.
+    const DrawingValues v1 = DrawingValues::of(p1, l1);
+    EXPECT_TRUE(same(DrawingValues::of(p0, l0, p1, l1, v1), v0)) << c.what;
+  }
+  // Values of other tables than the former state are not taken.
+  PointsTable other = p0;
+  other[5].Y = Field::number(1234);
+  DrawingValues wrong = v0;
+  wrong.points.pop_back();
+  wrong.points[static_cast<size_t>(B) + 3].X = 555;
+  EXPECT_TRUE(same(DrawingValues::of(other, l0, p0, l0, wrong), DrawingValues::of(other, l0)));
 }
 
 TEST_F(DrawingTables, ANewJobLoadsEmptyAndStoresZeroCounts) {
