@@ -64,9 +64,11 @@ Status readDrawing(const JobRef& job, const JobFileImage& img, PointsTable& poin
 struct PointValues {
   double X = 0, Y = 0, Z = 0, STATUS = 0, LABELPOS = 0;
   bool noHeight = false;  // Z is the text "OXI"
+  bool operator==(const PointValues&) const = default;
 };
 struct LineValues {
   double START = 0, END = 0, COLOUR = 0, STATUS = 0;
+  bool operator==(const LineValues&) const = default;
 };
 struct DrawingValues {
   std::vector<PointValues> points = std::vector<PointValues>(1);
@@ -80,6 +82,7 @@ struct DrawingValues {
   static DrawingValues of(const PointsTable& points, const LinesTable& lines,
                           const PointsTable& before, const LinesTable& linesBefore,
                           const DrawingValues& was);
+  bool operator==(const DrawingValues&) const = default;
 };
 // Read by the same rules as readDrawing, with the same errors.
 Status readDrawingValues(const JobRef& job, const JobFileImage& img, DrawingValues& v);

@@ -1,7 +1,7 @@
 // Both partitions of a parcel against parcels worked by hand; the area cut off is measured
 // again from the stored points.
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <iostream>
 #include <optional>
 
@@ -308,10 +308,15 @@ TEST_F(Partition, ParallelOnNinetyNineCornersIsQuick) {
   type("Text1", "1");
   type("Text2", "50");
   type("Text3", "12345.67");
-  const auto t0 = std::chrono::steady_clock::now();
+  // The thread's own processor time: a busy machine lengthens the wall time, not this.
+  auto cpuMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
+  const double t0 = cpuMs();
   click("OKBUTTON");
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  const double ms = cpuMs() - t0;
   EXPECT_LT(ms, 50);
   ASSERT_EQ(points().N, 101);
   std::cout << "parallel partition of 99 corners: " << ms << " ms\n";

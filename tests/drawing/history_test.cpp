@@ -52,23 +52,7 @@ class HistoryEditor : public Commands {
   // command, are those read afresh from it.
   bool valuesAsRead() {
     auto d = jobs::sharedDrawing(ed().job());
-    if (!d) return false;
-    const jobs::DrawingValues& kept = valuesOf(**d);
-    const jobs::DrawingValues fresh = jobs::DrawingValues::of((*d)->points, (*d)->lines);
-    if (kept.N() != fresh.N() || kept.M() != fresh.M()) return false;
-    for (int k = 1; k <= kept.N(); ++k) {
-      const auto &a = kept.points[static_cast<size_t>(k)],
-                 &b = fresh.points[static_cast<size_t>(k)];
-      if (a.X != b.X || a.Y != b.Y || a.Z != b.Z || a.STATUS != b.STATUS ||
-          a.LABELPOS != b.LABELPOS || a.noHeight != b.noHeight)
-        return false;
-    }
-    for (int k = 1; k <= kept.M(); ++k) {
-      const auto &a = kept.lines[static_cast<size_t>(k)], &b = fresh.lines[static_cast<size_t>(k)];
-      if (a.START != b.START || a.END != b.END || a.COLOUR != b.COLOUR || a.STATUS != b.STATUS)
-        return false;
-    }
-    return true;
+    return d && valuesOf(**d) == jobs::DrawingValues::of((*d)->points, (*d)->lines);
   }
   std::string ctrlZLine() { return ed().LabelCtrlZ.caption; }
   // A square with its diagonal free, a point inside, and point 6 deleted.

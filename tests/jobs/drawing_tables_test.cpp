@@ -188,29 +188,14 @@ TEST(DrawingValues, TakenOverFromAFormerStateAsReadAfresh) {
          l.rec.resize(static_cast<size_t>(l.M) + 1);
        }},
   };
-  auto same = [](const DrawingValues& a, const DrawingValues& b) {
-    if (a.N() != b.N() || a.M() != b.M() || a.missing != b.missing) return false;
-    for (int k = 0; k <= a.N(); ++k) {
-      const auto &x = a.points[static_cast<size_t>(k)], &y = b.points[static_cast<size_t>(k)];
-      if (x.X != y.X || x.Y != y.Y || x.Z != y.Z || x.STATUS != y.STATUS ||
-          x.LABELPOS != y.LABELPOS || x.noHeight != y.noHeight)
-        return false;
-    }
-    for (int k = 0; k <= a.M(); ++k) {
-      const auto &x = a.lines[static_cast<size_t>(k)], &y = b.lines[static_cast<size_t>(k)];
-      if (x.START != y.START || x.END != y.END || x.COLOUR != y.COLOUR || x.STATUS != y.STATUS)
-        return false;
-    }
-    return true;
-  };
   for (const Case& c : cases) {
     PointsTable p1 = p0;
     LinesTable l1 = l0;
     c.change(p1, l1);
-    EXPECT_TRUE(same(DrawingValues::of(p1, l1, p0, l0, v0), DrawingValues::of(p1, l1))) << c.what;
+    EXPECT_TRUE(DrawingValues::of(p1, l1, p0, l0, v0) == DrawingValues::of(p1, l1)) << c.what;
     // The other way round too: the former state from the later one.
     const DrawingValues v1 = DrawingValues::of(p1, l1);
-    EXPECT_TRUE(same(DrawingValues::of(p0, l0, p1, l1, v1), v0)) << c.what;
+    EXPECT_TRUE(DrawingValues::of(p0, l0, p1, l1, v1) == v0) << c.what;
   }
   // Values of other tables than the former state are not taken.
   PointsTable other = p0;
@@ -218,7 +203,7 @@ TEST(DrawingValues, TakenOverFromAFormerStateAsReadAfresh) {
   DrawingValues wrong = v0;
   wrong.points.pop_back();
   wrong.points[static_cast<size_t>(B) + 3].X = 555;
-  EXPECT_TRUE(same(DrawingValues::of(other, l0, p0, l0, wrong), DrawingValues::of(other, l0)));
+  EXPECT_TRUE(DrawingValues::of(other, l0, p0, l0, wrong) == DrawingValues::of(other, l0));
 }
 
 TEST_F(DrawingTables, ANewJobLoadsEmptyAndStoresZeroCounts) {
