@@ -59,12 +59,13 @@ const std::vector<unsigned char>& labelPlacesOf(const jobs::Drawing& d) {
   return *x.labelPlaces;
 }
 
-void carryOverValues(const jobs::Drawing& from, const jobs::Drawing& to) {
+void carryOver(const jobs::Drawing& from, const jobs::Drawing& to) {
   const Extras& a = extrasOf(from);
   Extras& b = extrasOf(to);
   if (!a.values || b.values) return;
   b.values = std::make_shared<const jobs::DrawingValues>(
       jobs::DrawingValues::of(to.points, to.lines, from.points, from.lines, *a.values));
+  if (a.index && !b.index) b.index = SpatialIndex::carriedOver(a.index, *a.values, *b.values);
 }
 
 void carryOverLabelPlaces(const jobs::Drawing& from, const jobs::Drawing& to,

@@ -19,8 +19,9 @@ const SpatialIndex& indexOf(const jobs::Drawing& d);
 const std::vector<unsigned char>& labelPlacesOf(const jobs::Drawing& d);
 
 // `to` is what a command made of `from`: its numbers are worked out from `from`'s wherever
-// the two share records, if `from`'s were and `to`'s were not.
-void carryOverValues(const jobs::Drawing& from, const jobs::Drawing& to);
+// the two share records, and its index from `from`'s where few records differ; each only if
+// `from`'s was worked out and `to`'s was not.
+void carryOver(const jobs::Drawing& from, const jobs::Drawing& to);
 
 // `to` holds `from`'s tables with only the label places of `moved` set to the codes given (as
 // Field::number of each): what was worked out for `from` is taken over with those put right.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "jobs/coordinate_limit.h"
 
@@ -13,13 +14,87 @@ namespace {
 constexpr long kMaxLineCells = 64;
 constexpr int kMaxSide = 2048;
 
-bool held(double v) { return std::isfinite(v) && std::fabs(v) <= jobs::kMaxCoordinate; }
+bool held(double v) {
+  return std::isfinite(v) && std::fabs(v) <= jobs::kMaxCoordinate;
+}
 
 bool meets(const GroundBox& a, const GroundBox& b) {
   return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
 }
 
 }  // namespace
+
+namespace {
+
+// The ends as the redraw takes them: the nearest point number the table holds.
+bool drawnLine(const jobs::LineValues& l, int N) {
+  return l.STATUS == 1 && l.START >= 1 && l.START <= N && l.END >= 1 && l.END <= N;
+}
+
+GroundBox boxOf(const jobs::DrawingValues& v, const jobs::LineValues& l) {
+  const auto& a = v.points[static_cast<size_t>(std::lround(l.START))];
+  const auto& b = v.points[static_cast<size_t>(std::lround(l.END))];
+  return {std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y)};
+}
+
+}  // namespace
+
+void SpatialIndex::keep(const jobs::DrawingValues& v, const std::vector<int>& points,
+                        const std::vector<int>& lines) {
+  for (int k : points) {
+    const auto& p = v.points[static_cast<size_t>(k)];
+    if (p.STATUS == 1) pointAt_.push_back({k, {p.X, p.Y}});
+  }
+  for (int k : lines) {
+    const auto& l = v.lines[static_cast<size_t>(k)];
+    if (drawnLine(l, v.N())) lineBox_.push_back({k, boxOf(v, l)});
+  }
+}
+
+std::shared_ptr<const SpatialIndex> SpatialIndex::carriedOver(
+    std::shared_ptr<const SpatialIndex> base, const jobs::DrawingValues& before,
+    const jobs::DrawingValues& after) {
+  const int N0 = before.N(), N1 = after.N(), M0 = before.M(), M1 = after.M();
+  if (!base || N1 < N0 || M1 < M0) return nullptr;
+  std::vector<int> points, lines;
+  // Records added, and records of both states that differ where the index looks.
+  for (int k = 1; k <= N1; ++k) {
+    if (k <= N0) {
+      const auto &a = before.points[static_cast<size_t>(k)],
+                 &b = after.points[static_cast<size_t>(k)];
+      if (!(a.X == b.X && a.Y == b.Y)) return nullptr;
+      if (a.STATUS == b.STATUS) continue;
+    }
+    points.push_back(k);
+  }
+  auto sameLine = [&](int k) {
+    const auto &a = before.lines[static_cast<size_t>(k)], &b = after.lines[static_cast<size_t>(k)];
+    // The same record is drawn now where its far end came to be held by the table.
+    return a.START == b.START && a.END == b.END && a.STATUS == b.STATUS &&
+           drawnLine(a, N0) == drawnLine(b, N1);
+  };
+  for (int k = 1; k <= M1; ++k)
+    if (k > M0 || !sameLine(k)) lines.push_back(k);
+  // A base that is itself carried over gives way to its own, with both steps' records.
+  if (base->base_) {
+    std::vector<int> p, l;
+    std::set_union(points.begin(), points.end(), base->changedPoints_.begin(),
+                   base->changedPoints_.end(), std::back_inserter(p));
+    std::set_union(lines.begin(), lines.end(), base->changedLines_.begin(),
+                   base->changedLines_.end(), std::back_inserter(l));
+    points = std::move(p);
+    lines = std::move(l);
+    base = base->base_;
+  }
+  // Past a few thousand records a new index costs less than looking at each on every query.
+  if (points.size() + lines.size() > 4096) return nullptr;
+  auto index = std::make_shared<SpatialIndex>();
+  index->keep(after, points, lines);
+  index->base_ = std::move(base);
+  index->changedPoints_ = std::move(points);
+  index->changedLines_ = std::move(lines);
+  return index;
+}
 
 SpatialIndex::SpatialIndex(const jobs::DrawingValues& v) {
   const int N = v.N(), M = v.M();
@@ -40,13 +115,7 @@ SpatialIndex::SpatialIndex(const jobs::DrawingValues& v) {
   }
   for (int k = 1; k <= M; ++k) {
     const auto& l = v.lines[static_cast<size_t>(k)];
-    if (l.STATUS != 1) continue;
-    // The ends as the redraw takes them: the nearest point number the table holds.
-    if (!(l.START >= 1 && l.START <= N && l.END >= 1 && l.END <= N)) continue;
-    const auto& a = v.points[static_cast<size_t>(std::lround(l.START))];
-    const auto& b = v.points[static_cast<size_t>(std::lround(l.END))];
-    lineBox_.push_back({k, {std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y),
-                            std::max(a.Y, b.Y)}});
+    if (drawnLine(l, N)) lineBox_.push_back({k, boxOf(v, l)});
   }
 
   const size_t n = std::max<size_t>(1, pointAt_.size() + lineBox_.size() / 2);
@@ -128,6 +197,30 @@ void SpatialIndex::query(const GroundBox& box, std::vector<int>& points,
   auto inside = [&](double x, double y) {
     return x >= box.xmin && x <= box.xmax && y >= box.ymin && y <= box.ymax;
   };
+  if (base_) {
+    // The base's answer without the records that changed, then those as they stand now.
+    base_->query(box, points, lines);
+    auto drop = [](std::vector<int>& found, const std::vector<int>& changed) {
+      auto c = changed.begin();
+      size_t kept = 0;
+      for (int k : found) {  // both ascending
+        c = std::lower_bound(c, changed.end(), k);
+        if (c == changed.end() || *c != k) found[kept++] = k;
+      }
+      found.resize(kept);
+    };
+    drop(points, changedPoints_);
+    drop(lines, changedLines_);
+    const auto p = points.size(), l = lines.size();
+    for (const auto& [k, at] : pointAt_)
+      if (inside(at.first, at.second)) points.push_back(k);
+    for (const auto& [k, b] : lineBox_)
+      if (meets(b, box)) lines.push_back(k);
+    std::inplace_merge(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(p),
+                       points.end());
+    std::inplace_merge(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(l), lines.end());
+    return;
+  }
   if (pointAt_.empty() && lineBox_.empty()) return;
 
   const int c0 = col(box.xmin), c1 = col(box.xmax), r0 = row(box.ymin), r1 = row(box.ymax);

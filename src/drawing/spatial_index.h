@@ -3,6 +3,7 @@
 // uniform grid of buckets over the live points and the boxes of the live lines.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "jobs/drawing_tables.h"
@@ -19,14 +20,23 @@ class SpatialIndex {
   // Live points and live lines whose both ends the table holds, as the redraw draws them.
   explicit SpatialIndex(const jobs::DrawingValues& v);
 
+  // The index of `after`, a later state of the drawing whose index for `before` is `base`:
+  // the base answers for the records the two share, and the ones that differ are looked at
+  // one by one. Null when that would not be sound (a point both hold moved, so lines kept in
+  // the base would stand elsewhere; records cut off) or would not pay (many records differ).
+  static std::shared_ptr<const SpatialIndex> carriedOver(std::shared_ptr<const SpatialIndex> base,
+                                                         const jobs::DrawingValues& before,
+                                                         const jobs::DrawingValues& after);
+
   // Numbers in ascending order, the drawing order: the live points inside the box (edges
   // included) and the lines whose box meets it.
   void query(const GroundBox& box, std::vector<int>& points, std::vector<int>& lines) const;
 
-  int pointCount() const { return static_cast<int>(pointAt_.size()); }
-  int lineCount() const { return static_cast<int>(lineBox_.size()); }
-
  private:
+  // The points and lines of `v` among these numbers, as the index keeps them.
+  void keep(const jobs::DrawingValues& v, const std::vector<int>& points,
+            const std::vector<int>& lines);
+
   struct Cells {
     std::vector<std::uint32_t> start;  // bucket b holds items[start[b] .. start[b + 1])
     std::vector<int> items;
@@ -38,9 +48,13 @@ class SpatialIndex {
   int cols_ = 0, rows_ = 0;
   double cellW_ = 1, cellH_ = 1;
   std::vector<std::pair<int, std::pair<double, double>>> pointAt_;  // number, (X, Y)
-  std::vector<std::pair<int, GroundBox>> lineBox_;                   // number, box
+  std::vector<std::pair<int, GroundBox>> lineBox_;                  // number, box
   Cells points_, lines_;
   std::vector<int> longLines_;  // lines over many buckets, looked at on every query
+  // Carried over: what the base answers, but for the records numbered here, which are the
+  // ones in pointAt_ and lineBox_ (those live, in order).
+  std::shared_ptr<const SpatialIndex> base_;
+  std::vector<int> changedPoints_, changedLines_;
   mutable std::vector<std::uint32_t> seen_;
   mutable std::uint32_t stamp_ = 0;
 };

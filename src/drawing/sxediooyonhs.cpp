@@ -455,7 +455,7 @@ void SXEDIOOUONHS::recorded(const std::string& title, const std::function<void()
   if (auto step = *d0 == *d1 ? std::nullopt : diffDrawing(**d0, **d1)) {
     step->title = title;
     h.record(std::move(*step));
-    carryOverValues(**d0, **d1);
+    carryOver(**d0, **d1);
   }
   showHistory();
 }
@@ -497,7 +497,7 @@ void SXEDIOOUONHS::takeStep(bool back) {
       Label8.caption = why;
       return;
     }
-    if (auto now = jobs::sharedDrawing(job())) carryOverValues(*was, **now);
+    if (auto now = jobs::sharedDrawing(job())) carryOver(*was, **now);
   }
   if (back)
     h.undone();

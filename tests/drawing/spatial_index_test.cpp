@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 
 namespace zenko::drawing {
@@ -80,6 +81,63 @@ TEST(SpatialIndex, AgreesWithAPlainScanOnRandomDrawings) {
     EXPECT_EQ(points, s.points);
     EXPECT_EQ(lines, s.lines);
   }
+}
+
+// An index carried over from the state before a command answers what a plain scan of the
+// new state answers, step after step: points and lines added, deleted, brought back, lines
+// joined anew, and lines whose far end only now comes to be held by the table.
+TEST(SpatialIndex, CarriedOverAgreesWithAPlainScanAfterEachEdit) {
+  std::mt19937 rng(20261214);
+  jobs::DrawingValues v = randomDrawing(rng, 3000, 4000, 400);
+  // Lines to points the table does not hold yet: drawn once those are added.
+  for (int k = 0; k < 20; ++k) v.lines.push_back({static_cast<double>(k + 1), 3001.0 + k, 192, 1});
+  std::shared_ptr<const SpatialIndex> index = std::make_shared<SpatialIndex>(v);
+  std::uniform_real_distribution<double> x(476000 - 1200, 476000 + 4000),
+      y(4206000 - 1200, 4206000 + 3200), size(0, 1600), far(-1e6, 1e6);
+  std::uniform_int_distribution<int> coin(0, 3);
+  for (int step = 0; step < 30; ++step) {
+    jobs::DrawingValues after = v;
+    std::uniform_int_distribution<int> point(1, after.N()), line(1, after.M());
+    for (int i = 0; i < 3; ++i) {
+      auto& p = after.points[static_cast<size_t>(point(rng))];
+      p.STATUS = p.STATUS == 1 ? 0 : 1;
+      auto& l = after.lines[static_cast<size_t>(line(rng))];
+      if (coin(rng) == 0)
+        l.END = point(rng);
+      else
+        l.STATUS = l.STATUS == 1 ? 0 : 1;
+    }
+    for (int i = 0; i < coin(rng); ++i)
+      after.points.push_back({coin(rng) ? x(rng) : far(rng), y(rng), 0, 1, 1, false});
+    after.lines.push_back(
+        {static_cast<double>(point(rng)), static_cast<double>(after.N()), 32768, 1});
+    auto carried = SpatialIndex::carriedOver(index, v, after);
+    ASSERT_TRUE(carried) << "step " << step;
+    std::vector<int> points, lines;
+    for (int q = 0; q < 60; ++q) {
+      const double x0 = x(rng), y0 = y(rng);
+      const GroundBox box = q == 0 ? GroundBox{-1e10, 1e10, -1e10, 1e10}
+                                   : GroundBox{x0, x0 + size(rng), y0, y0 + size(rng)};
+      carried->query(box, points, lines);
+      const Scan s = plainScan(after, box);
+      ASSERT_EQ(points, s.points) << "step " << step << " query " << q;
+      ASSERT_EQ(lines, s.lines) << "step " << step << " query " << q;
+    }
+    v = std::move(after);
+    index = std::move(carried);
+  }
+  // Not carried over: a point both states hold moved (lines kept in the base would be out of
+  // place), the table cut short, or more changed records than looking at each would pay for.
+  jobs::DrawingValues moved = v;
+  moved.points[7].X += 1;
+  EXPECT_FALSE(SpatialIndex::carriedOver(index, v, moved));
+  jobs::DrawingValues cut = v;
+  cut.points.pop_back();
+  EXPECT_FALSE(SpatialIndex::carriedOver(index, v, cut));
+  jobs::DrawingValues many = v;
+  for (auto& p : many.points) p.STATUS = p.STATUS == 1 ? 0 : 1;
+  for (auto& l : many.lines) l.STATUS = l.STATUS == 1 ? 0 : 1;
+  EXPECT_FALSE(SpatialIndex::carriedOver(index, v, many));
 }
 
 TEST(SpatialIndex, StrayCoordinatesAndLongLinesAreStillFound) {
