@@ -48,11 +48,23 @@ class HistoryEditor : public Commands {
   void ctrlZ() { key(platform::Key::CtrlZ); }
   void ctrlY() { key(platform::Key::CtrlY); }
   std::string drawing() { return stateOf(points(), lines()); }
-  // The numbers the editor keeps with the stored drawing, worked out from the state before the
-  // command, are those read afresh from it.
-  bool valuesAsRead() {
+  // The numbers and the index the editor keeps with the stored drawing, worked out from the
+  // state before the command, are those worked out afresh from it.
+  bool keptAsAfresh() {
     auto d = jobs::sharedDrawing(ed().job());
-    return d && valuesOf(**d) == jobs::DrawingValues::of((*d)->points, (*d)->lines);
+    if (!d) return false;
+    const auto fresh = jobs::DrawingValues::of((*d)->points, (*d)->lines);
+    if (!(valuesOf(**d) == fresh)) return false;
+    // The index kept with it answers as one built afresh, over everything and over parts.
+    const SpatialIndex afresh(fresh);
+    for (const GroundBox& box : {GroundBox{-1e10, 1e10, -1e10, 1e10}, GroundBox{0, 100, 0, 100},
+                                 GroundBox{95, 305, 5, 155}, GroundBox{20, 30, 60, 90}}) {
+      std::vector<int> p0, l0, p1, l1;
+      indexOf(**d).query(box, p0, l0);
+      afresh.query(box, p1, l1);
+      if (p0 != p1 || l0 != l1) return false;
+    }
+    return true;
   }
   std::string ctrlZLine() { return ed().LabelCtrlZ.caption; }
   // A square with its diagonal free, a point inside, and point 6 deleted.
@@ -95,7 +107,7 @@ TEST_F(HistoryEditor, TenCommandsBackAndForth) {
     }
     states.push_back(drawing());
     ASSERT_NE(states.back(), states[states.size() - 2]) << s.button << " changed nothing";
-    EXPECT_TRUE(valuesAsRead()) << s.button;
+    EXPECT_TRUE(keptAsAfresh()) << s.button;
     EXPECT_EQ(ctrlZLine(), std::string("Ctrl+Z: ") + s.title);
     // A command that only looks is no step.
     run("MHKOS", {"1", "3"});
@@ -104,7 +116,7 @@ TEST_F(HistoryEditor, TenCommandsBackAndForth) {
   for (int i = 10; i >= 1; --i) {
     ctrlZ();
     EXPECT_EQ(drawing(), states[static_cast<size_t>(i) - 1]) << "after Ctrl+Z back from " << i;
-    EXPECT_TRUE(valuesAsRead()) << "after Ctrl+Z back from " << i;
+    EXPECT_TRUE(keptAsAfresh()) << "after Ctrl+Z back from " << i;
     EXPECT_EQ(e.Label8.caption, std::string("ΑΝΑΙΡΕΘΗΚΕ: ") + kTenCommands[i - 1].title);
     EXPECT_FALSE(undoEnabled());
   }
@@ -126,7 +138,7 @@ TEST_F(HistoryEditor, TenCommandsBackAndForth) {
 
 // On a drawing of several blocks of records the numbers after a command are taken over from
 // the state before it wherever the two share a block: they must still be the ones read afresh.
-TEST_F(HistoryEditor, NumbersKeptAfterACommandAreThoseReadAfresh) {
+TEST_F(HistoryEditor, NumbersAndIndexKeptAfterACommandAreThoseWorkedOutAfresh) {
   constexpr int B = static_cast<int>(jobs::SharedRecords<PointRecord>::kBlock);
   std::vector<Pt> pts;
   std::vector<Ln> lns;
@@ -145,11 +157,11 @@ TEST_F(HistoryEditor, NumbersKeptAfterACommandAreThoseReadAfresh) {
     const std::string before = drawing();
     run(button, fields);
     ASSERT_NE(drawing(), before) << button << " changed nothing";
-    EXPECT_TRUE(valuesAsRead()) << button;
+    EXPECT_TRUE(keptAsAfresh()) << button;
   }
   for (size_t i = 0; i < commands.size(); ++i) {
     ctrlZ();
-    EXPECT_TRUE(valuesAsRead()) << "Ctrl+Z " << i;
+    EXPECT_TRUE(keptAsAfresh()) << "Ctrl+Z " << i;
   }
 }
 
