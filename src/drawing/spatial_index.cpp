@@ -14,17 +14,11 @@ namespace {
 constexpr long kMaxLineCells = 64;
 constexpr int kMaxSide = 2048;
 
-bool held(double v) {
-  return std::isfinite(v) && std::fabs(v) <= jobs::kMaxCoordinate;
-}
+bool held(double v) { return std::isfinite(v) && std::fabs(v) <= jobs::kMaxCoordinate; }
 
 bool meets(const GroundBox& a, const GroundBox& b) {
   return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
 }
-
-}  // namespace
-
-namespace {
 
 // The ends as the redraw takes them: the nearest point number the table holds.
 bool drawnLine(const jobs::LineValues& l, int N) {
@@ -69,7 +63,7 @@ std::shared_ptr<const SpatialIndex> SpatialIndex::carriedOver(
   }
   auto sameLine = [&](int k) {
     const auto &a = before.lines[static_cast<size_t>(k)], &b = after.lines[static_cast<size_t>(k)];
-    // The same record is drawn now where its far end came to be held by the table.
+    // A record as it was still changes where the table now holds its far end, or no longer.
     return a.START == b.START && a.END == b.END && a.STATUS == b.STATUS &&
            drawnLine(a, N0) == drawnLine(b, N1);
   };
