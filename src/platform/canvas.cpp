@@ -111,6 +111,70 @@ long long ceilDiv(long long a, long long b) {
   return -floorDiv(-a, b);
 }
 
+// A pixel whose first sample lies o twips past its edge holds w(o) = (14 - o) / step + 1
+// samples, and the next pixel's first lies step - 1 - (14 - o) mod step past its own: below
+// step. Past the first pixel every weight is therefore 15 / step or one more. The samples r
+// twips hold, the heavier pixels for 64 pixels from each such offset, and the offset 64 pixels
+// on.
+struct Pattern {
+  std::array<std::array<int, kTwipsPerPixel>, kTwipsPerPixel + 1> within{};
+  std::array<std::array<uint64_t, kTwipsPerPixel + 1>, kTwipsPerPixel + 1> heavy{};
+  std::array<std::array<int, kTwipsPerPixel + 1>, kTwipsPerPixel + 1> after64{};
+};
+
+constexpr Pattern kPattern = [] {
+  Pattern t;
+  for (int step = 1; step <= kTwipsPerPixel; ++step)
+    for (int r = 0; r < kTwipsPerPixel; ++r) t.within[step][r] = r / step + 1;
+  for (int step = 1; step <= kTwipsPerPixel; ++step)
+    for (int o0 = 0; o0 < step; ++o0) {
+      int o = o0;
+      for (int j = 0; j < 64; ++j) {
+        const int w = t.within[step][kTwipsPerPixel - 1 - o];
+        if (w > kTwipsPerPixel / step) t.heavy[step][o0] |= uint64_t{1} << j;
+        o += step * w - kTwipsPerPixel;
+      }
+      t.after64[step][o0] = o;
+    }
+  return t;
+}();
+
+// Pixel p of a run on the plane: along row `row` (stride 0), or down column `column` of the
+// rows `stride` words apart.
+inline uint64_t inked(const uint64_t* row, size_t stride, size_t column, long long p) {
+  if (stride == 0) return (row[p >> 6] >> (p & 63)) & 1;
+  return (row[static_cast<size_t>(p) * stride + (column >> 6)] >> (column & 63)) & 1;
+}
+
+// The samples on the inked pixels q to last - 1 of a run whose pixel q lies at `phase`: along
+// row `row` of the plane a word at a time, or down its column `column` a bit from each row,
+// 64 pixels to a count. Processors with a popcount instruction get a copy that uses it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+long long
+weighedInk(const uint64_t* row, size_t stride, size_t column, long long q, long long last, int step,
+           int phase) {
+  const auto s = static_cast<size_t>(step);
+  long long count = 0;
+  for (; q < last; q += 64) {
+    const long long n = std::min<long long>(64, last - q);
+    uint64_t ink = 0;
+    if (stride == 0) {
+      const int shift = static_cast<int>(q & 63);
+      ink = row[q >> 6] >> shift;
+      if (shift) ink |= row[(q >> 6) + 1] << (64 - shift);
+      if (n < 64) ink &= (uint64_t{1} << n) - 1;
+    } else {
+      for (long long j = 0; j < n; ++j) ink |= inked(row, stride, column, q + j) << j;
+    }
+    count += kTwipsPerPixel / step * std::popcount(ink) +
+             std::popcount(ink & kPattern.heavy[s][static_cast<size_t>(phase)]);
+    phase = kPattern.after64[s][static_cast<size_t>(phase)];
+  }
+  return count;
+}
+
 }  // namespace
 
 // The same samples as point() reads, without a call for each.
@@ -174,13 +238,8 @@ bool RasterCanvas::countByPixels(int colour, double x, double y, double dx, doub
   const uint32_t* at = across ? bits_ + static_cast<ptrdiff_t>(line) * stride_ : bits_ + line;
   const ptrdiff_t next = across ? 1 : stride_;
   // A pixel whose first sample is o twips past its edge holds (14 - o) / st + 1 of them.
-  static constexpr auto kSamplesFrom = [] {
-    std::array<std::array<int, kTwipsPerPixel>, kTwipsPerPixel + 1> t{};
-    for (int step = 1; step <= kTwipsPerPixel; ++step)
-      for (int o = 0; o < kTwipsPerPixel; ++o) t[step][o] = (kTwipsPerPixel - 1 - o) / step + 1;
-    return t;
-  }();
-  const auto& samplesFrom = kSamplesFrom[static_cast<size_t>(st)];
+  const auto& within = kPattern.within[static_cast<size_t>(st)];
+  auto samplesFrom = [&](int o) { return within[static_cast<size_t>(kTwipsPerPixel - 1 - o)]; };
   const long long n = n0 + st * first;
   long long p = n / kTwipsPerPixel;
   int o = static_cast<int>(n - p * kTwipsPerPixel);
@@ -197,18 +256,17 @@ bool RasterCanvas::countByPixels(int colour, double x, double y, double dx, doub
   // The first pixel from the first sample on. After it the next pixel's first sample lies
   // (o - 15) mod st twips past its edge, so the counts come round every few pixels: they are
   // taken from one round, and no pixel waits on the arithmetic of the one before.
-  o += static_cast<int>(st) * read(samplesFrom[o]) - kTwipsPerPixel;
+  o += static_cast<int>(st) * read(samplesFrom(o)) - kTwipsPerPixel;
   if (left > 0 && counted < limit) {
     int round[kTwipsPerPixel], period = 0, perRound = 0;
     for (int r = o; period == 0 || r != o;
          r += static_cast<int>(st) * round[period - 1] - kTwipsPerPixel)
-      perRound += round[period++] = samplesFrom[r];
+      perRound += round[period++] = samplesFrom(r);
     // Whole rounds without a check on each pixel: a count that passes the limit by a few
     // decides the same, as no place that full is taken.
     const uint32_t* px = at + p * next;
     for (; left >= perRound && counted < limit; left -= perRound, p += period) {
-      for (int k = 0; k < period; ++k)
-        counted += (px[k * next] & 0xFFFFFFu) != want ? round[k] : 0;
+      for (int k = 0; k < period; ++k) counted += (px[k * next] & 0xFFFFFFu) != want ? round[k] : 0;
       px += period * next;
     }
     for (int k = 0; left > 0 && counted < limit; ++k) read(round[k]);
@@ -217,93 +275,27 @@ bool RasterCanvas::countByPixels(int colour, double x, double y, double dx, doub
   return true;
 }
 
-// A pixel whose first sample lies o twips past its edge holds w(o) = (14 - o) / step + 1
-// samples, and the next pixel's first lies step - 1 - (14 - o) mod step past its own: below
-// step. Past the first pixel every weight is therefore 15 / step or one more. The heavier ones,
-// for 64 pixels from each such offset, and the offset 64 pixels on.
-namespace {
-
-struct Pattern {
-  std::array<std::array<int, kTwipsPerPixel>, kTwipsPerPixel + 1> within{};
-  std::array<std::array<uint64_t, kTwipsPerPixel + 1>, kTwipsPerPixel + 1> heavy{};
-  std::array<std::array<int, kTwipsPerPixel + 1>, kTwipsPerPixel + 1> after64{};
-};
-
-constexpr Pattern kPattern = [] {
-  Pattern t;
-  for (int step = 1; step <= kTwipsPerPixel; ++step)
-    for (int r = 0; r < kTwipsPerPixel; ++r) t.within[step][r] = r / step + 1;
-  for (int step = 1; step <= kTwipsPerPixel; ++step)
-    for (int o0 = 0; o0 < step; ++o0) {
-      int o = o0;
-      for (int j = 0; j < 64; ++j) {
-        const int w = (kTwipsPerPixel - 1 - o) / step + 1;
-        if (w > kTwipsPerPixel / step) t.heavy[step][o0] |= uint64_t{1} << j;
-        o += step * w - kTwipsPerPixel;
-      }
-      t.after64[step][o0] = o;
-    }
-  return t;
-}();
-
-// The inked pixels of a row's plane from q to last, each counted with its weight. Processors
-// with a popcount instruction get a copy that uses it.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("popcnt", "default")))
-#endif
-long long weighedInk(const uint64_t* row, long long q, long long last, int step, int phase) {
-  const int light = kTwipsPerPixel / step;
-  const auto& heavy = kPattern.heavy[static_cast<size_t>(step)];
-  const auto& after64 = kPattern.after64[static_cast<size_t>(step)];
-  long long count = 0;
-  for (; q < last; q += 64) {
-    const int shift = static_cast<int>(q & 63);
-    uint64_t bits = row[q >> 6] >> shift;
-    if (shift) bits |= row[(q >> 6) + 1] << (64 - shift);
-    if (last - q < 64) bits &= (uint64_t{1} << (last - q)) - 1;
-    count += light * std::popcount(bits) + std::popcount(bits & heavy[static_cast<size_t>(phase)]);
-    phase = after64[static_cast<size_t>(phase)];
-  }
-  return count;
-}
-
-}  // namespace
-
 int RasterCanvas::countOnPlane(bool across, int line, long long firstTwip, long long step,
                                long long samples) const {
   const size_t stride = across ? 0 : planeStride_;
   const uint64_t* row = plane_.data() + (across ? static_cast<size_t>(line) * planeStride_ : 0);
   const auto column = static_cast<size_t>(line);
   // Down a column the bits lie a row apart: one read each, from a plane that stays in cache.
-  auto on = [&](long long p) {
-    if (across) return static_cast<int>((row[p >> 6] >> (p & 63)) & 1);
-    return static_cast<int>(
-        (row[static_cast<size_t>(p) * stride + (column >> 6)] >> (column & 63)) & 1);
-  };
+  auto on = [&](long long p) { return static_cast<int>(inked(row, stride, column, p)); };
   const long long p = firstTwip / kTwipsPerPixel, o = firstTwip - p * kTwipsPerPixel;
   const long long last = (firstTwip + step * (samples - 1)) / kTwipsPerPixel;
   if (last == p) return on(p) * static_cast<int>(samples);
   // The first pixel and the last, whose run may end before the pixel does, on their own: r
   // twips from a sample to the pixel's far edge (or back to its near one) hold r / step + 1.
-  const auto within = [step](long long r) {
-    return kPattern.within[static_cast<size_t>(step)][static_cast<size_t>(r)];
-  };
-  const long long firstWeight = within(kTwipsPerPixel - 1 - o);
-  long long count = on(p) * firstWeight +
-                    on(last) * within(firstTwip + step * (samples - 1) - kTwipsPerPixel * last);
+  const auto& within = kPattern.within[static_cast<size_t>(step)];
+  const long long firstWeight = within[static_cast<size_t>(kTwipsPerPixel - 1 - o)];
+  long long count =
+      on(p) * firstWeight +
+      on(last) *
+          within[static_cast<size_t>(firstTwip + step * (samples - 1) - kTwipsPerPixel * last)];
   // Between them each inked pixel weighs 15 / step, the heavy ones one more.
-  auto phase = static_cast<int>(o + step * firstWeight - kTwipsPerPixel);
-  if (across)
-    return static_cast<int>(count + weighedInk(row, p + 1, last, static_cast<int>(step), phase));
-  const int light = kTwipsPerPixel / static_cast<int>(step);
-  const auto& heavy = kPattern.heavy[static_cast<size_t>(step)];
-  const auto& after64 = kPattern.after64[static_cast<size_t>(step)];
-  for (long long q = p + 1; q < last; q += 64) {
-    const uint64_t h = heavy[static_cast<size_t>(phase)];
-    for (long long j = q; j < std::min(last, q + 64); ++j)
-      count += on(j) * (light + static_cast<int>((h >> (j - q)) & 1));
-    phase = after64[static_cast<size_t>(phase)];
-  }
+  const auto phase = static_cast<int>(o + step * firstWeight - kTwipsPerPixel);
+  count += weighedInk(row, stride, column, p + 1, last, static_cast<int>(step), phase);
   return static_cast<int>(count);
 }
 
