@@ -33,8 +33,8 @@ std::vector<int> changedRecords(const Table& t0, int n0, const Table& t1, int n1
   std::vector<int> changed;
   for (int k = 1; k <= std::max(n0, n1); ++k) {
     // A block both tables share holds the same records: a command changed none of them.
-    if (k % kBlock == 0 && k + kBlock - 1 <= std::min(n0, n1) &&
-        t0.rec.sharesBlockWith(t1.rec, k)) {
+    if (t0.rec.sharesBlockFrom(t1.rec, static_cast<size_t>(k),
+                               static_cast<size_t>(std::min(n0, n1)))) {
       k += kBlock - 1;
       continue;
     }

@@ -255,8 +255,8 @@ std::vector<Values> valuesOfTable(const Table& t, int n, const Table* before, in
   constexpr int B = static_cast<int>(decltype(t.rec)::kBlock);
   std::vector<Values> v(static_cast<size_t>(n) + 1);
   for (int k = 1; k <= n; ++k) {
-    if (before && k % B == 0 && k + B - 1 <= std::min(n, nBefore) &&
-        t.rec.sharesBlockWith(before->rec, static_cast<size_t>(k))) {
+    if (before && t.rec.sharesBlockFrom(before->rec, static_cast<size_t>(k),
+                                        static_cast<size_t>(std::min(n, nBefore)))) {
       std::copy_n(was->begin() + k, B, v.begin() + k);
       k += B - 1;
       continue;

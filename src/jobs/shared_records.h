@@ -31,6 +31,11 @@ class SharedRecords {
     const std::size_t b = i / kBlock;
     return b < blocks_.size() && b < o.blocks_.size() && blocks_[b] == o.blocks_[b];
   }
+  // True when record k opens a block that both share and whose records all lie within the
+  // first n: a comparison of records 1 to n may pass over the whole block.
+  bool sharesBlockFrom(const SharedRecords& o, std::size_t k, std::size_t n) const {
+    return k % kBlock == 0 && k + kBlock - 1 <= n && sharesBlockWith(o, k);
+  }
   // What `digest` makes of block b's records (record 0 left out: tables number from 1), kept
   // with the block until a record of it may change. Every caller passes the same digest.
   template <class Digest>

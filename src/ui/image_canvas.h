@@ -40,7 +40,7 @@ class ImageCanvas : public platform::RasterCanvas {
   std::optional<platform::Font> painterFont_;
   std::optional<int> painterColour_;
   std::optional<QFontMetrics> painterMetrics_;
-  int ascent_ = 0;
+  int ascent_ = 0;  // the metrics' own, asked once: asking each label costs more than its text
   // Numbers in the painter's font and colour, once enough of them have been drawn; null while
   // Qt draws them.
   const DigitStamp* stamp_ = nullptr;
