@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "drawing/redraw_labels.h"
 #include "drawing/shared_tables.h"
 #include "drawing/sxediooyonhs.h"
 #include "text/number.h"
@@ -120,11 +121,10 @@ bool SXEDIOOUONHS::drawTables(const jobs::Drawing& d, bool stored) {
   // A point out of reach has every label place outside, where LABELPOS keeps the first.
   std::vector<unsigned char> code(static_cast<size_t>(points.N) + 1, 1);
   e.KYKLAKIA = "ARXIKOSXEDIO";
-  for (int k : shownPoints) {
-    double sx = v.sx(at(k).X), sy = v.sy(at(k).Y);
-    code[static_cast<size_t>(k)] = static_cast<unsigned char>(LABELPOS(c, k, sx, sy));
-    DRAWPOINT(c, e, k, sx, sy, code[static_cast<size_t>(k)], kRedrawColour, kRedrawColour, 0);
-  }
+  std::vector<ShownPoint> labelled;
+  labelled.reserve(shownPoints.size());
+  for (int k : shownPoints) labelled.push_back({k, v.sx(at(k).X), v.sy(at(k).Y)});
+  drawLabels(c, e, labelled, code);
   e.KYKLAKIA.clear();
   // The places are stored with the tables, which are rewritten unless that would change no byte.
   static const std::array<jobs::Field, 9> kPlace = [] {

@@ -80,6 +80,10 @@ class AreaCanvas : public platform::Canvas {
   int countOther(int colour, double x, double y, double dx, double dy, int from, int to,
                  int limit) const override;
   void flash(double x, double y) override;
+  bool shareText(const platform::Font& font, int colour) override {
+    return c_.shareText(font, colour);
+  }
+  void endSharedText() override { c_.endSharedText(); }
 
  private:
   platform::Canvas& c_;

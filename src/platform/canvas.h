@@ -42,6 +42,14 @@ class Canvas {
   }
   // The blink of a new point: an overlay the window plays after the event; the pixels stay.
   virtual void flash(double x, double y) = 0;
+  // Until endSharedText: text of decimal digits in this font and colour, and every count, may
+  // be asked from two threads at once, each on rows of pixels the other neither reads nor
+  // writes. False where the surface cannot: its text is then written by one thread alone.
+  virtual bool shareText(const Font& font, int colour) {
+    (void)font, (void)colour;
+    return false;
+  }
+  virtual void endSharedText() {}
 };
 
 // Lines, circles and single pixels into a buffer of 0xAARRGGBB words; text is the subclass's.

@@ -197,12 +197,15 @@ void DigitStamp::blendBox(uint32_t* box, size_t stride, const Mask& m) const {
 }
 
 bool DigitStamp::draw(QImage& image, int x, int y, std::string_view digits) const {
+  return draw(reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
+              static_cast<size_t>(image.bytesPerLine() / 4), x, y, digits);
+}
+
+bool DigitStamp::draw(uint32_t* bits, int W, int H, size_t stride, int x, int y,
+                      std::string_view digits) const {
   if (digits.empty() || digits.size() > static_cast<size_t>(kMaxDigits) ||
       !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
-  const int W = image.width(), H = image.height();
-  const auto stride = static_cast<size_t>(image.bytesPerLine() / 4);
-  auto* bits = reinterpret_cast<uint32_t*>(image.bits());
   for (size_t i = 0; i < digits.size(); ++i) {
     const Mask& m = masks_[static_cast<size_t>(digits[i] - '0')][i];
     const int left = x + m.dx, top = y + m.dy;

@@ -29,6 +29,10 @@ class DigitStamp {
   // Writes the digits with their baseline starting at (x, y), as drawText(QPoint(x, y), ...)
   // would; false, drawing nothing, for text that is not 1 to kMaxDigits decimal digits.
   bool draw(QImage& image, int x, int y, std::string_view digits) const;
+  // The same into the pixels of an RGB32 image of w by h, `stride` words a row. Asks nothing of
+  // the image, so two threads may write apart into one.
+  bool draw(uint32_t* bits, int w, int h, size_t stride, int x, int y,
+            std::string_view digits) const;
   // The pixels draw() may change for these digits, on the image or off it.
   QRect box(int x, int y, std::string_view digits) const;
 

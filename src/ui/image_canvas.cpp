@@ -24,8 +24,8 @@ void ImageCanvas::resize(int widthTwips, int heightTwips) {
 }
 
 void ImageCanvas::attachImage() {
-  attach(reinterpret_cast<uint32_t*>(image_.bits()), widthTwips_, heightTwips_,
-         static_cast<int>(image_.bytesPerLine() / 4));
+  pixels_ = reinterpret_cast<uint32_t*>(image_.bits());
+  attach(pixels_, widthTwips_, heightTwips_, static_cast<int>(image_.bytesPerLine() / 4));
 }
 
 const QImage& ImageCanvas::image() const {
@@ -37,8 +37,7 @@ void ImageCanvas::finishText() const {
   if (painter_.isActive()) painter_.end();
 }
 
-void ImageCanvas::text(double x, double y, const std::string& s, const platform::Font& font,
-                       int colour) {
+void ImageCanvas::prepareText(const platform::Font& font, int colour) {
   // One painter for a run of labels: opening one for each costs more than the text itself.
   // The lines and dots go straight into the same pixels meanwhile, as the painter draws at once.
   if (!painter_.isActive()) {
@@ -72,17 +71,67 @@ void ImageCanvas::text(double x, double y, const std::string& s, const platform:
   }
   if (!stamp_ && ++textsByQt_ == kTextsBeforeStamp)
     stamp_ = DigitStamp::kept(painter_.font(), rgb, true);
-  const QPoint at(pixelOf(x), pixelOf(y) + ascent_);
-  QRect changed;
-  if (stamp_ && stamp_->draw(image_, at.x(), at.y(), s)) {
-    changed = stamp_->box(at.x(), at.y(), s);
-  } else {
-    const QString q = QString::fromStdString(s);
-    painter_.drawText(at, q);
-    // Qt's box covers the pixels the text inks; the margin is for its smoothing.
-    changed = painterMetrics_->boundingRect(q).translated(at).adjusted(-2, -2, 2, 2);
-  }
+}
+
+void ImageCanvas::textByQt(QPoint at, const std::string& s, const QFontMetrics& metrics) {
+  const QString q = QString::fromStdString(s);
+  painter_.drawText(at, q);
+  // Qt's box covers the pixels the text inks; the margin is for its smoothing.
+  const QRect changed = metrics.boundingRect(q).translated(at).adjusted(-2, -2, 2, 2);
   pixelsChanged(changed.left(), changed.top(), changed.right() + 1, changed.bottom() + 1);
+}
+
+void ImageCanvas::text(double x, double y, const std::string& s, const platform::Font& font,
+                       int colour) {
+  if (shared_) {
+    // Nothing of the canvas but the pixels and their plane may change here: the other thread
+    // reads the painter's font, colour and stamp.
+    if (font == sharedFont_ && colour == sharedColour_) {
+      const QPoint at(pixelOf(x), pixelOf(y) + ascent_);
+      if (stamp_->draw(pixels_, image_.width(), image_.height(),
+                       static_cast<size_t>(image_.bytesPerLine() / 4), at.x(), at.y(), s)) {
+        const QRect changed = stamp_->box(at.x(), at.y(), s);
+        pixelsChanged(changed.left(), changed.top(), changed.right() + 1, changed.bottom() + 1);
+        return;
+      }
+      const std::lock_guard one(byQt_);
+      textByQt(at, s, *painterMetrics_);
+      return;
+    }
+    const std::lock_guard one(byQt_);
+    const QFont f = surfaceFontFor(font);
+    const QFontMetrics metrics(f);
+    painter_.save();
+    painter_.setFont(f);
+    painter_.setPen(QColor::fromRgb(platform::argbOf(colour)));
+    textByQt(QPoint(pixelOf(x), pixelOf(y) + metrics.ascent()), s, metrics);
+    painter_.restore();
+    return;
+  }
+  prepareText(font, colour);
+  const QPoint at(pixelOf(x), pixelOf(y) + ascent_);
+  if (stamp_ && stamp_->draw(pixels_, image_.width(), image_.height(),
+                             static_cast<size_t>(image_.bytesPerLine() / 4), at.x(), at.y(), s)) {
+    const QRect changed = stamp_->box(at.x(), at.y(), s);
+    pixelsChanged(changed.left(), changed.top(), changed.right() + 1, changed.bottom() + 1);
+  } else {
+    textByQt(at, s, *painterMetrics_);
+  }
+  touched();
+}
+
+bool ImageCanvas::shareText(const platform::Font& font, int colour) {
+  prepareText(font, colour);
+  if (!stamp_) stamp_ = DigitStamp::kept(painter_.font(), platform::argbOf(colour), true);
+  shared_ = stamp_ != nullptr;
+  sharedFont_ = font;
+  sharedColour_ = colour;
+  return shared_;
+}
+
+void ImageCanvas::endSharedText() {
+  if (!shared_) return;
+  shared_ = false;
   touched();
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,8 @@ class ImageCanvas : public platform::RasterCanvas {
   void text(double x, double y, const std::string& s, const platform::Font& font,
             int colour) override;
   void flash(double x, double y) override { flashes_.emplace_back(x / 15.0, y / 15.0); }
+  bool shareText(const platform::Font& font, int colour) override;
+  void endSharedText() override;
 
   // The pixels as they stand, the text drawn so far included.
   const QImage& image() const;
@@ -31,8 +34,13 @@ class ImageCanvas : public platform::RasterCanvas {
  private:
   void attachImage();
   void finishText() const;
+  // Opens the painter on the image, in this font and colour, and takes the stamp where it may.
+  void prepareText(const platform::Font& font, int colour);
+  // By Qt, in the painter's font and colour: what the stamp does not draw.
+  void textByQt(QPoint at, const std::string& s, const QFontMetrics& metrics);
 
   QImage image_;
+  uint32_t* pixels_ = nullptr;  // the image's own, as attached: asked of the image, it detaches
   int widthTwips_ = 0, heightTwips_ = 0;
   // The text's painter stays open between labels; anything that shows or copies the image
   // closes it first.
@@ -45,6 +53,11 @@ class ImageCanvas : public platform::RasterCanvas {
   // Qt draws them.
   const DigitStamp* stamp_ = nullptr;
   int textsByQt_ = 0;
+  // Text from two threads: the stamp alone writes in parallel; anything else waits for Qt.
+  bool shared_ = false;
+  platform::Font sharedFont_;
+  int sharedColour_ = 0;
+  std::mutex byQt_;
 
   std::vector<QPointF> flashes_;
 };
