@@ -21,10 +21,16 @@ constexpr size_t kLabelsForTwo = 2000;
 // Qt's smoothing, stay well within it of their box.
 constexpr double kMargin = 300;
 
-// What a label touches along one axis: pixel rows, or words of the surface's bit plane (64
-// pixels of a row), the one after its last included, as a count along a row reads it.
+// What a label touches along one axis, first and last: pixel rows, or words of the surface's
+// bit plane (64 pixels of a row).
 struct Span {
   int lo = INT_MIN, hi = INT_MAX;
+};
+
+// Where a label reads and writes: its rows, and its words of the bit plane.
+struct Footprint {
+  Span rows, words;
+  bool bounded() const { return rows.hi != INT_MAX && words.hi != INT_MAX; }
 };
 
 // Kept to the surface (last: its last row or word) and one unit on either side: nothing past
@@ -32,87 +38,100 @@ struct Span {
 Span spanOf(double centre, double reach, int unitPixels, int last) {
   if (!std::isfinite(centre)) return {};
   auto unit = [&](double twips) {
-    const int pixel = platform::RasterCanvas::pixelOf(twips);
-    return pixel < 0 ? -1 : std::min(pixel / unitPixels, last + 1);
+    // The pixel, as pixelOf gives it, without a call to floor for each of a hundred thousand.
+    const double q = twips / platform::kTwipsPerPixel;
+    if (!(q >= 0)) return -1;
+    const double bound = static_cast<double>(last + 1) * unitPixels;
+    return q >= bound ? last + 1 : static_cast<int>(q) / unitPixels;
   };
   return {unit(centre - reach), unit(centre + reach)};
 }
 
-Span rowsOf(const ShownPoint& p, int lastRow) {
-  return spanOf(p.sy, labelBox(p.k, 1, 0, 0).h + 95 + kMargin, 1, lastRow);
+// How far a label's places reach from its point, across and down, by its number's digits.
+struct Reach {
+  double across[8], down;
+};
+
+const Reach& reach() {
+  static const Reach r = [] {
+    Reach t{};
+    int number = 1;
+    for (int digits = 1; digits <= 7; ++digits, number *= 10)
+      t.across[digits] = labelBox(number, 1, 0, 0).w + 95 + kMargin;
+    t.down = labelBox(1, 1, 0, 0).h + 95 + kMargin;
+    return t;
+  }();
+  return r;
 }
 
-Span wordsOf(const ShownPoint& p, int lastWord) {
-  Span s = spanOf(p.sx, labelBox(p.k, 1, 0, 0).w + 95 + kMargin, 64, lastWord);
-  if (s.hi != INT_MAX) ++s.hi;
-  return s;
+int digitsOf(int k) {
+  int n = 1;
+  for (; k >= 10 && n < 7; k /= 10) ++n;
+  return n;
 }
 
-enum Side : unsigned char { kFirst, kSecond, kBoth };
+Footprint footprintOf(const ShownPoint& p, int lastRow, int lastWord) {
+  Footprint f{spanOf(p.sy, reach().down, 1, lastRow),
+              spanOf(p.sx, reach().across[digitsOf(p.k)], 64, lastWord)};
+  // A count along a row reads the word after its last pixel's too.
+  if (f.words.hi != INT_MAX) ++f.words.hi;
+  return f;
+}
+
+// Two labels of different threads meet when they touch a common cell: a word across and this
+// many rows down.
+constexpr int kCellRows = 32;
 
 // The surface cut along one axis where the middle label's span begins: a label wholly past the
-// cut is the second thread's, any other the first's. A label of one thread waits only for the
-// labels of the other before it whose spans meet its own: after[i] is the last of them plus
-// one, or 0. `steps`: the labels written one after another, as if each took as long.
+// cut is the second thread's, any other the first's. A label waits only for the labels of the
+// other thread before it that it meets: after[i] is the last of them plus one, or 0. `steps`:
+// the labels written one after another, as if each took as long.
 struct Cut {
-  std::vector<Side> side;
+  std::vector<bool> second;
   std::vector<size_t> after;
   size_t steps = 0;
 };
 
-Cut cutAcross(const std::vector<Span>& spans) {
-  const size_t n = spans.size();
+Cut cutAcross(const std::vector<Footprint>& f, Span Footprint::*axis, int lastRow, int lastWord) {
+  const size_t n = f.size();
   std::vector<int> los(n);
-  for (size_t i = 0; i < n; ++i) los[i] = spans[i].lo;
+  for (size_t i = 0; i < n; ++i) los[i] = (f[i].*axis).lo;
   std::nth_element(los.begin(), los.begin() + static_cast<ptrdiff_t>(n / 2), los.end());
   const int cut = los[n / 2];
   Cut c;
-  c.side.resize(n);
+  c.second.resize(n);
   c.after.assign(n, 0);
-  // Only labels across the cut meet the second thread's, and only as far past it as they reach.
-  long long reach = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const Span s = spans[i];
-    c.side[i] = s.lo >= cut && s.lo != INT_MIN ? kSecond : s.hi < cut ? kFirst : kBoth;
-    if (c.side[i] == kBoth && s.hi != INT_MAX)
-      reach = std::max(reach, static_cast<long long>(s.hi) - cut + 1);
-  }
-  // Per unit past the cut: the last label across it reaching that far, and the last of the
-  // second thread's starting there (plus one each). A label reaching past everything (off any
-  // surface) waits for all, and all for it.
-  std::vector<size_t> acrossTo(static_cast<size_t>(reach), 0), secondFrom(acrossTo.size(), 0);
-  size_t lastUnbounded = 0, lastSecond = 0;
+  // Cells from one before the surface to one past it on each axis, and the word after that.
+  const int across = lastWord + 4, down = (lastRow + 2) / kCellRows + 2;
+  std::vector<size_t> touched[2] = {std::vector<size_t>(static_cast<size_t>(across * down), 0),
+                                    std::vector<size_t>(static_cast<size_t>(across * down), 0)};
+  size_t last[2] = {0, 0}, unbounded[2] = {0, 0};
   std::vector<size_t> finish(n);
-  size_t first = 0, second = 0;
+  size_t busy[2] = {0, 0};
   for (size_t i = 0; i < n; ++i) {
-    const Span s = spans[i];
-    const long long lo = static_cast<long long>(s.lo) - cut;
-    if (c.side[i] == kSecond) {
-      size_t a = lastUnbounded;
-      for (long long u = lo; u < reach; ++u) a = std::max(a, acrossTo[static_cast<size_t>(u)]);
-      c.after[i] = a;
-      second = std::max(second, a ? finish[a - 1] : 0) + 1;
-      finish[i] = second;
-      if (lo < reach) secondFrom[static_cast<size_t>(lo)] = i + 1;
-      lastSecond = i + 1;
-    } else if (c.side[i] == kBoth) {
-      size_t a = 0;
-      if (s.hi == INT_MAX) {
-        a = lastSecond;
-        lastUnbounded = i + 1;
-      } else {
-        const long long hi = static_cast<long long>(s.hi) - cut;
-        for (long long u = 0; u <= hi; ++u) a = std::max(a, secondFrom[static_cast<size_t>(u)]);
-        acrossTo[static_cast<size_t>(hi)] = i + 1;
-      }
-      c.after[i] = a;
-      first = std::max(first, a ? finish[a - 1] : 0) + 1;
-      finish[i] = first;
+    const Footprint& p = f[i];
+    const int t = p.bounded() && (p.*axis).lo >= cut ? 1 : 0, o = 1 - t;
+    c.second[i] = t == 1;
+    size_t a = unbounded[o];
+    if (!p.bounded()) {
+      // Off any surface: it waits for all before it, and all after it wait for it.
+      a = last[o];
+      unbounded[t] = i + 1;
     } else {
-      finish[i] = ++first;
+      const int r0 = (p.rows.lo + 1) / kCellRows, r1 = (p.rows.hi + 1) / kCellRows;
+      for (int r = r0; r <= r1; ++r)
+        for (int w = p.words.lo + 1; w <= p.words.hi + 1; ++w) {
+          const auto cell = static_cast<size_t>(r * across + w);
+          a = std::max(a, touched[o][cell]);
+          touched[t][cell] = i + 1;
+        }
     }
+    c.after[i] = a;
+    busy[t] = std::max(busy[t], a ? finish[a - 1] : 0) + 1;
+    finish[i] = busy[t];
+    last[t] = i + 1;
   }
-  c.steps = std::max(first, second);
+  c.steps = std::max(busy[0], busy[1]);
   return c;
 }
 
@@ -142,25 +161,22 @@ bool drawLabels(platform::Canvas& c, const platform::EditorState& e,
   };
   if (threads < 2 || n < kLabelsForTwo || std::thread::hardware_concurrency() < 2)
     return oneByOne();
-  // Cut across the rows or down the columns, whichever keeps the two threads apart longer: a
+  // Cut across the rows, or down the columns where that keeps the threads waiting less: a
   // drawing numbered row by row would keep one thread waiting for the other across the rows.
   const int lastRow = platform::pixelsFor(c.height()) - 1;
   const int lastWord = (platform::pixelsFor(c.width()) - 1) / 64;
-  std::vector<Span> rows(n), words(n);
-  for (size_t i = 0; i < n; ++i) {
-    rows[i] = rowsOf(shown[i], lastRow);
-    words[i] = wordsOf(shown[i], lastWord);
-  }
-  Cut cut = cutAcross(rows);
-  if (Cut down = cutAcross(words); down.steps < cut.steps) cut = std::move(down);
+  std::vector<Footprint> f(n);
+  for (size_t i = 0; i < n; ++i) f[i] = footprintOf(shown[i], lastRow, lastWord);
+  Cut cut = cutAcross(f, &Footprint::rows, lastRow, lastWord);
+  if (cut.steps > n * 11 / 20)
+    if (Cut down = cutAcross(f, &Footprint::words, lastRow, lastWord); down.steps < cut.steps)
+      cut = std::move(down);
   if (cut.steps > n * 3 / 4 || !c.shareText(numberFont(), kRedrawColour)) return oneByOne();
-  const std::vector<Side>& side = cut.side;
-  // done: the position after the last label the thread has written. A label waits until the
-  // other thread has written the last label before it that its span meets.
+  // done: the position after the last label the thread has written.
   std::atomic<size_t> firstDone{0}, secondDone{0};
   auto run = [&](bool isSecond, std::atomic<size_t>& done, const std::atomic<size_t>& other) {
     for (size_t i = 0; i < n; ++i) {
-      if ((side[i] == kSecond) != isSecond) continue;
+      if (cut.second[i] != isSecond) continue;
       waitUntil(other, cut.after[i]);
       label(shown[i]);
       done.store(i + 1, std::memory_order_release);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -77,8 +78,15 @@ TEST(RedrawLabels, TwoThreadsWriteWhatOneWrites) {
     std::vector<ShownPoint> shown;
     bool shared;  // two threads are expected to share it
   };
+  // Points no view can place (a coordinate that is no number) among the others: the cut keeps
+  // them off its cells, and the run ends with the same pixels.
+  std::vector<ShownPoint> unplaceable = points(6000, anywhere, asNumbered);
+  unplaceable[700].sx = std::numeric_limits<double>::quiet_NaN();
+  unplaceable[2500].sy = std::numeric_limits<double>::infinity();
+  unplaceable[4100].sx = -std::numeric_limits<double>::infinity();
   const Case cases[] = {
       {"anywhere, past the edges too", points(6000, anywhere, asNumbered), true},
+      {"anywhere, with points no view places", unplaceable, true},
       {"a grid numbered row by row", points(6300, grid, byRows), true},
       {"a grid numbered column by column", points(6300, grid, byColumns), true},
       {"a crowd about the middle", points(5000, crowd, asNumbered), false},
