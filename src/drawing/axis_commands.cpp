@@ -4,6 +4,7 @@
 
 #include "drawing/command_support.h"
 #include "drawing/commands.h"
+#include "drawing/shared_tables.h"
 #include "drawing/undo.h"
 #include "jobs/coordinate_limit.h"
 #include "text/number.h"
@@ -19,42 +20,60 @@ double fieldValue(const platform::Control& f) {
   return text::numberOr0(f.text);
 }
 
+// A plane command's drawing: the tables as read and the numbers their fields read as, which
+// the move changes together.
+struct Plane {
+  std::shared_ptr<const jobs::Drawing> read;
+  PointsTable points;
+  LinesTable lines;
+  jobs::DrawingValues values;
+  PlanePoints moving() { return {points, values}; }
+  // The numbers before the move.
+  const jobs::DrawingValues& before() const { return valuesOf(*read); }
+};
+
+bool loadPlane(SXEDIOOUONHS& s, Plane& p) {
+  p.read = s.loadShared();
+  if (!p.read) return false;
+  p.points = p.read->points;
+  p.lines = p.read->lines;
+  p.values = valuesOf(*p.read);
+  return true;
+}
+
 // Stores the moved tables with the whole drawing redrawn and reports. The undo record takes the
 // state before the move only once the move is stored, so a failed store leaves the last record
 // as it was.
 // A move that would carry a point beyond the coordinates the drawing holds is refused; a point
 // already beyond (an old file's) does not stop the others.
-void finishPlane(SXEDIOOUONHS& s, const platform::UndoRecord& u, const PointsTable& before,
-                 const PointsTable& points, const LinesTable& lines, const std::string& message) {
-  // The moved point first: it is nearly always in range, and then the old one is not read.
-  for (int k = 1; k <= points.N; ++k)
-    if (!inRange(points[k].X.num(), points[k].Y.num()) &&
-        inRange(before[k].X.num(), before[k].Y.num())) {
+void finishPlane(SXEDIOOUONHS& s, const platform::UndoRecord& u, Plane& p,
+                 const std::string& message) {
+  const auto& now = p.values.points;
+  const auto& was = p.before().points;
+  for (size_t k = 1; k < now.size(); ++k)
+    if (!inRange(now[k].X, now[k].Y) && inRange(was[k].X, was[k].Y)) {
       s.refuseInput();
       s.Label8.caption = kMsgFarCoordinate;
       return;
     }
-  if (!s.repaintWith(points, lines)) return;
+  if (!s.repaintWith(std::move(p.points), std::move(p.lines), std::move(p.values))) return;
   s.UNDO() = u;
   s.Label8.caption = message;
   setUndoEnabled(s, true);
 }
 
 void newXAxis(SXEDIOOUONHS& s) {
-  PointsTable points;
-  LinesTable lines;
-  if (!loadDrawing(s, points, lines)) return;
-  const PointsTable before = points;
-  int P = typedPoint(s.Text1, points.N), Q = typedPoint(s.Text2, points.N);
+  Plane p;
+  if (!loadPlane(s, p)) return;
+  PlanePoints at = p.moving();
+  int P = typedPoint(s.Text1, at.N()), Q = typedPoint(s.Text2, at.N());
   platform::UndoRecord u = s.UNDO();
-  double D = P && Q ? std::hypot(points[Q].X.num() - points[P].X.num(),
-                                 points[Q].Y.num() - points[P].Y.num())
-                    : 0;
-  if (!writePlaneUndo(u, points, lines) || !fitTwoPoints(points, P, 0, 0, Q, D, 0)) {
+  double D = P && Q ? std::hypot(at.X(Q) - at.X(P), at.Y(Q) - at.Y(P)) : 0;
+  if (!writePlaneUndo(u, p.values) || !fitTwoPoints(at, P, 0, 0, Q, D, 0)) {
     s.refuseInput();
     return;
   }
-  finishPlane(s, u, before, points, lines,
+  finishPlane(s, u, p,
               "ΤΟ ΠΡΟΓΡΑΜΜΑ ΑΛΛΑΞΕ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΟΛΩΝ ΤΩΝ ΣΗΜΕΙΩΝ ΣΥΜΦΩΝΑ ΜΕ ΤΟΝ ΝΕΟ ΑΞΟΝΑ  Χ  "
               "ΜΕ ΑΡΧΗ ΤΟ ΣΗΜΕΙΟ  " +
                   Str(num(s.EISAGVGH().PRVTO)) + "  ΚΑΙ ΦΟΡΑ ΠΡΟΣ ΤΟ ΣΗΜΕΙΟ  " +
@@ -62,44 +81,38 @@ void newXAxis(SXEDIOOUONHS& s) {
 }
 
 void shiftAxes(SXEDIOOUONHS& s) {
-  PointsTable points;
-  LinesTable lines;
-  if (!loadDrawing(s, points, lines)) return;
-  const PointsTable before = points;
+  Plane p;
+  if (!loadPlane(s, p)) return;
   platform::UndoRecord u = s.UNDO();
-  if (!writePlaneUndo(u, points, lines)) {
+  if (!writePlaneUndo(u, p.values)) {
     s.refuseInput();
     return;
   }
   const double a = fieldValue(s.Text1), b = fieldValue(s.Text3);
-  for (int k = 1; k <= points.N; ++k) {
-    points[k].X = jobs::Field::number(points[k].X.num() - b);
-    points[k].Y = jobs::Field::number(points[k].Y.num() - a);
-  }
-  finishPlane(s, u, before, points, lines,
+  PlanePoints at = p.moving();
+  for (int k = 1; k <= at.N(); ++k) at.move(k, at.X(k) - b, at.Y(k) - a);
+  finishPlane(s, u, p,
               "ΤΟ ΠΡΟΓΡΑΜΜΑ ΑΛΛΑΞΕ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΟΛΩΝ ΤΩΝ ΣΗΜΕΙΩΝ ΒΑΣΕΙ ΤΩΝ ΜΕΤΑΤΟΠΙΣΕΩΝ ΤΩΝ "
               "ΑΞΟΝΩΝ ΠΟΥ ΔΟΘΗΚΑΝ  TOY AXONA  X  KATA  " +
                   Str(a) + "  ΚΑΙ ΤΟΥ ΑΞΟΝΑ  Υ  ΚΑΤΑ  " + Str(b));
 }
 
 void turnAxes(SXEDIOOUONHS& s) {
-  PointsTable points;
-  LinesTable lines;
-  if (!loadDrawing(s, points, lines)) return;
-  const PointsTable before = points;
+  Plane p;
+  if (!loadPlane(s, p)) return;
   const double g = text::numberOr0(s.Text1.text);
   platform::UndoRecord u = s.UNDO();
-  if (g > 400 || g == 0 || !writePlaneUndo(u, points, lines)) {
+  if (g > 400 || g == 0 || !writePlaneUndo(u, p.values)) {
     s.refuseInput();
     return;
   }
   const double t = 3.141592654 * g / 200, c = std::cos(t), sn = std::sin(t);
-  for (int k = 1; k <= points.N; ++k) {
-    const double X = points[k].X.num(), Y = points[k].Y.num();
-    points[k].X = jobs::Field::number(X * c - Y * sn);
-    points[k].Y = jobs::Field::number(X * sn + Y * c);
+  PlanePoints at = p.moving();
+  for (int k = 1; k <= at.N(); ++k) {
+    const double X = at.X(k), Y = at.Y(k);
+    at.move(k, X * c - Y * sn, X * sn + Y * c);
   }
-  finishPlane(s, u, before, points, lines,
+  finishPlane(s, u, p,
               "ΤΟ ΠΡΟΓΡΑΜΜΑ ΑΛΛΑΞΕ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΟΛΩΝ ΤΩΝ ΣΗΜΕΙΩΝ ΒΑΣΕΙ ΤΗΣ ΣΤΡΟΦΗΣ ΤΩΝ ΑΞΟΝΩΝ "
               "ΠΟΥ ΔΟΘΗΚΕ  ΚΑΤΑ  " +
                   Str(g) + "  grand");
@@ -110,11 +123,9 @@ constexpr const char* kSecondPoint = "ΔΕΥΤΕΡΟ ΣΗΜΕΙΟ :";
 
 // Two OKs: the first point and its new coordinates wait in the hidden labels for the second.
 void fitCoordinates(SXEDIOOUONHS& s) {
-  PointsTable points;
-  LinesTable lines;
-  if (!loadDrawing(s, points, lines)) return;
-  const PointsTable before = points;
-  const int P = typedPoint(s.Text1, points.N);
+  Plane p;
+  if (!loadPlane(s, p)) return;
+  const int P = typedPoint(s.Text1, p.points.N);
   const double X = fieldValue(s.Text3), Y = fieldValue(s.Text4);
   if (P == 0) {
     s.refuseInput();
@@ -130,13 +141,13 @@ void fitCoordinates(SXEDIOOUONHS& s) {
   }
   const int A = static_cast<int>(text::numberOr0(s.Label2.caption));
   platform::UndoRecord u = s.UNDO();
-  if (!writePlaneUndo(u, points, lines) ||
-      !fitTwoPoints(points, A, text::numberOr0(s.Label4.caption), text::numberOr0(s.Label5.caption),
-                    P, X, Y)) {
+  if (!writePlaneUndo(u, p.values) ||
+      !fitTwoPoints(p.moving(), A, text::numberOr0(s.Label4.caption),
+                    text::numberOr0(s.Label5.caption), P, X, Y)) {
     s.refuseInput();
     return;
   }
-  finishPlane(s, u, before, points, lines,
+  finishPlane(s, u, p,
               "ΤΟ ΠΡΟΓΡΑΜΜΑ ΑΛΛΑΞΕ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΟΛΩΝ ΤΩΝ ΣΗΜΕΙΩΝ ΣΥΜΦΩΝΑ ΜΕ ΤΗΝ ΠΡΟΣΑΡΜΟΓΗ "
               "ΤΟΥΣ ΣΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΤΩΝ ΣΗΜΕΙΩΝ ΠΟΥ ΔΟΘΗΚΑΝ");
 }

@@ -38,6 +38,11 @@ const jobs::DrawingValues& valuesOf(const jobs::Drawing& d) {
   return *x.values;
 }
 
+void giveValues(const jobs::Drawing& d, jobs::DrawingValues values) {
+  auto& x = extrasOf(d);
+  if (!x.values) x.values = std::make_shared<const jobs::DrawingValues>(std::move(values));
+}
+
 const SpatialIndex& indexOf(const jobs::Drawing& d) {
   auto& x = extrasOf(d);
   if (!x.index) x.index = std::make_shared<const SpatialIndex>(valuesOf(d));

@@ -18,6 +18,10 @@ const SpatialIndex& indexOf(const jobs::Drawing& d);
 // 0 for a field that holds anything else. Numbered from 1.
 const std::vector<unsigned char>& labelPlacesOf(const jobs::Drawing& d);
 
+// `d`'s numbers as the command that made its tables worked them out: each must be what its
+// field reads as. Only for tables no numbers were worked out for yet.
+void giveValues(const jobs::Drawing& d, jobs::DrawingValues values);
+
 // `to` is what a command made of `from`: its numbers are worked out from `from`'s wherever
 // the two share records, and its index from `from`'s where few records differ; each only if
 // `from`'s was worked out and `to`'s was not.

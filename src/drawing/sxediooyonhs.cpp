@@ -631,11 +631,21 @@ void SXEDIOOUONHS::redrawInPlace() {
 }
 
 bool SXEDIOOUONHS::repaintWith(PointsTable points, LinesTable lines) {
+  const jobs::Drawing d{std::move(points), std::move(lines), false, nullptr};
+  return repaint(d);
+}
+
+bool SXEDIOOUONHS::repaintWith(PointsTable points, LinesTable lines, jobs::DrawingValues values) {
+  const jobs::Drawing d{std::move(points), std::move(lines), false, nullptr};
+  giveValues(d, std::move(values));
+  return repaint(d);
+}
+
+bool SXEDIOOUONHS::repaint(const jobs::Drawing& d) {
   // What REPAINT does under a command's key: the prompt reset, the whole drawing in view.
   RESETPROMPT();
   auto& e = EISAGVGH();
   if (e.windowJob != jobKey()) e.BUTTONCLICK.clear();
-  const jobs::Drawing d{std::move(points), std::move(lines), false, nullptr};
   storeWindow(e, EXTENTS(valuesOf(d)));
   e.windowJob = jobKey();
   canvas_->clear(background(*canvas_));

@@ -69,6 +69,10 @@ class SXEDIOOUONHS : public platform::Form {
   // stored and then stored again by the redraw: the same bytes in one rewrite. On the whole
   // drawing; false when the store failed (the reason in Label8, the stored drawing shown).
   bool repaintWith(PointsTable points, LinesTable lines);
+  // The same, with the numbers the tables' fields read as, which the command worked out.
+  bool repaintWith(PointsTable points, LinesTable lines, jobs::DrawingValues values);
+  // The drawing as read, shared; null with the reason in Label8.
+  std::shared_ptr<const jobs::Drawing> loadShared();
 
   // Whether a command has offered its undo on this screen (the button's state before the job
   // is considered); the button is enabled only while the record also fits the drawing.
@@ -78,12 +82,12 @@ class SXEDIOOUONHS : public platform::Form {
   void exitToOptions();
   // Both tables, or the reason in Label8 and false.
   bool loadTables(PointsTable& points, LinesTable& lines);
-  // The same, shared as read: for what only looks at the drawing.
-  std::shared_ptr<const jobs::Drawing> loadShared();
   // Steps 5 to 9 of the redraw, in the window of the editor state, the label places stored
   // with the tables (`stored`: the tables are the job file's as they stand); false when the
   // store failed (the reason in Label8).
   bool drawTables(const jobs::Drawing& d, bool stored);
+  // repaintWith's work on the tables made into a drawing.
+  bool repaint(const jobs::Drawing& d);
   // Runs a command; when it changed the drawing's points or lines, that is one history step
   // named `title`.
   void recorded(const std::string& title, const std::function<void()>& command);

@@ -11,14 +11,27 @@ namespace zenko::drawing {
 
 class SXEDIOOUONHS;
 
+// The points a plane command moves, with the numbers their fields read as (the drawing's
+// values, kept with the shared tables): the coordinates are read from the numbers, and a move
+// writes the field and the number it reads as, so no field is read again and the redraw
+// takes the numbers over.
+struct PlanePoints {
+  PointsTable& points;
+  jobs::DrawingValues& values;  // of `points`
+  int N() const { return points.N; }
+  double X(int k) const { return values.points[static_cast<size_t>(k)].X; }
+  double Y(int k) const { return values.points[static_cast<size_t>(k)].Y; }
+  void move(int k, double X, double Y);
+};
+
 // Moves every point rigidly so that A lands on the target A' and B on the line A'B' at its own
 // distance from A (a length misfit of the targets is shared by both ends). False, and nothing
 // moved, for points outside the table, A = B, A and B at one place, or coinciding targets.
-bool fitTwoPoints(PointsTable& points, int A, double XA, double YA, int B, double XB, double YB);
+bool fitTwoPoints(PlanePoints p, int A, double XA, double YA, int B, double XB, double YB);
 
 // The record a plane command writes before it moves the points: the counts, point 1 and the
 // point farthest from it. False, and nothing written, for fewer than two points.
-bool writePlaneUndo(platform::UndoRecord& u, const PointsTable& points, const LinesTable& lines);
+bool writePlaneUndo(platform::UndoRecord& u, const jobs::DrawingValues& v);
 
 // What an undo record is checked against: every field of both tables but the label places,
 // which each redraw chooses afresh.
@@ -33,8 +46,9 @@ bool undoFits(SXEDIOOUONHS& s);
 bool undoFits(SXEDIOOUONHS& s, const PointsTable& points, const LinesTable& lines);
 
 // The tables as they were before the command that wrote the record: the coordinates fitted
-// back when it moved them, the counts cut back.
-void undoTables(const platform::UndoRecord& u, PointsTable& points, LinesTable& lines);
+// back when it moved them, the counts cut back. `values` are the tables' and follow them.
+void undoTables(const platform::UndoRecord& u, PointsTable& points, LinesTable& lines,
+                jobs::DrawingValues& values);
 
 // Live points first, then the deleted ones, by the program's exchange loop; the lines follow
 // their points.

@@ -19,10 +19,20 @@ constexpr char kMsgUndoElsewhere[] =
     "Η ΑΝΑΙΡΕΣΗ ΔΕΝ ΕΓΙΝΕ: ΤΟ ΣΧΕΔΙΟ ΔΕΝ ΕΙΝΑΙ ΑΥΤΟ ΣΤΟ ΟΠΟΙΟ ΕΓΙΝΕ Η ΤΕΛΕΥΤΑΙΑ ΕΝΤΟΛΗ";
 }  // namespace
 
-bool fitTwoPoints(PointsTable& points, int A, double XA, double YA, int B, double XB, double YB) {
-  if (A < 1 || A > points.N || B < 1 || B > points.N || A == B) return false;
-  const double xa = points[A].X.num(), ya = points[A].Y.num();
-  const double D = std::hypot(points[B].X.num() - xa, points[B].Y.num() - ya);
+void PlanePoints::move(int k, double X, double Y) {
+  jobs::PointRecord& r = points[k];
+  jobs::PointValues& v = values.points[static_cast<size_t>(k)];
+  r.X = jobs::Field::number(X);
+  r.Y = jobs::Field::number(Y);
+  // A finite number's field reads back as that number; anything else as its text reads.
+  v.X = std::isfinite(X) ? X : r.X.num();
+  v.Y = std::isfinite(Y) ? Y : r.Y.num();
+}
+
+bool fitTwoPoints(PlanePoints p, int A, double XA, double YA, int B, double XB, double YB) {
+  if (A < 1 || A > p.N() || B < 1 || B > p.N() || A == B) return false;
+  const double xa = p.X(A), ya = p.Y(A);
+  const double D = std::hypot(p.X(B) - xa, p.Y(B) - ya);
   const double Dt = std::hypot(XB - XA, YB - YA);
   if (!(D > 0) || !(Dt > 0)) return false;
   // The targets made as long as the pair, half the misfit at each end.
@@ -31,38 +41,39 @@ bool fitTwoPoints(PointsTable& points, int A, double XA, double YA, int B, doubl
   YA -= uy * e / 2;
   XB += ux * e / 2;
   YB += uy * e / 2;
-  const double c = (points[B].X.num() - xa) / D, s = (points[B].Y.num() - ya) / D;
+  const double c = (p.X(B) - xa) / D, s = (p.Y(B) - ya) / D;
   const double ax = c * xa + s * ya, ay = -s * xa + c * ya;
   const double c2 = (XB - XA) / D, s2 = (YB - YA) / D;
-  for (int k = 1; k <= points.N; ++k) {
-    const double X = points[k].X.num(), Y = points[k].Y.num();
+  for (int k = 1; k <= p.N(); ++k) {
+    const double X = p.X(k), Y = p.Y(k);
     const double x = c * X + s * Y - ax, y = -s * X + c * Y - ay;
-    points[k].X = jobs::Field::number(c2 * x - s2 * y + XA);
-    points[k].Y = jobs::Field::number(s2 * x + c2 * y + YA);
+    p.move(k, c2 * x - s2 * y + XA, s2 * x + c2 * y + YA);
   }
   return true;
 }
 
-bool writePlaneUndo(platform::UndoRecord& u, const PointsTable& points, const LinesTable& lines) {
-  if (points.N < 2) return false;
-  const double x1 = points[1].X.num(), y1 = points[1].Y.num();
+bool writePlaneUndo(platform::UndoRecord& u, const jobs::DrawingValues& v) {
+  if (v.N() < 2) return false;
+  auto X = [&](int k) { return v.points[static_cast<size_t>(k)].X; };
+  auto Y = [&](int k) { return v.points[static_cast<size_t>(k)].Y; };
+  const double x1 = X(1), y1 = Y(1);
   int far = 2;
   double farD = 0;
-  for (int k = 2; k <= points.N; ++k) {
-    double d = std::hypot(points[k].X.num() - x1, points[k].Y.num() - y1);
+  for (int k = 2; k <= v.N(); ++k) {
+    double d = std::hypot(X(k) - x1, Y(k) - y1);
     if (d > farD) {
       farD = d;
       far = k;
     }
   }
-  u.ARSPR = points.N;
-  u.AREPR = lines.M;
+  u.ARSPR = v.N();
+  u.AREPR = v.M();
   u.ASHM = 1;
   u.XASHM = x1;
   u.YASHM = y1;
   u.BSHM = far;
-  u.XBSHM = points[far].X.num();
-  u.YBSHM = points[far].Y.num();
+  u.XBSHM = X(far);
+  u.YBSHM = Y(far);
   return true;
 }
 
@@ -147,26 +158,26 @@ bool undoFits(SXEDIOOUONHS& s) {
   return d && u.job == s.jobKey() && u.tables && *u.tables == fingerprintOf(**d);
 }
 
-void undoTables(const platform::UndoRecord& u, PointsTable& points, LinesTable& lines) {
+void undoTables(const platform::UndoRecord& u, PointsTable& points, LinesTable& lines,
+                jobs::DrawingValues& values) {
   const int A = static_cast<int>(num(u.ASHM)), B = static_cast<int>(num(u.BSHM));
-  if (A != 0 &&
-      !fitTwoPoints(points, A, num(u.XASHM), num(u.YASHM), B, num(u.XBSHM), num(u.YBSHM))) {
+  PlanePoints p{points, values};
+  if (A != 0 && !fitTwoPoints(p, A, num(u.XASHM), num(u.YASHM), B, num(u.XBSHM), num(u.YBSHM))) {
     // Every point at one place has no direction to turn back: moving them back is all there is.
     if (A >= 1 && A <= points.N) {
-      const double dx = num(u.XASHM) - points[A].X.num(), dy = num(u.YASHM) - points[A].Y.num();
-      for (int k = 1; k <= points.N; ++k) {
-        points[k].X = jobs::Field::number(points[k].X.num() + dx);
-        points[k].Y = jobs::Field::number(points[k].Y.num() + dy);
-      }
+      const double dx = num(u.XASHM) - p.X(A), dy = num(u.YASHM) - p.Y(A);
+      for (int k = 1; k <= points.N; ++k) p.move(k, p.X(k) + dx, p.Y(k) + dy);
     }
   }
   if (u.ARSPR && *u.ARSPR >= 0 && *u.ARSPR < points.N) {
     points.N = static_cast<int>(*u.ARSPR);
     points.rec.resize(static_cast<size_t>(points.N) + 1);
+    values.points.resize(static_cast<size_t>(points.N) + 1);
   }
   if (u.AREPR && *u.AREPR >= 0 && *u.AREPR < lines.M) {
     lines.M = static_cast<int>(*u.AREPR);
     lines.rec.resize(static_cast<size_t>(lines.M) + 1);
+    values.lines.resize(static_cast<size_t>(lines.M) + 1);
   }
 }
 
@@ -225,15 +236,16 @@ void renumber(PointsTable& points, LinesTable& lines) {
 }
 
 void UNDOLAST(SXEDIOOUONHS& s) {
-  PointsTable points;
-  LinesTable lines;
-  if (loadDrawing(s, points, lines)) {
-    if (!undoFits(s, points, lines)) {
+  if (auto d = s.loadShared()) {
+    PointsTable points = d->points;
+    LinesTable lines = d->lines;
+    if (!undoFits(s)) {
       // Made in another job, or the drawing was rewritten since: cutting it back would cut
       // the wrong drawing.
       s.Label8.caption = kMsgUndoElsewhere;
     } else {
-      undoTables(s.UNDO(), points, lines);
+      jobs::DrawingValues values = valuesOf(*d);
+      undoTables(s.UNDO(), points, lines, values);
       if (storeDrawing(s, points, lines)) s.REPAINT();
     }
   }

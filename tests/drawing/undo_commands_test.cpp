@@ -44,12 +44,16 @@ TEST_F(Commands, UndoOfAMoveFitsTheCoordinatesBackAndTheView) {
     r.Y = jobs::Field::number(y);
   }
   platform::UndoRecord u;
-  ASSERT_TRUE(writePlaneUndo(u, p, l));
+  ASSERT_TRUE(writePlaneUndo(u, jobs::DrawingValues::of(p, l)));
   EXPECT_EQ(*u.BSHM, 2);  // the farthest from point 1
-  // Moved and turned; then undone.
+  // Moved and turned; then undone. The numbers kept beside the fields follow every move.
   PointsTable moved = p;
-  ASSERT_TRUE(fitTwoPoints(moved, 1, -30, 70, 3, 50, -20));
-  undoTables(u, moved, l);
+  LinesTable movedLines = l;
+  jobs::DrawingValues values = jobs::DrawingValues::of(p, l);
+  ASSERT_TRUE(fitTwoPoints({moved, values}, 1, -30, 70, 3, 50, -20));
+  EXPECT_EQ(values, jobs::DrawingValues::of(moved, l));
+  undoTables(u, moved, movedLines, values);
+  EXPECT_EQ(values, jobs::DrawingValues::of(moved, l));
   for (int k = 1; k <= 3; ++k) {
     EXPECT_NEAR(moved[k].X.num(), p[k].X.num(), 1e-9) << k;
     EXPECT_NEAR(moved[k].Y.num(), p[k].Y.num(), 1e-9) << k;
@@ -58,10 +62,12 @@ TEST_F(Commands, UndoOfAMoveFitsTheCoordinatesBackAndTheView) {
   PointsTable spot = p;
   for (int k = 1; k <= 3; ++k) spot[k].X = spot[k].Y = jobs::Field::number(5);
   platform::UndoRecord v;
-  ASSERT_TRUE(writePlaneUndo(v, spot, l));
+  ASSERT_TRUE(writePlaneUndo(v, jobs::DrawingValues::of(spot, l)));
   spot[1].X = spot[2].X = spot[3].X = jobs::Field::number(8);
-  undoTables(v, spot, l);
+  jobs::DrawingValues spotValues = jobs::DrawingValues::of(spot, l);
+  undoTables(v, spot, movedLines, spotValues);
   EXPECT_EQ(spot[2].X.num(), 5);
+  EXPECT_EQ(spotValues, jobs::DrawingValues::of(spot, l));
 }
 
 TEST_F(Commands, RenumberingExchangesLiveAndDeletedPoints) {
