@@ -157,12 +157,14 @@ zenko::jobs::PointsTable halfDeleted(zenko::jobs::LinesTable& lines) {
 void BM_RenumberLoop(benchmark::State& state) {
   zenko::jobs::LinesTable lines0;
   const auto points0 = halfDeleted(lines0);
+  const auto values0 = zenko::jobs::DrawingValues::of(points0, lines0);
   for (auto _ : state) {
     state.PauseTiming();
     auto points = points0;
     auto lines = lines0;
+    auto values = values0;
     state.ResumeTiming();
-    zenko::drawing::renumber(points, lines);
+    zenko::drawing::renumber(points, lines, values);
     benchmark::DoNotOptimize(points);
   }
 }

@@ -52,7 +52,8 @@ void undoTables(const platform::UndoRecord& u, PointsTable& points, LinesTable& 
 
 // Live points first, then the deleted ones, by the program's exchange loop; the lines follow
 // their points.
-void renumber(PointsTable& points, LinesTable& lines);
+// `values` are the tables' and follow them.
+void renumber(PointsTable& points, LinesTable& lines, jobs::DrawingValues& values);
 
 // The undo button: the tables back, the view kept (or fitted after a plane command), the
 // button disabled.

@@ -181,14 +181,14 @@ void undoTables(const platform::UndoRecord& u, PointsTable& points, LinesTable& 
   }
 }
 
-void renumber(PointsTable& points, LinesTable& lines) {
+void renumber(PointsTable& points, LinesTable& lines, jobs::DrawingValues& values) {
   const int N = points.N;
   // The exchange loop run on the old numbers alone: at[i] is the old number now at i.
   std::vector<int> at(static_cast<size_t>(N) + 1);
   std::vector<char> live(static_cast<size_t>(N) + 1);
   for (int k = 1; k <= N; ++k) {
     at[k] = k;
-    live[k] = points[k].live();
+    live[k] = values.points[static_cast<size_t>(k)].STATUS == 1;
   }
   // That loop, for each dead number at i, swaps it with every live one after it in turn: the
   // last live one comes to i, the dead one goes to the first live place, and the other live
@@ -222,17 +222,23 @@ void renumber(PointsTable& points, LinesTable& lines) {
   // point; an end that names no point of the table is never exchanged.
   std::vector<int> now(static_cast<size_t>(N) + 1);
   std::vector<PointRecord> rec(static_cast<size_t>(N) + 1);
+  std::vector<jobs::PointValues> was = values.points;
   for (int i = 1; i <= N; ++i) {
     now[at[i]] = i;
     rec[i] = std::move(points.rec[at[i]]);
+    values.points[static_cast<size_t>(i)] = was[static_cast<size_t>(at[i])];
   }
   for (int i = 1; i <= N; ++i) points.rec[i] = std::move(rec[i]);
-  for (int k = 1; k <= lines.M; ++k)
-    for (jobs::Field* end : {&lines[k].START, &lines[k].END}) {
-      double v = end->num();
-      if (v >= 1 && v <= N && v == std::floor(v) && now[static_cast<int>(v)] != v)
-        *end = jobs::Field::number(now[static_cast<int>(v)]);
+  for (int k = 1; k <= lines.M; ++k) {
+    jobs::LineValues& v = values.lines[static_cast<size_t>(k)];
+    for (auto [end, number] : {std::pair{&lines[k].START, &v.START}, {&lines[k].END, &v.END}}) {
+      const double n = *number;
+      if (n >= 1 && n <= N && n == std::floor(n) && now[static_cast<int>(n)] != n) {
+        *end = jobs::Field::number(now[static_cast<int>(n)]);
+        *number = now[static_cast<int>(n)];
+      }
     }
+  }
 }
 
 void UNDOLAST(SXEDIOOUONHS& s) {
@@ -261,11 +267,13 @@ void undoNow(SXEDIOOUONHS& s) {
 }
 
 void renumberNow(SXEDIOOUONHS& s) {
-  PointsTable points;
-  LinesTable lines;
-  if (!loadDrawing(s, points, lines)) return;
-  renumber(points, lines);
-  if (!s.repaintWith(std::move(points), std::move(lines))) return;
+  auto d = s.loadShared();
+  if (!d) return;
+  PointsTable points = d->points;
+  LinesTable lines = d->lines;
+  jobs::DrawingValues values = valuesOf(*d);
+  renumber(points, lines, values);
+  if (!s.repaintWith(std::move(points), std::move(lines), std::move(values))) return;
   s.Label8.caption = "ΤΟ ΠΡΟΓΡΑΜΜΑ ΟΛΟΚΛΗΡΩΣΕ ΤΗΝ ΕΝΙΑΙΑ ΑΡΙΘΜΗΣΗ ΤΩΝ ΕΝΕΡΓΩΝ ΣΗΜΕΙΩΝ ΧΩΡΙΣ ΚΕΝΑ";
   setUndoEnabled(s, false);
 }

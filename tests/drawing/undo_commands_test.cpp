@@ -115,7 +115,9 @@ TEST_F(Commands, RenumberingLeavesEndsThatNameNoPoint) {
   auto& b = l.append();
   b.START = jobs::Field::number(7);
   b.END = jobs::Field::number(2);
-  renumber(p, l);
+  jobs::DrawingValues values = jobs::DrawingValues::of(p, l);
+  renumber(p, l, values);
+  EXPECT_EQ(values, jobs::DrawingValues::of(p, l));
   EXPECT_EQ(l[1].START.raw(), "1.5");
   EXPECT_EQ(l[1].END.num(), 3);
   EXPECT_EQ(l[2].START.num(), 7);
@@ -157,7 +159,10 @@ TEST(Renumbering, GivesTheExchangeLoopsOrderOnRandomTables) {
     const std::vector<int> at = exchangeOrder(live);
     std::vector<int> now(at.size());
     for (int i = 1; i <= N; ++i) now[at[i]] = i;
-    renumber(p, l);
+    jobs::DrawingValues values = jobs::DrawingValues::of(p, l);
+    renumber(p, l, values);
+    // The numbers kept beside the fields follow the records and the line ends.
+    ASSERT_EQ(values, jobs::DrawingValues::of(p, l)) << "round " << round;
     for (int i = 1; i <= N; ++i) {
       ASSERT_EQ(p[i].X.num(), at[i]) << "round " << round << " place " << i;
       ASSERT_EQ(l[i].START.num(), now[i]);
