@@ -89,8 +89,7 @@ void shiftAxes(SXEDIOOUONHS& s) {
     return;
   }
   const double a = fieldValue(s.Text1), b = fieldValue(s.Text3);
-  PlanePoints at = p.moving();
-  for (int k = 1; k <= at.N(); ++k) at.move(k, at.X(k) - b, at.Y(k) - a);
+  p.moving().moveAll([&](double X, double Y) { return std::pair{X - b, Y - a}; });
   finishPlane(s, u, p,
               "ΤΟ ΠΡΟΓΡΑΜΜΑ ΑΛΛΑΞΕ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΟΛΩΝ ΤΩΝ ΣΗΜΕΙΩΝ ΒΑΣΕΙ ΤΩΝ ΜΕΤΑΤΟΠΙΣΕΩΝ ΤΩΝ "
               "ΑΞΟΝΩΝ ΠΟΥ ΔΟΘΗΚΑΝ  TOY AXONA  X  KATA  " +
@@ -107,11 +106,7 @@ void turnAxes(SXEDIOOUONHS& s) {
     return;
   }
   const double t = 3.141592654 * g / 200, c = std::cos(t), sn = std::sin(t);
-  PlanePoints at = p.moving();
-  for (int k = 1; k <= at.N(); ++k) {
-    const double X = at.X(k), Y = at.Y(k);
-    at.move(k, X * c - Y * sn, X * sn + Y * c);
-  }
+  p.moving().moveAll([&](double X, double Y) { return std::pair{X * c - Y * sn, X * sn + Y * c}; });
   finishPlane(s, u, p,
               "ΤΟ ΠΡΟΓΡΑΜΜΑ ΑΛΛΑΞΕ ΤΙΣ ΣΥΝΤΕΤΑΓΜΕΝΕΣ ΟΛΩΝ ΤΩΝ ΣΗΜΕΙΩΝ ΒΑΣΕΙ ΤΗΣ ΣΤΡΟΦΗΣ ΤΩΝ ΑΞΟΝΩΝ "
               "ΠΟΥ ΔΟΘΗΚΕ  ΚΑΤΑ  " +

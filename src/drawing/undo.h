@@ -2,10 +2,12 @@
 // The rigid two-point fit, the one-step undo and the renumbering, as operations over the
 // drawing tables and the undo record, so that every command that writes the record shares them.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "drawing/tables.h"
 #include "platform/editor_state.h"
+#include "platform/in_two.h"
 
 namespace zenko::drawing {
 
@@ -22,6 +24,19 @@ struct PlanePoints {
   double X(int k) const { return values.points[static_cast<size_t>(k)].X; }
   double Y(int k) const { return values.points[static_cast<size_t>(k)].Y; }
   void move(int k, double X, double Y);
+  // Every point k moved to to(X(k), Y(k)), as move() moves one. A large table is shared by
+  // two threads, a half of its blocks each: a move touches its own record and block only.
+  template <class To>
+  void moveAll(To to) {
+    platform::inTwo(static_cast<size_t>(N()) + 1, kMovedByOne,
+                    jobs::SharedRecords<jobs::PointRecord>::kBlock, [&](size_t from, size_t end) {
+                      for (size_t k = std::max<size_t>(from, 1); k < end; ++k) {
+                        const auto [x, y] = to(X(static_cast<int>(k)), Y(static_cast<int>(k)));
+                        move(static_cast<int>(k), x, y);
+                      }
+                    });
+  }
+  static constexpr size_t kMovedByOne = 8192;
 };
 
 // Moves every point rigidly so that A lands on the target A' and B on the line A'B' at its own

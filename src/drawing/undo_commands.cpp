@@ -44,11 +44,10 @@ bool fitTwoPoints(PlanePoints p, int A, double XA, double YA, int B, double XB, 
   const double c = (p.X(B) - xa) / D, s = (p.Y(B) - ya) / D;
   const double ax = c * xa + s * ya, ay = -s * xa + c * ya;
   const double c2 = (XB - XA) / D, s2 = (YB - YA) / D;
-  for (int k = 1; k <= p.N(); ++k) {
-    const double X = p.X(k), Y = p.Y(k);
+  p.moveAll([&](double X, double Y) {
     const double x = c * X + s * Y - ax, y = -s * X + c * Y - ay;
-    p.move(k, c2 * x - s2 * y + XA, s2 * x + c2 * y + YA);
-  }
+    return std::pair{c2 * x - s2 * y + XA, s2 * x + c2 * y + YA};
+  });
   return true;
 }
 
@@ -166,7 +165,7 @@ void undoTables(const platform::UndoRecord& u, PointsTable& points, LinesTable& 
     // Every point at one place has no direction to turn back: moving them back is all there is.
     if (A >= 1 && A <= points.N) {
       const double dx = num(u.XASHM) - p.X(A), dy = num(u.YASHM) - p.Y(A);
-      for (int k = 1; k <= points.N; ++k) p.move(k, p.X(k) + dx, p.Y(k) + dy);
+      p.moveAll([&](double X, double Y) { return std::pair{X + dx, Y + dy}; });
     }
   }
   if (u.ARSPR && *u.ARSPR >= 0 && *u.ARSPR < points.N) {

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <thread>
 
 #include "jobs/folders.h"
 #include "jobs/sections.h"
+#include "platform/in_two.h"
 #include "text/codec.h"
 #include "text/files.h"
 
@@ -136,14 +136,7 @@ Result<std::vector<std::string>> listJobs(const std::string& root) {
   };
   // Each row is a file of its own to open and read: a large catalogue is read by two at once.
   constexpr size_t kOneReader = 1000;
-  if (listed.size() < kOneReader) {
-    fill(0, listed.size());
-  } else {
-    const size_t half = listed.size() / 2;
-    std::thread other(fill, half, listed.size());
-    fill(0, half);
-    other.join();
-  }
+  platform::inTwo(listed.size(), kOneReader, 1, fill);
   return rows;
 }
 

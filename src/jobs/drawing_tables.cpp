@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "jobs/job_file.h"
+#include "platform/in_two.h"
 #include "text/files.h"
 #include "text/number.h"
 
@@ -350,16 +351,27 @@ Status appendTable(std::string& out, const Table& t, int n) {
   using Record = std::remove_cvref_t<decltype(t[1])>;
   constexpr int B = static_cast<int>(decltype(t.rec)::kBlock);
   out += std::to_string(n) + "\r\n";
-  int k = 1;
-  for (int b = 0; (b + 1) * B - 1 <= n; ++b, k = b * B) {
-    const int first = k;
-    auto text = t.rec.blockText(static_cast<size_t>(b), [first](const Record* r, size_t count) {
+  auto textOf = [&t](int b) {
+    const int first = b == 0 ? 1 : b * B;
+    return t.rec.blockText(static_cast<size_t>(b), [first](const Record* r, size_t count) {
       std::optional<std::string> s(std::in_place);
       for (size_t i = 0; i < count; ++i)
         if (!appendRecord(*s, first + static_cast<int>(i), r[i]))
           return std::optional<std::string>();
       return s;
     });
+  };
+  // The whole blocks' texts first, by two threads where many are new (a move of every point):
+  // each is kept with its block, and a block's text depends on that block alone.
+  const int whole = (n + 1) / B;
+  constexpr size_t kBlocksByOne = 8;
+  platform::inTwo(static_cast<size_t>(whole), kBlocksByOne, 1, [&](size_t from, size_t to) {
+    for (size_t b = from; b < to; ++b) (void)textOf(static_cast<int>(b));
+  });
+  int k = 1;
+  for (int b = 0; (b + 1) * B - 1 <= n; ++b, k = b * B) {
+    const int first = k;
+    auto text = textOf(b);
     if (text) {
       out += *text;
       continue;

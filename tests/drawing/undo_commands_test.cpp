@@ -70,6 +70,27 @@ TEST_F(Commands, UndoOfAMoveFitsTheCoordinatesBackAndTheView) {
   EXPECT_EQ(spotValues, jobs::DrawingValues::of(spot, l));
 }
 
+// A move of every point of a large table is shared by two threads: each point moves once, by
+// the same formula, and the numbers kept beside the fields follow.
+TEST(PlanePoints, EveryPointOfALargeTableMovesOnce) {
+  PointsTable p;
+  LinesTable l;
+  const int n = 3 * static_cast<int>(PlanePoints::kMovedByOne) + 17;
+  for (int k = 1; k <= n; ++k) {
+    auto& r = p.append();
+    r.X = jobs::Field::number(476000 + k * 0.001);
+    r.Y = jobs::Field::number(4206000 - k * 0.002);
+  }
+  const PointsTable before = p;
+  jobs::DrawingValues values = jobs::DrawingValues::of(p, l);
+  PlanePoints{p, values}.moveAll([](double X, double Y) { return std::pair{Y - 1, X + 2}; });
+  for (int k = 1; k <= n; ++k) {
+    ASSERT_EQ(p[k].X, jobs::Field::number(before[k].Y.num() - 1)) << k;
+    ASSERT_EQ(p[k].Y, jobs::Field::number(before[k].X.num() + 2)) << k;
+  }
+  EXPECT_EQ(values, jobs::DrawingValues::of(p, l));
+}
+
 TEST_F(Commands, RenumberingExchangesLiveAndDeletedPoints) {
   struct Case {
     std::vector<Pt> pts;

@@ -284,13 +284,14 @@ void expectSameTables(const PointsTable& a, const LinesTable& al, const PointsTa
 
 // A store encodes only the blocks of records that changed and takes the others' lines as last
 // encoded: the file is byte for byte what the same tables built afresh give, after a change in
-// a copy and after a change in place.
+// a copy and after a change in place. Enough blocks that two threads encode them, and the file
+// read afresh gives every record back at its place.
 TEST_F(DrawingTables, LargeTablesStoreAsTheSameTablesBuiltAfresh) {
   constexpr int B = static_cast<int>(SharedRecords<PointRecord>::kBlock);
   auto build = [] {
     PointsTable p;
     LinesTable l;
-    for (int k = 1; k <= 2 * B + 3; ++k) {
+    for (int k = 1; k <= 11 * B + 3; ++k) {
       auto& r = p.append();
       r.X = Field::number(1000 + k * 0.125);
       r.Y = Field::number(-k);
@@ -309,6 +310,11 @@ TEST_F(DrawingTables, LargeTablesStoreAsTheSameTablesBuiltAfresh) {
                            void (*change)(PointsTable&, LinesTable&)) {
     ASSERT_TRUE(WRITEDRAWING(job(), p, l));
     const std::string stored = slurp(jobPath());
+    auto img = JobFileImage::load(job());
+    ASSERT_TRUE(img.ok());
+    DrawingValues read;
+    ASSERT_TRUE(readDrawingValues(job(), *img, read).ok());
+    EXPECT_EQ(read, DrawingValues::of(p, l));
     auto [q, m] = build();
     change(q, m);
     ASSERT_TRUE(WRITEDRAWING(job(), q, m));

@@ -1,0 +1,25 @@
+#pragma once
+// Work over a range shared by two threads, where the machine has two processors and the range
+// is large enough to pay for the second thread. Only for work whose parts touch nothing in
+// common.
+
+#include <cstddef>
+#include <thread>
+
+namespace zenko::platform {
+
+// work(from, to) over [0, n): [0, cut) on this thread and [cut, n) on a second, cut a multiple
+// of `grain` near the middle; all of it here when n is below `alone` or there is one processor.
+template <class Work>
+void inTwo(std::size_t n, std::size_t alone, std::size_t grain, Work work) {
+  const std::size_t cut = n / 2 / grain * grain;
+  if (n < alone || cut == 0 || std::thread::hardware_concurrency() < 2) {
+    work(std::size_t{0}, n);
+    return;
+  }
+  std::thread other([&] { work(cut, n); });
+  work(std::size_t{0}, cut);
+  other.join();
+}
+
+}  // namespace zenko::platform
