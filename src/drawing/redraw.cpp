@@ -104,7 +104,15 @@ bool SXEDIOOUONHS::drawTables(const jobs::Drawing& d, bool stored) {
   // Only what the surface shows is drawn, in the order of the tables as always.
   const auto& values = valuesOf(d);
   std::vector<int> shownPoints, shownLines;
-  indexOf(d).query(reach(v, area_->area(), points.N), shownPoints, shownLines);
+  const GroundBox shown = reach(v, area_->area(), points.N);
+  // A view of the whole drawing (an opening, a move of the axes) shows every record: no index
+  // is built for it until a view of a part asks.
+  const Window all = EXTENTS(values);
+  if (builtIndexOf(d) || !(shown.xmin <= all.XMIN && all.XMAX <= shown.xmax &&
+                           shown.ymin <= all.YMIN && all.YMAX <= shown.ymax))
+    indexOf(d).query(shown, shownPoints, shownLines);
+  else
+    SpatialIndex::scan(values, shown, shownPoints, shownLines);
   auto at = [&](int k) { return values.points[static_cast<size_t>(k)]; };
   for (int k : shownLines) {
     const LineRecord& l = lines[k];

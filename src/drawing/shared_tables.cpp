@@ -49,6 +49,10 @@ const SpatialIndex& indexOf(const jobs::Drawing& d) {
   return *x.index;
 }
 
+const SpatialIndex* builtIndexOf(const jobs::Drawing& d) {
+  return extrasOf(d).index.get();
+}
+
 const std::vector<unsigned char>& labelPlacesOf(const jobs::Drawing& d) {
   auto& x = extrasOf(d);
   if (!x.labelPlaces) {

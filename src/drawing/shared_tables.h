@@ -14,6 +14,8 @@ namespace zenko::drawing {
 std::uint64_t fingerprintOf(const jobs::Drawing& d);
 const jobs::DrawingValues& valuesOf(const jobs::Drawing& d);
 const SpatialIndex& indexOf(const jobs::Drawing& d);
+// Null until indexOf builds it or a command's carries it over.
+const SpatialIndex* builtIndexOf(const jobs::Drawing& d);
 // Each point's label place as the redraw stores it (1 to 8, a number field of just that digit);
 // 0 for a field that holds anything else. Numbered from 1.
 const std::vector<unsigned char>& labelPlacesOf(const jobs::Drawing& d);

@@ -184,6 +184,21 @@ int SpatialIndex::row(double y) const {
   return r >= rows_ ? rows_ - 1 : static_cast<int>(r);
 }
 
+void SpatialIndex::scan(const jobs::DrawingValues& v, const GroundBox& box,
+                        std::vector<int>& points, std::vector<int>& lines) {
+  points.clear();
+  lines.clear();
+  for (int k = 1; k <= v.N(); ++k) {
+    const auto& p = v.points[static_cast<size_t>(k)];
+    if (p.STATUS == 1 && p.X >= box.xmin && p.X <= box.xmax && p.Y >= box.ymin && p.Y <= box.ymax)
+      points.push_back(k);
+  }
+  for (int k = 1; k <= v.M(); ++k) {
+    const auto& l = v.lines[static_cast<size_t>(k)];
+    if (drawnLine(l, v.N()) && meets(boxOf(v, l), box)) lines.push_back(k);
+  }
+}
+
 void SpatialIndex::query(const GroundBox& box, std::vector<int>& points,
                          std::vector<int>& lines) const {
   points.clear();

@@ -31,6 +31,10 @@ class SpatialIndex {
   // Numbers in ascending order, the drawing order: the live points inside the box (edges
   // included) and the lines whose box meets it.
   void query(const GroundBox& box, std::vector<int>& points, std::vector<int>& lines) const;
+  // The same answer for the drawing `v`, by a look at each of its records: for a box that shows
+  // nearly all of a drawing whose index is not built, the look costs less than the building.
+  static void scan(const jobs::DrawingValues& v, const GroundBox& box, std::vector<int>& points,
+                   std::vector<int>& lines);
 
  private:
   // The points and lines of `v` among these numbers, as the index keeps them.

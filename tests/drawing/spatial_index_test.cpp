@@ -69,15 +69,21 @@ TEST(SpatialIndex, AgreesWithAPlainScanOnRandomDrawings) {
     for (int q = 0; q < 200; ++q) {
       double x0 = x(rng), y0 = y(rng);
       GroundBox box{x0, x0 + size(rng), y0, y0 + size(rng)};
-      index.query(box, points, lines);
       Scan s = plainScan(v, box);
+      index.query(box, points, lines);
       ASSERT_EQ(points, s.points) << "n " << c.n << " query " << q;
       ASSERT_EQ(lines, s.lines) << "n " << c.n << " query " << q;
+      SpatialIndex::scan(v, box, points, lines);
+      ASSERT_EQ(points, s.points) << "n " << c.n << " scan " << q;
+      ASSERT_EQ(lines, s.lines) << "n " << c.n << " scan " << q;
     }
     // A window over everything gives every live item.
     GroundBox everything{-1e10, 1e10, -1e10, 1e10};
-    index.query(everything, points, lines);
     Scan s = plainScan(v, everything);
+    index.query(everything, points, lines);
+    EXPECT_EQ(points, s.points);
+    EXPECT_EQ(lines, s.lines);
+    SpatialIndex::scan(v, everything, points, lines);
     EXPECT_EQ(points, s.points);
     EXPECT_EQ(lines, s.lines);
   }
