@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "drawing/command_support.h"
 #include "drawing/commands.h"
@@ -220,24 +221,36 @@ void renumber(PointsTable& points, LinesTable& lines, jobs::DrawingValues& value
   // Each exchange also swaps the two numbers in every line end, so a line end follows its
   // point; an end that names no point of the table is never exchanged.
   std::vector<int> now(static_cast<size_t>(N) + 1);
-  std::vector<PointRecord> rec(static_cast<size_t>(N) + 1);
-  std::vector<jobs::PointValues> was = values.points;
-  for (int i = 1; i <= N; ++i) {
-    now[at[i]] = i;
-    rec[i] = std::move(points.rec[at[i]]);
-    values.points[static_cast<size_t>(i)] = was[static_cast<size_t>(at[i])];
-  }
-  for (int i = 1; i <= N; ++i) points.rec[i] = std::move(rec[i]);
-  for (int k = 1; k <= lines.M; ++k) {
-    jobs::LineValues& v = values.lines[static_cast<size_t>(k)];
-    for (auto [end, number] : {std::pair{&lines[k].START, &v.START}, {&lines[k].END, &v.END}}) {
-      const double n = *number;
-      if (n >= 1 && n <= N && n == std::floor(n) && now[static_cast<int>(n)] != n) {
-        *end = jobs::Field::number(now[static_cast<int>(n)]);
-        *number = now[static_cast<int>(n)];
+  for (int i = 1; i <= N; ++i) now[at[i]] = i;
+  // The records copied once each into new blocks, which nothing else holds; a large table by
+  // two threads, a half of the blocks each, as every record and line end stands alone.
+  constexpr size_t kBlock = jobs::SharedRecords<PointRecord>::kBlock, kByOne = 8 * kBlock;
+  PointsTable moved;
+  moved.N = N;
+  moved.rec.resize(static_cast<size_t>(N) + 1);
+  moved.rec[0] = std::as_const(points.rec)[0];
+  const std::vector<jobs::PointValues> was = values.points;
+  platform::inTwo(static_cast<size_t>(N) + 1, kByOne, kBlock, [&](size_t from, size_t to) {
+    for (size_t i = std::max<size_t>(from, 1); i < to; ++i) {
+      const auto old = static_cast<size_t>(at[i]);
+      moved.rec[i] = std::as_const(points.rec)[old];
+      values.points[i] = was[old];
+    }
+  });
+  points = std::move(moved);
+  platform::inTwo(static_cast<size_t>(lines.M) + 1, kByOne, kBlock, [&](size_t from, size_t to) {
+    for (size_t k = std::max<size_t>(from, 1); k < to; ++k) {
+      jobs::LineValues& v = values.lines[k];
+      for (auto [end, number] :
+           {std::pair{&jobs::LineRecord::START, &v.START}, {&jobs::LineRecord::END, &v.END}}) {
+        const double n = *number;
+        if (n >= 1 && n <= N && n == std::floor(n) && now[static_cast<int>(n)] != n) {
+          lines.rec[k].*end = jobs::Field::number(now[static_cast<int>(n)]);
+          *number = now[static_cast<int>(n)];
+        }
       }
     }
-  }
+  });
 }
 
 void UNDOLAST(SXEDIOOUONHS& s) {

@@ -192,6 +192,35 @@ TEST(Renumbering, GivesTheExchangeLoopsOrderOnRandomTables) {
   }
 }
 
+// A large table is renumbered by two threads, a half of the blocks each: the same order, every
+// line end following its point, the numbers kept beside the fields following both.
+TEST(Renumbering, GivesTheExchangeLoopsOrderOnALargeTable) {
+  const int N = 3 * 8192 + 5;
+  std::vector<char> live(static_cast<size_t>(N) + 1, 1);
+  for (int k : {2, 3, 9000, 17000, N - 1}) live[static_cast<size_t>(k)] = 0;
+  PointsTable p;
+  LinesTable l;
+  for (int k = 1; k <= N; ++k) {
+    auto& r = p.append();
+    r.STATUS = jobs::Field::number(live[static_cast<size_t>(k)]);
+    r.X = jobs::Field::number(k);
+    auto& m = l.append();
+    m.START = jobs::Field::number(k);
+    m.END = jobs::Field::number(N + 1 - k);
+  }
+  const std::vector<int> at = exchangeOrder(live);
+  std::vector<int> now(at.size());
+  for (int i = 1; i <= N; ++i) now[at[i]] = i;
+  jobs::DrawingValues values = jobs::DrawingValues::of(p, l);
+  renumber(p, l, values);
+  for (int i = 1; i <= N; ++i) {
+    ASSERT_EQ(p[i].X.num(), at[i]) << i;
+    ASSERT_EQ(l[i].START.num(), now[i]) << i;
+    ASSERT_EQ(l[i].END.num(), now[N + 1 - i]) << i;
+  }
+  EXPECT_EQ(values, jobs::DrawingValues::of(p, l));
+}
+
 TEST_F(Commands, EscAfterRenumberingArmedRenumbersNothing) {
   open({{1, 0, 0}, {2, 0}});
   const std::string before = file();
