@@ -4,6 +4,9 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <exception>
+#include <system_error>
 #include <thread>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -17,9 +20,12 @@ namespace {
 constexpr size_t kLabelsForTwo = 2000;
 
 // Every pixel a label reads to choose its place or writes with its text lies within the reach
-// of its places (the label's size and 95 twips more) and this margin: the text's glyphs, with
-// Qt's smoothing, stay well within it of their box.
+// of its places (the label's size and 95 twips more) and this margin: the text's cells stand
+// within 15 twips of the places, an em (200 twips) down from the top of the first, and the
+// canvas shares text whose glyphs overhang their cells by kSharedTextOverhang pixels at most.
 constexpr double kMargin = 300;
+static_assert(15 + (200 - 129) + platform::kSharedTextOverhang * platform::kTwipsPerPixel <=
+              kMargin);
 
 // What a label touches along one axis, first and last: pixel rows, or words of the surface's
 // bit plane (64 pixels of a row).
@@ -159,33 +165,58 @@ bool drawLabels(platform::Canvas& c, const platform::EditorState& e,
     for (const ShownPoint& p : shown) label(p);
     return false;
   };
-  if (threads < 2 || n < kLabelsForTwo || std::thread::hardware_concurrency() < 2)
+  // The marks and circles of another kind of redraw are not shared.
+  if (threads < 2 || n < kLabelsForTwo || std::thread::hardware_concurrency() < 2 ||
+      e.KYKLAKIA != "ARXIKOSXEDIO")
     return oneByOne();
   // Cut across the rows, or down the columns where that keeps the threads waiting less: a
   // drawing numbered row by row would keep one thread waiting for the other across the rows.
   const int lastRow = platform::pixelsFor(c.height()) - 1;
   const int lastWord = (platform::pixelsFor(c.width()) - 1) / 64;
   std::vector<Footprint> f(n);
-  for (size_t i = 0; i < n; ++i) f[i] = footprintOf(shown[i], lastRow, lastWord);
+  for (size_t i = 0; i < n; ++i) {
+    f[i] = footprintOf(shown[i], lastRow, lastWord);
+    // Every label reads the ground at the top left pixel: one that may write there is alone.
+    if (f[i].bounded() && f[i].rows.lo <= 0 && f[i].words.lo <= 0) return oneByOne();
+  }
   Cut cut = cutAcross(f, &Footprint::rows, lastRow, lastWord);
   if (cut.steps > n * 11 / 20)
     if (Cut down = cutAcross(f, &Footprint::words, lastRow, lastWord); down.steps < cut.steps)
       cut = std::move(down);
   if (cut.steps > n * 3 / 4 || !c.shareText(numberFont(), kRedrawColour)) return oneByOne();
-  // done: the position after the last label the thread has written.
+  // done: the position after the last label the thread has written. A thread that fails
+  // gives the other all it waits for, and what it threw is thrown once both have ended.
   std::atomic<size_t> firstDone{0}, secondDone{0};
   auto run = [&](bool isSecond, std::atomic<size_t>& done, const std::atomic<size_t>& other) {
-    for (size_t i = 0; i < n; ++i) {
-      if (cut.second[i] != isSecond) continue;
-      waitUntil(other, cut.after[i]);
-      label(shown[i]);
-      done.store(i + 1, std::memory_order_release);
+    try {
+      for (size_t i = 0; i < n; ++i) {
+        if (cut.second[i] != isSecond) continue;
+        waitUntil(other, cut.after[i]);
+        label(shown[i]);
+        done.store(i + 1, std::memory_order_release);
+      }
+    } catch (...) {
+      done.store(SIZE_MAX, std::memory_order_release);
+      return std::current_exception();
     }
+    return std::exception_ptr();
   };
-  std::thread second([&] { run(true, secondDone, firstDone); });
-  run(false, firstDone, secondDone);
+  struct Shared {
+    platform::Canvas& c;
+    ~Shared() { c.endSharedText(); }
+  } shared{c};
+  std::exception_ptr failed[2];
+  std::thread second;
+  try {
+    second = std::thread([&] { failed[1] = run(true, secondDone, firstDone); });
+  } catch (const std::system_error&) {
+    oneByOne();
+    return false;
+  }
+  failed[0] = run(false, firstDone, secondDone);
   second.join();
-  c.endSharedText();
+  for (const auto& f : failed)
+    if (f) std::rethrow_exception(f);
   return true;
 }
 

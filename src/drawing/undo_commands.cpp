@@ -238,19 +238,21 @@ void renumber(PointsTable& points, LinesTable& lines, jobs::DrawingValues& value
     }
   });
   points = std::move(moved);
-  platform::inTwo(static_cast<size_t>(lines.M) + 1, kByOne, kBlock, [&](size_t from, size_t to) {
-    for (size_t k = std::max<size_t>(from, 1); k < to; ++k) {
-      jobs::LineValues& v = values.lines[k];
-      for (auto [end, number] :
-           {std::pair{&jobs::LineRecord::START, &v.START}, {&jobs::LineRecord::END, &v.END}}) {
-        const double n = *number;
-        if (n >= 1 && n <= N && n == std::floor(n) && now[static_cast<int>(n)] != n) {
-          lines.rec[k].*end = jobs::Field::number(now[static_cast<int>(n)]);
-          *number = now[static_cast<int>(n)];
+  constexpr size_t kLineBlock = jobs::SharedRecords<jobs::LineRecord>::kBlock;
+  platform::inTwo(
+      static_cast<size_t>(lines.M) + 1, kByOne, kLineBlock, [&](size_t from, size_t to) {
+        for (size_t k = std::max<size_t>(from, 1); k < to; ++k) {
+          jobs::LineValues& v = values.lines[k];
+          for (auto [end, number] :
+               {std::pair{&jobs::LineRecord::START, &v.START}, {&jobs::LineRecord::END, &v.END}}) {
+            const double n = *number;
+            if (n >= 1 && n <= N && n == std::floor(n) && now[static_cast<int>(n)] != n) {
+              lines.rec[k].*end = jobs::Field::number(now[static_cast<int>(n)]);
+              *number = now[static_cast<int>(n)];
+            }
+          }
         }
-      }
-    }
-  });
+      });
 }
 
 void UNDOLAST(SXEDIOOUONHS& s) {

@@ -13,6 +13,8 @@ namespace zenko::platform {
 inline constexpr int kTwipsPerPixel = 15;
 // What point() answers outside the surface: no colour a drawing can hold.
 inline constexpr int kOutside = -1;
+// See Canvas::shareText.
+inline constexpr int kSharedTextOverhang = 8;
 
 class Canvas {
  public:
@@ -43,8 +45,11 @@ class Canvas {
   // The blink of a new point: an overlay the window plays after the event; the pixels stay.
   virtual void flash(double x, double y) = 0;
   // Until endSharedText: text of decimal digits in this font and colour, and every count, may
-  // be asked from two threads at once, each on rows of pixels the other neither reads nor
-  // writes. False where the surface cannot: its text is then written by one thread alone.
+  // be asked from two threads at once, each on pixels (and words of 64 pixels of a row) the
+  // other neither reads nor writes; such text inks no pixel more than kSharedTextOverhang
+  // pixels outside the cells its characters take (an advance across, an em down from its top
+  // left corner). False where the surface cannot: its text is
+  // then written by one thread alone.
   virtual bool shareText(const Font& font, int colour) {
     (void)font, (void)colour;
     return false;

@@ -1,5 +1,6 @@
 #include "ui/digit_stamp.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
@@ -7,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -103,6 +105,20 @@ bool DigitStamp::takeMasks(const QFont& font) {
           if (qRed(v) != qGreen(v) || qRed(v) != qBlue(v)) return false;
           m.rows[static_cast<size_t>(y * m.rowWidth + x)] = static_cast<uint8_t>(255 - qRed(v));
         }
+    }
+  // A cell: the character's advance across, one em down from the top of its line.
+  const QFontMetricsF metrics(font);
+  const double advance = places[1].x() - places[0].x();
+  const double em = font.pixelSize() > 0 ? font.pixelSize() : metrics.height();
+  for (int d = 0; d < 10; ++d)
+    for (int i = 0; i < kMaxDigits; ++i) {
+      const Mask& m = masks_[static_cast<size_t>(d)][static_cast<size_t>(i)];
+      if (m.w == 0) continue;
+      const double left = places[i].x(), right = left + advance;
+      // What the stamp writes reaches rowWidth across, the empty pixels of the row included.
+      for (double out : {left - m.dx, m.dx + m.rowWidth - right, -metrics.ascent() - m.dy,
+                         m.dy + m.h - (em - metrics.ascent())})
+        overhang_ = std::max(overhang_, static_cast<int>(std::ceil(out)));
     }
   return true;
 }

@@ -35,6 +35,9 @@ class DigitStamp {
             std::string_view digits) const;
   // The pixels draw() may change for these digits, on the image or off it.
   QRect box(int x, int y, std::string_view digits) const;
+  // How many pixels the farthest of those lies outside the cell of its character (its advance
+  // across, one em down from the top of its line).
+  int overhang() const { return overhang_; }
 
  private:
   struct Mask {
@@ -53,6 +56,7 @@ class DigitStamp {
   void blendBox(uint32_t* box, size_t stride, const Mask& m) const;
 
   QRgb colour_ = 0;
+  int overhang_ = 0;
   std::array<uint32_t, 256> share_{};  // the colour's share of a pixel at each coverage
   // [digit][its place in the number]: a glyph's fraction of a pixel depends on its place.
   std::array<std::array<Mask, kMaxDigits>, 10> masks_;

@@ -123,7 +123,7 @@ void ImageCanvas::text(double x, double y, const std::string& s, const platform:
 bool ImageCanvas::shareText(const platform::Font& font, int colour) {
   prepareText(font, colour);
   if (!stamp_) stamp_ = DigitStamp::kept(painter_.font(), platform::argbOf(colour), true);
-  shared_ = stamp_ != nullptr;
+  shared_ = stamp_ && stamp_->overhang() <= platform::kSharedTextOverhang;
   sharedFont_ = font;
   sharedColour_ = colour;
   return shared_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <cmath>
 #include <random>
 
 #include "drawing/view.h"
@@ -69,6 +70,29 @@ TEST(DigitStamp, LeavesAnyOtherTextToQtAndTheImageAsItWas) {
   EXPECT_EQ(img, before);
   EXPECT_TRUE(stamp->draw(img, 10, 20, "1234567"));
   EXPECT_NE(img, before);
+}
+
+// What the stamp may change lies within its overhang of the characters' cells (an advance
+// across, an em down from the top of the line), and the editor's number font keeps to the
+// overhang under which the canvas lets two threads write labels at once.
+TEST(DigitStamp, OverhangBoundsEveryBoxItMayChange) {
+  const QFont font = numberFont();
+  auto stamp = DigitStamp::make(font, 0xFF400040u);
+  ASSERT_NE(stamp, nullptr);
+  EXPECT_LE(stamp->overhang(), platform::kSharedTextOverhang);
+  const QFontMetricsF m(font);
+  const double advance = m.horizontalAdvance(QString(7, '0')) / 7;
+  const int o = stamp->overhang();
+  for (int len = 1; len <= DigitStamp::kMaxDigits; ++len)
+    for (int first = 0; first < 10; ++first) {
+      std::string s;
+      for (int i = 0; i < len; ++i) s += static_cast<char>('0' + (first + i * 7) % 10);
+      const QRect b = stamp->box(0, 0, s);  // the pen at (0, 0), on the baseline
+      EXPECT_GE(b.left(), -o) << s;
+      EXPECT_LE(b.right() + 1, std::ceil(len * advance) + o) << s;
+      EXPECT_GE(b.top(), std::floor(-m.ascent()) - o) << s;
+      EXPECT_LE(b.bottom() + 1, std::ceil(font.pixelSize() - m.ascent()) + o) << s;
+    }
 }
 
 // The canvas hands numbers over to the stamp once it has written enough of them: the pixels go

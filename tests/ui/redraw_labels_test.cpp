@@ -29,7 +29,7 @@ Drawn labelled(const std::vector<ShownPoint>& shown, int threads) {
   ImageCanvas surface(kW, kH);
   surface.clear(0xFFFFFF);
   drawing::AreaCanvas area(surface);
-  area.setFree(700, 400);
+  area.setFree(700, 1200);
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> x(-300, kW + 300), y(-300, kH + 300);
   for (int i = 0; i < 60; ++i) area.line(x(rng), y(rng), x(rng), y(rng), i % 2 ? 192 : 32768);
@@ -59,12 +59,18 @@ std::vector<ShownPoint> points(int n, At at, Before before) {
 }
 
 TEST(RedrawLabels, TwoThreadsWriteWhatOneWrites) {
+  // Past every edge of the drawing area, but not at the surface's top left corner.
   auto anywhere = [](int, std::mt19937& rng) {
     return std::pair{std::uniform_real_distribution<double>(-600, kW + 600)(rng),
-                     std::uniform_real_distribution<double>(-600, kH + 600)(rng)};
+                     std::uniform_real_distribution<double>(600, kH + 600)(rng)};
   };
   auto grid = [](int i, std::mt19937&) {
-    return std::pair{800 + (i % 90) * 92.5, 500 + (i / 90) * 95.0};
+    return std::pair{800 + (i % 90) * 92.5, 900 + (i / 90) * 95.0};
+  };
+  // A label that might write the top left pixel, which every label reads for the ground.
+  auto corner = [](int, std::mt19937& rng) {
+    return std::pair{std::uniform_real_distribution<double>(-300, kW)(rng),
+                     std::uniform_real_distribution<double>(-300, kH)(rng)};
   };
   auto crowd = [](int, std::mt19937& rng) {
     std::normal_distribution<double> x(kW / 2.0, 400), y(kH / 2.0, 300);
@@ -73,10 +79,11 @@ TEST(RedrawLabels, TwoThreadsWriteWhatOneWrites) {
   auto asNumbered = [](const ShownPoint& a, const ShownPoint& b) { return a.k < b.k; };
   auto byRows = [](const ShownPoint& a, const ShownPoint& b) { return a.sy < b.sy; };
   auto byColumns = [](const ShownPoint& a, const ShownPoint& b) { return a.sx < b.sx; };
+  enum Sharing { kShared, kAlone, kEither };
   struct Case {
     const char* name;
     std::vector<ShownPoint> shown;
-    bool shared;  // two threads are expected to share it
+    Sharing sharing;  // whether two threads must share it, must not, or may
   };
   // Points no view can place (a coordinate that is no number) among the others: the cut keeps
   // them off its cells, and the run ends with the same pixels.
@@ -85,12 +92,13 @@ TEST(RedrawLabels, TwoThreadsWriteWhatOneWrites) {
   unplaceable[2500].sy = std::numeric_limits<double>::infinity();
   unplaceable[4100].sx = -std::numeric_limits<double>::infinity();
   const Case cases[] = {
-      {"anywhere, past the edges too", points(6000, anywhere, asNumbered), true},
-      {"anywhere, with points no view places", unplaceable, true},
-      {"a grid numbered row by row", points(6300, grid, byRows), true},
-      {"a grid numbered column by column", points(6300, grid, byColumns), true},
-      {"a crowd about the middle", points(5000, crowd, asNumbered), false},
-      {"too few to share", points(1500, anywhere, asNumbered), false},
+      {"anywhere, past the edges too", points(6000, anywhere, asNumbered), kShared},
+      {"anywhere, with points no view places", unplaceable, kShared},
+      {"a grid numbered row by row", points(6300, grid, byRows), kShared},
+      {"a grid numbered column by column", points(6300, grid, byColumns), kShared},
+      {"a crowd about the middle", points(5000, crowd, asNumbered), kEither},
+      {"the top left corner among them", points(6000, corner, asNumbered), kAlone},
+      {"too few to share", points(1500, anywhere, asNumbered), kAlone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,7 +107,7 @@ TEST(RedrawLabels, TwoThreadsWriteWhatOneWrites) {
     // A wait left out shows only when the threads happen to meet: a few rounds.
     for (int round = 0; round < 3; ++round) {
       const Drawn two = labelled(c.shown, 2);
-      if (c.shared) EXPECT_TRUE(two.shared);
+      if (c.sharing != kEither) EXPECT_EQ(two.shared, c.sharing == kShared);
       EXPECT_EQ(one.code, two.code);
       EXPECT_TRUE(one.image == two.image);
     }
