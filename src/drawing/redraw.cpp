@@ -107,9 +107,12 @@ bool SXEDIOOUONHS::drawTables(const jobs::Drawing& d, bool stored) {
   const GroundBox shown = reach(v, area_->area(), points.N);
   // A view of the whole drawing (an opening, a move of the axes) shows every record: no index
   // is built for it until a view of a part asks.
-  const Window all = EXTENTS(values);
-  if (builtIndexOf(d) || !(shown.xmin <= all.XMIN && all.XMAX <= shown.xmax &&
-                           shown.ymin <= all.YMIN && all.YMAX <= shown.ymax))
+  auto showsAll = [&] {
+    const Window all = EXTENTS(values);
+    return shown.xmin <= all.XMIN && all.XMAX <= shown.xmax && shown.ymin <= all.YMIN &&
+           all.YMAX <= shown.ymax;
+  };
+  if (builtIndexOf(d) || !showsAll())
     indexOf(d).query(shown, shownPoints, shownLines);
   else
     SpatialIndex::scan(values, shown, shownPoints, shownLines);

@@ -361,12 +361,14 @@ Status appendTable(std::string& out, const Table& t, int n) {
       return s;
     });
   };
-  // The whole blocks' texts first, by two threads where many are new (a move of every point):
-  // each is kept with its block, and a block's text depends on that block alone.
-  const int whole = (n + 1) / B;
+  // The new whole blocks' texts first, by two threads where they are many (a move of every
+  // point): each is kept with its block, and a block's text depends on that block alone.
+  std::vector<int> fresh;
+  for (int b = 0; b < (n + 1) / B; ++b)
+    if (!t.rec.blockTextKept(static_cast<size_t>(b))) fresh.push_back(b);
   constexpr size_t kBlocksByOne = 8;
-  platform::inTwo(static_cast<size_t>(whole), kBlocksByOne, 1, [&](size_t from, size_t to) {
-    for (size_t b = from; b < to; ++b) (void)textOf(static_cast<int>(b));
+  platform::inTwo(fresh.size(), kBlocksByOne, 1, [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) (void)textOf(fresh[i]);
   });
   int k = 1;
   for (int b = 0; (b + 1) * B - 1 <= n; ++b, k = b * B) {

@@ -64,6 +64,8 @@ class SharedRecords {
     }
     return text;
   }
+  // Whether block b's text is kept, so that blockText gives it without writing it.
+  bool blockTextKept(std::size_t b) const { return blocks_[b]->text.load() != nullptr; }
   Record& emplace_back() {
     resize(size_ + 1);
     return (*this)[size_ - 1];
