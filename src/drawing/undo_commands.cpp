@@ -119,13 +119,20 @@ void addTable(Fnv& f, const Table& t, int n) {
   using Record = std::remove_cvref_t<decltype(t[1])>;
   constexpr int B = static_cast<int>(decltype(t.rec)::kBlock);
   f.count(n);
-  int k = 1;
-  for (int b = 0; (b + 1) * B - 1 <= n; ++b, k = b * B)
-    f.word(t.rec.blockDigest(static_cast<std::size_t>(b), [](const Record* r, std::size_t count) {
+  auto digestOf = [&t](std::size_t b) {
+    return t.rec.blockDigest(b, [](const Record* r, std::size_t count) {
       Fnv d;
       for (std::size_t i = 0; i < count; ++i) add(d, r[i]);
       return d.h;
-    }));
+    });
+  };
+  jobs::makeMissingBlocks(
+      static_cast<std::size_t>((n + 1) / B),
+      [&](std::size_t b) { return t.rec.blockDigestKept(b); },
+      [&](std::size_t b) { (void)digestOf(b); });
+  int k = 1;
+  for (int b = 0; (b + 1) * B - 1 <= n; ++b, k = b * B)
+    f.word(digestOf(static_cast<std::size_t>(b)));
   for (; k <= n; ++k) add(f, t[k]);
 }
 

@@ -7,7 +7,6 @@
 #include <type_traits>
 
 #include "jobs/job_file.h"
-#include "platform/in_two.h"
 #include "text/files.h"
 #include "text/number.h"
 
@@ -361,15 +360,9 @@ Status appendTable(std::string& out, const Table& t, int n) {
       return s;
     });
   };
-  // The new whole blocks' texts first, by two threads where they are many (a move of every
-  // point): each is kept with its block, and a block's text depends on that block alone.
-  std::vector<int> fresh;
-  for (int b = 0; b < (n + 1) / B; ++b)
-    if (!t.rec.blockTextKept(static_cast<size_t>(b))) fresh.push_back(b);
-  constexpr size_t kBlocksByOne = 8;
-  platform::inTwo(fresh.size(), kBlocksByOne, 1, [&](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) (void)textOf(fresh[i]);
-  });
+  makeMissingBlocks(
+      static_cast<size_t>((n + 1) / B), [&](size_t b) { return t.rec.blockTextKept(b); },
+      [&](size_t b) { (void)textOf(static_cast<int>(b)); });
   int k = 1;
   for (int b = 0; (b + 1) * B - 1 <= n; ++b, k = b * B) {
     const int first = k;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/in_two.h"
+
 namespace zenko::jobs {
 
 template <class Record>
@@ -64,8 +66,12 @@ class SharedRecords {
     }
     return text;
   }
-  // Whether block b's text is kept, so that blockText gives it without writing it.
+  // Whether block b's text or digest is kept, so that blockText or blockDigest gives it
+  // without working it out.
   bool blockTextKept(std::size_t b) const { return blocks_[b]->text.load() != nullptr; }
+  bool blockDigestKept(std::size_t b) const {
+    return blocks_[b]->digest.load(std::memory_order_relaxed) != 0;
+  }
   Record& emplace_back() {
     resize(size_ + 1);
     return (*this)[size_ - 1];
@@ -98,5 +104,19 @@ class SharedRecords {
   std::vector<std::shared_ptr<Block>> blocks_;
   std::size_t size_ = 0;
 };
+
+// make(b) for each block b below `blocks` that kept(b) finds missing, by two threads where
+// many are (a command that changed every record): a block's text or digest depends on that
+// block alone and is kept with it, so a reading after this one finds it made.
+template <class Kept, class Make>
+void makeMissingBlocks(std::size_t blocks, Kept kept, Make make) {
+  std::vector<std::size_t> missing;
+  for (std::size_t b = 0; b < blocks; ++b)
+    if (!kept(b)) missing.push_back(b);
+  constexpr std::size_t kBlocksByOne = 8;
+  platform::inTwo(missing.size(), kBlocksByOne, 1, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) make(missing[i]);
+  });
+}
 
 }  // namespace zenko::jobs
