@@ -158,52 +158,17 @@ std::vector<int> exchangeOrder(const std::vector<char>& live) {
   return at;
 }
 
-TEST(Renumbering, GivesTheExchangeLoopsOrderOnRandomTables) {
-  std::mt19937 rng(20261214);
-  for (int round = 0; round < 300; ++round) {
-    const int N = 1 + static_cast<int>(rng() % 40);
-    const int deadPercent = static_cast<int>(rng() % 101);
-    std::vector<char> live(static_cast<size_t>(N) + 1);
-    PointsTable p;
-    for (int k = 1; k <= N; ++k) {
-      live[k] = static_cast<int>(rng() % 100) >= deadPercent;
-      auto& r = p.append();
-      r.STATUS = jobs::Field::number(live[k] ? 1 : 0);
-      r.X = jobs::Field::number(k);  // the old number, to see where each record went
-    }
-    LinesTable l;
-    for (int k = 1; k <= N; ++k) {
-      auto& r = l.append();
-      r.START = jobs::Field::number(k);
-      r.END = jobs::Field::number(N + 1 - k);
-    }
-    const std::vector<int> at = exchangeOrder(live);
-    std::vector<int> now(at.size());
-    for (int i = 1; i <= N; ++i) now[at[i]] = i;
-    jobs::DrawingValues values = jobs::DrawingValues::of(p, l);
-    renumber(p, l, values);
-    // The numbers kept beside the fields follow the records and the line ends.
-    ASSERT_EQ(values, jobs::DrawingValues::of(p, l)) << "round " << round;
-    for (int i = 1; i <= N; ++i) {
-      ASSERT_EQ(p[i].X.num(), at[i]) << "round " << round << " place " << i;
-      ASSERT_EQ(l[i].START.num(), now[i]);
-      ASSERT_EQ(l[i].END.num(), now[N + 1 - i]);
-    }
-  }
-}
-
-// A large table is renumbered by two threads, a half of the blocks each: the same order, every
-// line end following its point, the numbers kept beside the fields following both.
-TEST(Renumbering, GivesTheExchangeLoopsOrderOnALargeTable) {
-  const int N = 3 * 8192 + 5;
-  std::vector<char> live(static_cast<size_t>(N) + 1, 1);
-  for (int k : {2, 3, 9000, 17000, N - 1}) live[static_cast<size_t>(k)] = 0;
+// A table of these live and deleted points, each with its old number for X, and a line from
+// each to its mirror, renumbered: the exchange loop's order, every line end following its
+// point, the numbers kept beside the fields following both.
+void expectTheExchangeLoopsOrder(const std::vector<char>& live) {
+  const int N = static_cast<int>(live.size()) - 1;
   PointsTable p;
   LinesTable l;
   for (int k = 1; k <= N; ++k) {
     auto& r = p.append();
-    r.STATUS = jobs::Field::number(live[static_cast<size_t>(k)]);
-    r.X = jobs::Field::number(k);
+    r.STATUS = jobs::Field::number(live[static_cast<size_t>(k)] ? 1 : 0);
+    r.X = jobs::Field::number(k);  // the old number, to see where each record went
     auto& m = l.append();
     m.START = jobs::Field::number(k);
     m.END = jobs::Field::number(N + 1 - k);
@@ -213,12 +178,32 @@ TEST(Renumbering, GivesTheExchangeLoopsOrderOnALargeTable) {
   for (int i = 1; i <= N; ++i) now[at[i]] = i;
   jobs::DrawingValues values = jobs::DrawingValues::of(p, l);
   renumber(p, l, values);
+  ASSERT_EQ(values, jobs::DrawingValues::of(p, l));
   for (int i = 1; i <= N; ++i) {
-    ASSERT_EQ(p[i].X.num(), at[i]) << i;
-    ASSERT_EQ(l[i].START.num(), now[i]) << i;
-    ASSERT_EQ(l[i].END.num(), now[N + 1 - i]) << i;
+    ASSERT_EQ(p[i].X.num(), at[i]) << "place " << i;
+    ASSERT_EQ(l[i].START.num(), now[i]) << "line " << i;
+    ASSERT_EQ(l[i].END.num(), now[N + 1 - i]) << "line " << i;
   }
-  EXPECT_EQ(values, jobs::DrawingValues::of(p, l));
+}
+
+TEST(Renumbering, GivesTheExchangeLoopsOrderOnRandomTables) {
+  std::mt19937 rng(20261214);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int N = 1 + static_cast<int>(rng() % 40);
+    const int deadPercent = static_cast<int>(rng() % 101);
+    std::vector<char> live(static_cast<size_t>(N) + 1);
+    for (int k = 1; k <= N; ++k) live[k] = static_cast<int>(rng() % 100) >= deadPercent;
+    expectTheExchangeLoopsOrder(live);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// A large table is renumbered by two threads, a half of the blocks each.
+TEST(Renumbering, GivesTheExchangeLoopsOrderOnALargeTable) {
+  std::vector<char> live(3 * 8192 + 6, 1);
+  for (size_t k : {2, 3, 9000, 17000, 3 * 8192 + 4}) live[k] = 0;
+  expectTheExchangeLoopsOrder(live);
 }
 
 TEST_F(Commands, EscAfterRenumberingArmedRenumbersNothing) {
