@@ -55,15 +55,15 @@ Span spanOf(double centre, double reach, int unitPixels, int last) {
 
 // How far a label's places reach from its point, across and down, by its number's digits.
 struct Reach {
-  double across[8], down;
+  double across[11], down;  // by the digits of any positive int
 };
 
 const Reach& reach() {
   static const Reach r = [] {
     Reach t{};
-    int number = 1;
-    for (int digits = 1; digits <= 7; ++digits, number *= 10)
-      t.across[digits] = labelBox(number, 1, 0, 0).w + 95 + kMargin;
+    long long number = 1;
+    for (int digits = 1; digits <= 10; ++digits, number *= 10)
+      t.across[digits] = labelBox(static_cast<int>(number), 1, 0, 0).w + 95 + kMargin;
     t.down = labelBox(1, 1, 0, 0).h + 95 + kMargin;
     return t;
   }();
@@ -72,7 +72,7 @@ const Reach& reach() {
 
 int digitsOf(int k) {
   int n = 1;
-  for (; k >= 10 && n < 7; k /= 10) ++n;
+  for (; k >= 10; k /= 10) ++n;
   return n;
 }
 
