@@ -97,10 +97,6 @@ bool SXEDIOOUONHS::drawTables(const jobs::Drawing& d, bool stored) {
   auto& e = EISAGVGH();
   platform::Canvas& c = surface();
   const View v = view();
-  auto pointNo = [&](const jobs::Field& f) {
-    double n = f.num();
-    return n >= 1 && n <= points.N ? static_cast<int>(std::lround(n)) : 0;
-  };
   // Only what the surface shows is drawn, in the order of the tables as always.
   const auto& values = valuesOf(d);
   std::vector<int> shownPoints, shownLines;
@@ -117,12 +113,16 @@ bool SXEDIOOUONHS::drawTables(const jobs::Drawing& d, bool stored) {
   else
     SpatialIndex::scan(values, shown, shownPoints, shownLines);
   auto at = [&](int k) { return values.points[static_cast<size_t>(k)]; };
+  // From the numbers kept with the drawing: the fields' texts are not read again.
+  auto pointNo = [&](double n) {
+    return n >= 1 && n <= points.N ? static_cast<int>(std::lround(n)) : 0;
+  };
   for (int k : shownLines) {
-    const LineRecord& l = lines[k];
-    int a = pointNo(l.START), b = pointNo(l.END);
+    const auto& l = values.lines[static_cast<size_t>(k)];
+    const int a = pointNo(l.START), b = pointNo(l.END);
     TRIMLINE(c, v.sx(at(a).X), v.sy(at(a).Y), v.sx(at(b).X), v.sy(at(b).Y),
-             static_cast<int>(l.COLOUR.num()), points[a].live() ? kMarkRadius : 0,
-             points[b].live() ? kMarkRadius : 0);
+             static_cast<int>(l.COLOUR), at(a).STATUS == 1 ? kMarkRadius : 0,
+             at(b).STATUS == 1 ? kMarkRadius : 0);
   }
   for (int k : shownPoints) {
     double sx = v.sx(at(k).X), sy = v.sy(at(k).Y);
