@@ -4,14 +4,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <exception>
-#include <system_error>
 #include <thread>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 #include "platform/canvas.h"
+#include "platform/in_two.h"
 
 namespace zenko::drawing {
 
@@ -127,7 +126,7 @@ bool inOrderByTwo(const std::vector<Footprint>& f, int lastRow, int lastWord,
     ~Shared() { end(); }
   } shared{end};
   // done: the position after the last item the thread has done. A thread that fails gives the
-  // other all it waits for, and what it threw is thrown once both have ended.
+  // other all it waits for.
   std::atomic<size_t> firstDone{0}, secondDone{0};
   auto run = [&](bool isSecond, std::atomic<size_t>& done, const std::atomic<size_t>& other) {
     try {
@@ -139,22 +138,12 @@ bool inOrderByTwo(const std::vector<Footprint>& f, int lastRow, int lastWord,
       }
     } catch (...) {
       done.store(SIZE_MAX, std::memory_order_release);
-      return std::current_exception();
+      throw;
     }
-    return std::exception_ptr();
   };
-  std::exception_ptr failed[2];
-  std::thread second;
-  try {
-    second = std::thread([&] { failed[1] = run(true, secondDone, firstDone); });
-  } catch (const std::system_error&) {
-    return oneByOne();
-  }
-  failed[0] = run(false, firstDone, secondDone);
-  second.join();
-  for (const auto& e : failed)
-    if (e) std::rethrow_exception(e);
-  return true;
+  return platform::atOnce([&] { run(false, firstDone, secondDone); },
+                          [&] { run(true, secondDone, firstDone); }) ||
+         oneByOne();
 }
 
 }  // namespace zenko::drawing
