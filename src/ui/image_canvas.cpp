@@ -73,27 +73,33 @@ void ImageCanvas::prepareText(const platform::Font& font, int colour) {
     stamp_ = DigitStamp::kept(painter_.font(), rgb, true);
 }
 
+void ImageCanvas::changed(const QRect& r) {
+  pixelsChanged(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+}
+
+bool ImageCanvas::stamped(QPoint at, const std::string& s) {
+  if (!stamp_ || !stamp_->draw(pixels_, image_.width(), image_.height(),
+                               static_cast<size_t>(image_.bytesPerLine() / 4), at.x(), at.y(), s))
+    return false;
+  changed(stamp_->box(at.x(), at.y(), s));
+  return true;
+}
+
 void ImageCanvas::textByQt(QPoint at, const std::string& s, const QFontMetrics& metrics) {
   const QString q = QString::fromStdString(s);
   painter_.drawText(at, q);
   // Qt's box covers the pixels the text inks; the margin is for its smoothing.
-  const QRect changed = metrics.boundingRect(q).translated(at).adjusted(-2, -2, 2, 2);
-  pixelsChanged(changed.left(), changed.top(), changed.right() + 1, changed.bottom() + 1);
+  changed(metrics.boundingRect(q).translated(at).adjusted(-2, -2, 2, 2));
 }
 
 void ImageCanvas::text(double x, double y, const std::string& s, const platform::Font& font,
                        int colour) {
   if (shared_) {
     // Nothing of the canvas but the pixels and their plane may change here: the other thread
-    // reads the painter's font, colour and stamp.
-    if (font == sharedFont_ && colour == sharedColour_) {
+    // reads the painter's font, colour and stamp, which shareText set.
+    if (font == *painterFont_ && colour == *painterColour_) {
       const QPoint at(pixelOf(x), pixelOf(y) + ascent_);
-      if (stamp_->draw(pixels_, image_.width(), image_.height(),
-                       static_cast<size_t>(image_.bytesPerLine() / 4), at.x(), at.y(), s)) {
-        const QRect changed = stamp_->box(at.x(), at.y(), s);
-        pixelsChanged(changed.left(), changed.top(), changed.right() + 1, changed.bottom() + 1);
-        return;
-      }
+      if (stamped(at, s)) return;
       const std::lock_guard one(byQt_);
       textByQt(at, s, *painterMetrics_);
       return;
@@ -110,13 +116,7 @@ void ImageCanvas::text(double x, double y, const std::string& s, const platform:
   }
   prepareText(font, colour);
   const QPoint at(pixelOf(x), pixelOf(y) + ascent_);
-  if (stamp_ && stamp_->draw(pixels_, image_.width(), image_.height(),
-                             static_cast<size_t>(image_.bytesPerLine() / 4), at.x(), at.y(), s)) {
-    const QRect changed = stamp_->box(at.x(), at.y(), s);
-    pixelsChanged(changed.left(), changed.top(), changed.right() + 1, changed.bottom() + 1);
-  } else {
-    textByQt(at, s, *painterMetrics_);
-  }
+  if (!stamped(at, s)) textByQt(at, s, *painterMetrics_);
   touched();
 }
 
@@ -124,8 +124,6 @@ bool ImageCanvas::shareText(const platform::Font& font, int colour) {
   prepareText(font, colour);
   if (!stamp_) stamp_ = DigitStamp::kept(painter_.font(), platform::argbOf(colour), true);
   shared_ = stamp_ && stamp_->overhang() <= platform::kSharedTextOverhang;
-  sharedFont_ = font;
-  sharedColour_ = colour;
   return shared_;
 }
 

@@ -36,8 +36,12 @@ class ImageCanvas : public platform::RasterCanvas {
   void finishText() const;
   // Opens the painter on the image, in this font and colour, and takes the stamp where it may.
   void prepareText(const platform::Font& font, int colour);
+  // The stamp's digits with their baseline at `at`; false, drawing nothing, where it has none.
+  bool stamped(QPoint at, const std::string& s);
   // By Qt, in the painter's font and colour: what the stamp does not draw.
   void textByQt(QPoint at, const std::string& s, const QFontMetrics& metrics);
+  // Pixels written other than by the rasteriser: their plane is read again.
+  void changed(const QRect& r);
 
   QImage image_;
   uint32_t* pixels_ = nullptr;  // the image's own, as attached: asked of the image, it detaches
@@ -55,8 +59,6 @@ class ImageCanvas : public platform::RasterCanvas {
   int textsByQt_ = 0;
   // Text from two threads: the stamp alone writes in parallel; anything else waits for Qt.
   bool shared_ = false;
-  platform::Font sharedFont_;
-  int sharedColour_ = 0;
   std::mutex byQt_;
 
   std::vector<QPointF> flashes_;
