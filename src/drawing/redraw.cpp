@@ -63,16 +63,17 @@ void SXEDIOOUONHS::REDRAW() {
     // The window and the key were set in another job: this one opens as at first, on its
     // whole drawing, and no zoom, drag or undo of that job is taken up here later.
     e.BUTTONCLICK.clear();
-    w = EXTENTS(valuesOf(*d));
+    w = extentsOf(*d);
   } else if (key == "ZOOM") {
     int p = static_cast<int>(text::roundHalfEven(num(e.PRVTO)));
     double D = num(e.DEYTERO);
     // A point the drawing no longer holds (solved anew since) shows everything.
     if (p >= 1 && p <= points.N) {
-      double X = points[p].X.num(), Y = points[p].Y.num();
+      const jobs::PointValues& at = valuesOf(*d).points[static_cast<size_t>(p)];
+      const double X = at.X, Y = at.Y;
       w = {X - D, X + D, Y - D, Y + D};
     } else {
-      w = EXTENTS(valuesOf(*d));
+      w = extentsOf(*d);
     }
   } else if (key == "ZOOMR") {
     w = dragZoom(now, W, H, num(e.XDOWN), num(e.YDOWN), num(e.XUP), num(e.YUP));
@@ -82,7 +83,7 @@ void SXEDIOOUONHS::REDRAW() {
     w = now;
     store = false;
   } else {
-    w = EXTENTS(valuesOf(*d));
+    w = extentsOf(*d);
   }
   if (store) {
     storeWindow(e, w);
@@ -104,7 +105,7 @@ bool SXEDIOOUONHS::drawTables(const jobs::Drawing& d, bool stored) {
   // A view of the whole drawing (an opening, a move of the axes) shows every record: no index
   // is built for it until a view of a part asks.
   auto showsAll = [&] {
-    const Window all = EXTENTS(values);
+    const Window& all = extentsOf(d);
     return shown.xmin <= all.XMIN && all.XMAX <= shown.xmax && shown.ymin <= all.YMIN &&
            all.YMAX <= shown.ymax;
   };

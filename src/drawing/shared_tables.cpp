@@ -14,6 +14,7 @@ struct Extras {
   std::shared_ptr<const jobs::DrawingValues> values;
   std::shared_ptr<const SpatialIndex> index;
   std::optional<std::vector<unsigned char>> labelPlaces;
+  std::optional<Window> extents;
 };
 
 // Only this file puts anything in the tables' slot, and always this.
@@ -49,6 +50,12 @@ const SpatialIndex& indexOf(const jobs::Drawing& d) {
   return *x.index;
 }
 
+const Window& extentsOf(const jobs::Drawing& d) {
+  auto& x = extrasOf(d);
+  if (!x.extents) x.extents = EXTENTS(valuesOf(d));
+  return *x.extents;
+}
+
 const SpatialIndex* builtIndexOf(const jobs::Drawing& d) {
   return extrasOf(d).index.get();
 }
@@ -81,9 +88,10 @@ void carryOverLabelPlaces(const jobs::Drawing& from, const jobs::Drawing& to,
                           const std::vector<std::pair<int, unsigned char>>& moved) {
   Extras& a = extrasOf(from);
   Extras& b = extrasOf(to);
-  // The label places are in neither the fingerprint nor the index.
+  // The label places are in neither the fingerprint, the index nor the extents.
   b.fingerprint = a.fingerprint;
   b.index = a.index;
+  b.extents = a.extents;
   if (a.values) {
     auto values = std::make_shared<jobs::DrawingValues>(*a.values);
     for (auto [k, code] : moved) values->points[static_cast<size_t>(k)].LABELPOS = code;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing/spatial_index.h"
+#include "drawing/view.h"
 #include "jobs/drawing_tables.h"
 
 namespace zenko::drawing {
@@ -14,6 +15,8 @@ namespace zenko::drawing {
 std::uint64_t fingerprintOf(const jobs::Drawing& d);
 const jobs::DrawingValues& valuesOf(const jobs::Drawing& d);
 const SpatialIndex& indexOf(const jobs::Drawing& d);
+// EXTENTS of the drawing's numbers, worked out once for each state.
+const Window& extentsOf(const jobs::Drawing& d);
 // Null until indexOf builds it or a command's carries it over.
 const SpatialIndex* builtIndexOf(const jobs::Drawing& d);
 // Each point's label place as the redraw stores it (1 to 8, a number field of just that digit);

@@ -646,7 +646,7 @@ bool SXEDIOOUONHS::repaint(const jobs::Drawing& d) {
   RESETPROMPT();
   auto& e = EISAGVGH();
   if (e.windowJob != jobKey()) e.BUTTONCLICK.clear();
-  storeWindow(e, EXTENTS(valuesOf(d)));
+  storeWindow(e, extentsOf(d));
   e.windowJob = jobKey();
   canvas_->clear(background(*canvas_));
   if (drawTables(d, false)) return true;
